@@ -1,0 +1,18 @@
+#pragma once
+// DOS program execution (INT 21h 4B00h) and the completion code (4Dh).
+
+#include <cstdint>
+#include <string_view>
+
+// Starts a program and waits until it ends: no shell, no search path. A name ending in .EXE
+// or .COM that does not exist as given is found without that extension. The name is cut to
+// 79 characters and the tail to 126; the tail becomes argv by splitting at blanks (double
+// quotes group words). The child gets the host environment and the terminal; while it runs,
+// the caller ignores SIGINT and SIGQUIT. Returns 0 when the program ran, else the DOS error
+// code of the start (2 file not found, 3 path not found, 5 access denied, 8 not enough
+// memory, 11 invalid format, ...).
+int DosExec(std::string_view program, std::string_view tail);
+
+// The completion code of the last program run: low byte its exit code, high byte how it
+// ended (0 normal, 1 Ctrl-C, 2 critical error, 3 stayed resident).
+uint16_t DosExitCode();

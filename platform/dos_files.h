@@ -1,0 +1,50 @@
+#pragma once
+// DOS file services on the host file system. Names arrive in DOS form: an optional drive
+// letter and colon (C: is / unless ZOLPC_DRIVE_C says otherwise), "\" or "/" between
+// components, each component matched case-insensitively (an exact match first), and the
+// device names CON, PRN, AUX, NUL, LPT1..LPT4, COM1..COM4 (with or without a colon, in any
+// directory). Every function returns a DOS error code: 0 success, 2 file not found, 3 path
+// not found, 4 too many open files, 5 access denied, 6 invalid handle, 15 invalid drive,
+// 18 no more files, ...
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class DosDevice : uint8_t { None, Con, Prn, Aux, Nul, Lpt1, Lpt2, Lpt3, Lpt4, Com1, Com2, Com3, Com4 };
+
+struct DosName {
+  int error = 0;            // 0, or 2 / 3 / 15 when the name cannot be resolved
+  DosDevice device = DosDevice::None;
+  std::string hostPath;     // the host file (or directory) the name designates
+};
+
+// Resolves a DOS name. A last component that does not exist resolves (error 0) to the
+// host path it would have, so that files can be created; a missing directory gives 3.
+DosName DosResolve(std::string_view dosName);
+
+// File attributes as DOS knows them.
+enum : uint8_t { kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrSystem = 0x04,
+                 kAttrVolume = 0x08, kAttrDirectory = 0x10, kAttrArchive = 0x20 };
+
+struct DosSearchRec {
+  uint8_t attr = 0;
+  uint32_t size = 0;
+  char name[13] = {};  // 8.3 form as the host name gives it, zero-terminated
+};
+
+// INT 21h 4Eh: the first entry matching a name with DOS wildcards ("*", "?") in its last
+// component. Attribute 27h finds ordinary, read-only, hidden, system and archive files; a
+// directory or volume label matches only when its bit is asked for. 0 found, 2, 3 or 18.
+int DosFindFirst(std::string_view pattern, uint8_t attr, DosSearchRec& rec);
+
+// INT 21h 3Dh open (access 0 read, 1 write, 2 read and write), 3Ch create, 3Fh read,
+// 40h write, 3Eh close. A read of 0 bytes means the end of the file.
+int DosOpen(std::string_view name, uint8_t access, uint16_t& handle);
+int DosCreate(std::string_view name, uint16_t& handle);
+int DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t& done);
+int DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done);
+int DosClose(uint16_t handle);
+
+// INT 21h 47h with the current drive: "C:\WORK\DEMO" ("C:\" for a root).
+std::string DosCurrentDir();

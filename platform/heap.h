@@ -1,0 +1,33 @@
+#pragma once
+// The program's heap: one bounded arena (ZOLPC_HEAP bytes, default 500,000), so that the
+// largest free block, the total free and the 1024-byte reserve are real numbers. Blocks are
+// allocated with explicit sizes and freed with the same size.
+
+#include <cstdint>
+#include <new>
+#include <utility>
+
+// A fresh, empty arena of the given size (tests); the first allocation makes the default one.
+void HeapInit(uint32_t size);
+// A block of size bytes; an exhausted heap is the run-time error 203.
+void* GetMem(uint32_t size);
+// The same, but nullptr instead of the error (for the callers that check).
+void* TryGetMem(uint32_t size);
+void FreeMem(void* p, uint32_t size);
+uint32_t MaxAvail();  // the largest free block
+uint32_t MemAvail();  // all free bytes
+
+// Heap records: constructed in an arena block; nullptr from TryNew when there is no room.
+template <class T, class... A>
+T* HeapNew(A&&... a) { return new (GetMem(sizeof(T))) T(std::forward<A>(a)...); }
+template <class T, class... A>
+T* TryHeapNew(A&&... a) {
+  void* p = TryGetMem(sizeof(T));
+  return p ? new (p) T(std::forward<A>(a)...) : nullptr;
+}
+template <class T>
+void HeapDispose(T* p) {
+  if (!p) return;
+  p->~T();
+  FreeMem(p, sizeof(T));
+}

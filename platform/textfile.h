@@ -1,0 +1,70 @@
+#pragma once
+// The run time's text files: a record with a 128-byte buffer and four driver procedures, so
+// that a program can bind a file to a driver of its own (the console, the resource file
+// driver). Assign installs the standard driver on DOS handles and devices.
+//
+// Line reading (ReadLn) ends a line at a carriage return (a line feed right after it belongs
+// to the line end) and at a lone line feed; a line longer than the receiving text is cut and
+// the rest of it skipped. A Ctrl-Z (1Ah) in the buffer ends the file. Lines written end with
+// carriage return and line feed. After every write statement the flush procedure runs.
+
+#include <cstdint>
+#include <string_view>
+
+#include "util/pstring.h"
+
+enum : uint16_t { kFmClosed = 0xD7B0, kFmInput = 0xD7B1, kFmOutput = 0xD7B2, kFmInOut = 0xD7B3 };
+
+struct TextFile;
+// A driver procedure: returns 0 or an I/O error code.
+using TextFunc = int (*)(TextFile&);
+
+struct TextFile {
+  uint16_t handle = 0;
+  uint16_t mode = kFmClosed;
+  uint16_t bufSize = 128;
+  uint16_t bufPos = 0;
+  uint16_t bufEnd = 0;
+  uint8_t* bufPtr = buffer;
+  TextFunc openFunc = nullptr;   // called by Reset/Rewrite/Append with mode set
+  TextFunc inOutFunc = nullptr;  // reading: refill the buffer; writing: empty it
+  TextFunc flushFunc = nullptr;  // after every write statement (may be nullptr)
+  TextFunc closeFunc = nullptr;
+  void* userData = nullptr;      // belongs to the driver
+  char name[80] = {};            // zero-terminated
+  uint8_t buffer[128] = {};
+
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+};
+
+// Prepares the record for the standard driver (files on DOS names, printer and serial
+// devices, CON, NUL). The file stays closed.
+void TextAssign(TextFile& f, std::string_view name);
+// Open for reading, create (truncate) for writing, open for appending. Each returns the I/O
+// result: 0, or a DOS error code; the file stays closed on failure.
+int TextReset(TextFile& f);
+int TextRewrite(TextFile& f);
+int TextAppend(TextFile& f);
+int TextClose(TextFile& f);
+
+// ReadLn into a text of capacity `capacity`; returns the I/O result.
+int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length);
+template <int N>
+int TextReadLn(TextFile& f, BasicPString<N>& line) {
+  uint8_t n = 0;
+  int r = TextReadLn(f, line.data(), N, n);
+  line.SetLength(n);
+  return r;
+}
+// End of file: nothing left to read (or a Ctrl-Z next). Reads ahead when the buffer is empty.
+bool TextEof(TextFile& f);
+
+// Write and WriteLn statements.
+int TextWrite(TextFile& f, std::string_view text);
+int TextWriteLn(TextFile& f, std::string_view text);
+
+// The program's standard input and output; the console rebinds them to its drivers.
+TextFile& StdInput();
+TextFile& StdOutput();
