@@ -2,6 +2,8 @@
 // The emulated PC's front end: the real terminal, or the headless one of the tests. Exactly
 // one is active in a process; starting one powers the PC on afresh.
 
+#include <cstdint>
+
 enum class AdapterModel { Vga, Ega, Cga, Mda, Hercules };
 
 // The adapter model chosen by ZOLPC_ADAPTER (vga, ega, cga, mda, hercules; VGA when unset).
@@ -17,6 +19,9 @@ void PcStartHeadless(AdapterModel model = AdapterModel::Vga);
 // keyboard and the mouse, flush a changed screen, and when called again with nothing new,
 // sleep briefly in poll(2) so that polling loops cost next to no CPU.
 void PcIdlePoll();
+// A delay: flushes a changed screen, then sleeps ms milliseconds on the host clock (no keys
+// are read, no tasks run). The headless front end advances its clock instead of sleeping.
+void PcSleep(uint16_t ms);
 // Sends a changed screen to the terminal (delays, before a program start, at exit).
 void PcFlush();
 // Gives the terminal back: cooked mode, echo, mouse reporting off, cursor shown, palette
