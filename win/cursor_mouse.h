@@ -1,0 +1,17 @@
+#pragma once
+// The text cursor through the video BIOS and the mouse through the INT 33h driver. The mouse
+// calls do nothing unless WMouseOn.
+
+#include <cstdint>
+
+void WCursorOff();
+void WCursorOn();
+void WCursorUnderline();
+void WCursorBlock();
+
+void WMouseShow();
+void WMouseHide();
+// Button bits and the pointer's cell, 1-based.
+void WMouseRead(uint16_t& buttons, uint16_t& column, uint16_t& row);
+// Waits until no button is down, giving the periodic tasks their turns meanwhile.
+void WMouseWaitRelease();
