@@ -16,15 +16,10 @@ constexpr uint16_t kMode = 0x49, kColumns = 0x4A, kPageSize = 0x4C, kPageStart =
                    kEgaInfo = 0x87, kEgaSwitches = 0x88, kVgaFlags = 0x89;
 constexpr int kMaxColumns = 80, kMaxRows = 25;
 
-// The BIOS keeps its own bookkeeping in the data area; it reads it without the side effects
-// that the program's reads have.
-uint8_t Bda(uint16_t offset) { return *RealPtr(0x40, offset); }
-uint16_t BdaWord(uint16_t offset) { return static_cast<uint16_t>(Bda(offset) | (Bda(offset + 1) << 8)); }
-void SetBda(uint16_t offset, uint8_t v) { *RealPtr(0x40, offset) = v; }
-void SetBdaWord(uint16_t offset, uint16_t v) {
-  SetBda(offset, static_cast<uint8_t>(v));
-  SetBda(offset + 1, static_cast<uint8_t>(v >> 8));
-}
+uint8_t Bda(uint16_t offset) { return BiosRawByte(offset); }
+uint16_t BdaWord(uint16_t offset) { return BiosRawWord(offset); }
+void SetBda(uint16_t offset, uint8_t v) { SetBiosRawByte(offset, v); }
+void SetBdaWord(uint16_t offset, uint16_t v) { SetBiosRawWord(offset, v); }
 
 // Screen size, bounded by what a page of the emulated card holds (80 x 25).
 int Columns() { return std::clamp<int>(BdaWord(kColumns), 1, kMaxColumns); }
