@@ -1,6 +1,8 @@
 #include <string>
 
 #include "dos/dos_fixture.h"
+#include "platform/frontend.h"
+#include "platform/pc_memory.h"
 #include "platform/textfile.h"
 
 namespace {
@@ -86,4 +88,15 @@ TEST_F(DosTree, SerialNulAndConsole) {
   // A printer cannot be read.
   TextAssign(f, "lpt1");
   EXPECT_EQ(TextReset(f), 5);
+}
+
+TEST_F(DosTree, ConsoleWritesThroughTheTeletype) {
+  PcStartHeadless();
+  EXPECT_EQ(Print("CON"), "write 0 close 0");
+  const uint8_t* cells = RealPtr(0xB800, 0);
+  std::string row1, row2;
+  for (int i = 0; i < 8; ++i) row1 += static_cast<char>(cells[2 * i]);
+  row2 += static_cast<char>(cells[160]);
+  EXPECT_EQ(row1, "line one");
+  EXPECT_EQ(row2, "\f");  // the teletype shows a form feed as its glyph, on the next row
 }
