@@ -4,7 +4,6 @@
 #include "platform/keyboard.h"
 #include "platform/video_state.h"
 
-AdapterModel PcAdapterSetting() { return AdapterModel::Vga; }
 void PcStartTerminal() { VideoPowerOn(PcAdapterSetting()); }
 void PcStartHeadless(AdapterModel model) { VideoPowerOn(model); }
 void PcIdlePoll() { KeyboardFeed(); }
