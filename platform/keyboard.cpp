@@ -5,6 +5,8 @@
 #include "platform/bios_services.h"
 #include "platform/pc_memory.h"
 
+// The queue's own bookkeeping goes straight to memory (BiosRaw...): only the program's reads
+// of the head are the key-waiting test, and only its writes of the tail flush the type-ahead.
 namespace {
 
 // Keys typed while the BIOS queue is full, in the order typed.
@@ -13,36 +15,22 @@ std::deque<uint16_t> waiting;
 constexpr uint16_t kHead = 0x1A, kTail = 0x1C, kStart = 0x80, kEnd = 0x82, kShiftFlags = 0x17;
 constexpr uint16_t kZeroFlag = 0x40;
 
-// The queue's own bookkeeping goes straight to memory: only the program's reads of the head
-// are the key-waiting test, and only its writes of the tail flush the type-ahead.
-uint8_t* Bda(uint16_t offset) { return RealPtr(0x40, offset); }
-uint16_t Word(uint16_t offset) { return static_cast<uint16_t>(Bda(offset)[0] | (Bda(offset)[1] << 8)); }
-void SetWord(uint16_t offset, uint16_t v) {
-  Bda(offset)[0] = static_cast<uint8_t>(v);
-  Bda(offset)[1] = static_cast<uint8_t>(v >> 8);
-}
-
 // The next slot after p in the ring start..end-2. A pointer the program left outside the
-// ring (or odd) starts the ring again rather than reach outside the BIOS data area.
+// ring (or odd) starts the ring again.
 uint16_t Next(uint16_t p) {
-  uint16_t start = Word(kStart), end = Word(kEnd);
+  uint16_t start = BiosRawWord(kStart), end = BiosRawWord(kEnd);
   if (start >= end || end > 0x100 || ((end - start) & 1)) start = 0x1E, end = 0x3E;
   if (p < start || p + 2 > end || ((p - start) & 1)) return start;
   p = static_cast<uint16_t>(p + 2);
   return p >= end ? start : p;
 }
 
-// Only a slot inside the BIOS data area is read or written.
-bool InArea(uint16_t p) { return p <= 0xFE; }
-uint16_t KeyAtHead() {
-  uint16_t head = Word(kHead);
-  return InArea(head) ? Word(head) : 0;
-}
+uint16_t KeyAtHead() { return BiosRawWord(BiosRawWord(kHead)); }
 
 uint16_t TakeKey() {
-  uint16_t head = Word(kHead);
+  uint16_t head = BiosRawWord(kHead);
   uint16_t key = KeyAtHead();
-  SetWord(kHead, Next(head));
+  SetBiosRawWord(kHead, Next(head));
   KeyboardFeed();
   return key;
 }
@@ -56,11 +44,11 @@ void KeyboardType(uint16_t biosKey) {
 
 void KeyboardFeed() {
   while (!waiting.empty()) {
-    uint16_t tail = Word(kTail), next = Next(tail);
-    if (next == Word(kHead) || !InArea(tail)) return;  // full: one slot always stays free
-    SetWord(tail, waiting.front());
+    uint16_t tail = BiosRawWord(kTail), next = Next(tail);
+    if (next == BiosRawWord(kHead)) return;  // full: one slot always stays free
+    SetBiosRawWord(tail, waiting.front());
     waiting.pop_front();
-    SetWord(kTail, next);
+    SetBiosRawWord(kTail, next);
   }
 }
 

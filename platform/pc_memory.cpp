@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/bios_services.h"
 #include "platform/frontend.h"
 #include "platform/keyboard.h"
 
@@ -23,15 +24,19 @@ using Clock = std::chrono::steady_clock;
 Clock::time_point tickEpoch = Clock::now();
 uint32_t ticksAtEpoch = 0;
 
-// Outside the BIOS data area there is nothing: reads give 0, writes are lost.
 uint8_t Raw(uint32_t offset) { return offset < kBiosDataSize ? biosData[offset] : 0; }
 void SetRaw(uint32_t offset, uint8_t v) {
   if (offset < kBiosDataSize) biosData[offset] = v;
 }
 uint16_t RawWord(uint32_t offset) { return static_cast<uint16_t>(Raw(offset) | (Raw(offset + 1) << 8)); }
+void SetRawWord(uint32_t offset, uint16_t v) {
+  SetRaw(offset, static_cast<uint8_t>(v));
+  SetRaw(offset + 1, static_cast<uint8_t>(v >> 8));
+}
 uint32_t RawDword(uint32_t offset) { return RawWord(offset) | (uint32_t(RawWord(offset + 2)) << 16); }
 void SetRawDword(uint32_t offset, uint32_t v) {
-  for (int i = 0; i < 4; ++i) SetRaw(offset + i, static_cast<uint8_t>(v >> (8 * i)));
+  SetRawWord(offset, static_cast<uint16_t>(v));
+  SetRawWord(offset + 2, static_cast<uint16_t>(v >> 16));
 }
 
 // Whether the bytes offset .. offset + size - 1 touch the bytes at .. at + len - 1.
@@ -91,7 +96,11 @@ void SetBiosDataByte(uint16_t offset, uint8_t value) {
 }
 
 void SetBiosDataWord(uint16_t offset, uint16_t value) {
-  SetRaw(offset, static_cast<uint8_t>(value));
-  SetRaw(offset + 1, static_cast<uint8_t>(value >> 8));
+  SetRawWord(offset, value);
   AfterWrite(offset, 2);
 }
+
+uint8_t BiosRawByte(uint16_t offset) { return Raw(offset); }
+uint16_t BiosRawWord(uint16_t offset) { return RawWord(offset); }
+void SetBiosRawByte(uint16_t offset, uint8_t value) { SetRaw(offset, value); }
+void SetBiosRawWord(uint16_t offset, uint16_t value) { SetRawWord(offset, value); }

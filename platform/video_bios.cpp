@@ -16,20 +16,12 @@ constexpr uint16_t kMode = 0x49, kColumns = 0x4A, kPageSize = 0x4C, kPageStart =
                    kEgaInfo = 0x87, kEgaSwitches = 0x88, kVgaFlags = 0x89;
 constexpr int kMaxColumns = 80, kMaxRows = 25;
 
-// The BIOS keeps its own bookkeeping in the data area; it reads it without the side effects
-// that the program's reads have.
-uint8_t Bda(uint16_t offset) { return *RealPtr(0x40, offset); }
-uint16_t BdaWord(uint16_t offset) { return static_cast<uint16_t>(Bda(offset) | (Bda(offset + 1) << 8)); }
-void SetBda(uint16_t offset, uint8_t v) { *RealPtr(0x40, offset) = v; }
-void SetBdaWord(uint16_t offset, uint16_t v) {
-  SetBda(offset, static_cast<uint8_t>(v));
-  SetBda(offset + 1, static_cast<uint8_t>(v >> 8));
-}
-
 // Screen size, bounded by what a page of the emulated card holds (80 x 25).
-int Columns() { return std::clamp<int>(BdaWord(kColumns), 1, kMaxColumns); }
-int Rows() { return VideoHasEgaRegisters() ? std::clamp(Bda(kRowsMinus1) + 1, 1, kMaxRows) : kMaxRows; }
-uint8_t ActivePage() { return Bda(kActivePage) & 7; }
+int Columns() { return std::clamp<int>(BiosRawWord(kColumns), 1, kMaxColumns); }
+int Rows() {
+  return VideoHasEgaRegisters() ? std::clamp(BiosRawByte(kRowsMinus1) + 1, 1, kMaxRows) : kMaxRows;
+}
+uint8_t ActivePage() { return BiosRawByte(kActivePage) & 7; }
 
 uint8_t* Cell(uint8_t page, int column, int row) {
   uint16_t offset = static_cast<uint16_t>((page & 7) * 0x1000 + (row * Columns() + column) * 2);
@@ -37,14 +29,14 @@ uint8_t* Cell(uint8_t page, int column, int row) {
 }
 
 void CursorOf(uint8_t page, int& column, int& row) {
-  uint16_t pos = BdaWord(kCursorPos + 2 * (page & 7));
+  uint16_t pos = BiosRawWord(kCursorPos + 2 * (page & 7));
   column = std::min<int>(pos & 0xFF, Columns() - 1);
   row = std::min<int>(pos >> 8, Rows() - 1);
 }
 
 void SetCursor(uint8_t page, uint8_t column, uint8_t row) {
   if (page > 7) return;
-  SetBdaWord(kCursorPos + 2 * page, static_cast<uint16_t>(row << 8 | column));
+  SetBiosRawWord(kCursorPos + 2 * page, static_cast<uint16_t>(row << 8 | column));
   if (page == ActivePage()) {
     uint16_t address = static_cast<uint16_t>(page * 0x800 + row * Columns() + column);
     Video().crtc[0x0E] = static_cast<uint8_t>(address >> 8);
@@ -71,10 +63,12 @@ void Scroll(bool up, uint8_t lines, uint8_t attr, int top, int left, int bottom,
   int n = lines == 0 || lines >= height ? height : lines;
   size_t bytes = static_cast<size_t>(right - left + 1) * 2;
   if (up) {
-    for (int r = top; r + n <= bottom; ++r) std::memmove(Cell(page, left, r), Cell(page, left, r + n), bytes);
+    for (int r = top; r + n <= bottom; ++r)
+      std::memmove(Cell(page, left, r), Cell(page, left, r + n), bytes);
     for (int r = bottom - n + 1; r <= bottom; ++r) BlankRow(page, r, left, right, attr);
   } else {
-    for (int r = bottom; r - n >= top; --r) std::memmove(Cell(page, left, r), Cell(page, left, r - n), bytes);
+    for (int r = bottom; r - n >= top; --r)
+      std::memmove(Cell(page, left, r), Cell(page, left, r - n), bytes);
     for (int r = top; r < top + n; ++r) BlankRow(page, r, left, right, attr);
   }
 }
@@ -191,22 +185,22 @@ void VideoSetMode(uint8_t al) {
   v.crtc[0x0B] = static_cast<uint8_t>(shape);
   v.crtcIndex = 0;
 
-  SetBda(kMode, mode);
-  SetBdaWord(kColumns, kMaxColumns);
-  SetBdaWord(kPageSize, 0x1000);
-  SetBdaWord(kPageStart, 0);
-  for (int p = 0; p < 8; ++p) SetBdaWord(kCursorPos + 2 * p, 0);
-  SetBdaWord(kCursorShape, shape);
-  SetBda(kActivePage, 0);
-  SetBdaWord(kCrtcBase, VideoCrtcPort());
-  SetBda(kModeControl, 0x29);  // 80 columns, video on, blink
-  SetBda(kCgaPalette, mono ? 0 : 0x30);
+  SetBiosRawByte(kMode, mode);
+  SetBiosRawWord(kColumns, kMaxColumns);
+  SetBiosRawWord(kPageSize, 0x1000);
+  SetBiosRawWord(kPageStart, 0);
+  for (int p = 0; p < 8; ++p) SetBiosRawWord(kCursorPos + 2 * p, 0);
+  SetBiosRawWord(kCursorShape, shape);
+  SetBiosRawByte(kActivePage, 0);
+  SetBiosRawWord(kCrtcBase, VideoCrtcPort());
+  SetBiosRawByte(kModeControl, 0x29);  // 80 columns, video on, blink
+  SetBiosRawByte(kCgaPalette, mono ? 0 : 0x30);
   // The CGA and MDA BIOS know nothing of the EGA fields: rows - 1 stays 0 there.
-  SetBda(kRowsMinus1, egaVga ? kMaxRows - 1 : 0);
-  SetBdaWord(kCharHeight, egaVga ? (v.model == AdapterModel::Vga ? 16 : 14) : 0);
-  SetBda(kEgaInfo, egaVga ? static_cast<uint8_t>(0x60 | (keepMemory ? 0x80 : 0)) : 0);
-  SetBda(kEgaSwitches, egaVga ? 0x09 : 0);
-  SetBda(kVgaFlags, v.model == AdapterModel::Vga ? 0x11 : 0);
+  SetBiosRawByte(kRowsMinus1, egaVga ? kMaxRows - 1 : 0);
+  SetBiosRawWord(kCharHeight, egaVga ? (v.model == AdapterModel::Vga ? 16 : 14) : 0);
+  SetBiosRawByte(kEgaInfo, egaVga ? static_cast<uint8_t>(0x60 | (keepMemory ? 0x80 : 0)) : 0);
+  SetBiosRawByte(kEgaSwitches, egaVga ? 0x09 : 0);
+  SetBiosRawByte(kVgaFlags, v.model == AdapterModel::Vga ? 0x11 : 0);
 
   if (!keepMemory) {
     uint8_t* cells = RealPtr(mono ? 0xB000 : 0xB800, 0);
@@ -220,14 +214,14 @@ void VideoBios(Registers& r) {
   switch (r.ah) {
     case 0x00: VideoSetMode(r.al); break;
     case 0x01:
-      SetBdaWord(kCursorShape, r.cx);
+      SetBiosRawWord(kCursorShape, r.cx);
       v.crtc[0x0A] = r.ch;
       v.crtc[0x0B] = r.cl;
       break;
     case 0x02: SetCursor(r.bh, r.dl, r.dh); break;
     case 0x03:
-      r.dx = BdaWord(kCursorPos + 2 * (r.bh & 7));
-      r.cx = BdaWord(kCursorShape);
+      r.dx = BiosRawWord(kCursorPos + 2 * (r.bh & 7));
+      r.cx = BiosRawWord(kCursorShape);
       break;
     case 0x06:
     case 0x07: Scroll(r.ah == 0x06, r.al, r.bh, r.ch, r.cl, r.dh, r.dl); break;
@@ -243,7 +237,7 @@ void VideoBios(Registers& r) {
     case 0x0A: WriteCells(r.bh, r.al, nullptr, r.cx); break;
     case 0x0E: Teletype(r.al); break;
     case 0x0F:
-      r.al = static_cast<uint8_t>(v.mode | (egaVga ? Bda(kEgaInfo) & 0x80 : 0));
+      r.al = static_cast<uint8_t>(v.mode | (egaVga ? BiosRawByte(kEgaInfo) & 0x80 : 0));
       r.ah = static_cast<uint8_t>(Columns());
       r.bh = ActivePage();
       break;

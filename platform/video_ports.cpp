@@ -1,13 +1,13 @@
 // The I/O ports of the installed adapter. Ports a model does not decode read FFh and ignore
 // writes. What each model answers to the screen driver's identification:
 //
-//   model     INT 10h 1A00h         INT 10h 12h, BL=10h       6845 at   6845 at   3BAh bit 7     found as
-//                                                              3D4h      3B4h
-//   VGA       AL=1Ah, BL=08h, BH=0  BH=0, BL=3, CH=0, CL=09h  yes       no        not decoded    1 VGA
-//   EGA       unchanged (AL=00h)    BH=0, BL=3, CH=0, CL=09h  yes       no        not decoded    2 EGA
-//   CGA       unchanged             unchanged (BL stays 10h)  yes       no        not decoded    5 CGA
-//   MDA       unchanged             unchanged                 no        yes       stands still   3 MDA
-//   Hercules  unchanged             unchanged                 no        yes       toggles        4 Hercules
+//   model     1A00h               12h, BL=10h               6845    6845    3BAh bit 7    found as
+//                                                             3D4h    3B4h
+//   VGA       AL=1Ah BL=08h BH=0  BH=0 BL=3 CH=0 CL=09h     yes     no      not decoded   1 VGA
+//   EGA       unchanged (AL=00h)  BH=0 BL=3 CH=0 CL=09h     yes     no      not decoded   2 EGA
+//   CGA       unchanged           unchanged (BL stays 10h)  yes     no      not decoded   5 CGA
+//   MDA       unchanged           unchanged                 no      yes     stands still  3 MDA
+//   Hercules  unchanged           unchanged                 no      yes     toggles       4 Hercules
 //
 // The display combination 08h is a VGA with a colour display (adapter 1); switches 09h read
 // as EGA display 3 (colour), so the EGA is not taken for monochrome. A VGA or EGA in a
