@@ -140,7 +140,7 @@ TEST_F(ButtonTest, MouseFormsWindowRelativeAndScreen) {
   WMouseOn = true;
   TButton b;
   WSetButton(b, 1, 3, 2, 0, 7, "OK");  // window cells 3..6 x 2..4
-  HeadlessMouse(3, 2, 1);              // screen cell (4, 3) = window cell (3, 2)
+  HeadlessMouse(6, 4, 1);              // screen cell (7, 5) = window cell (6, 4)
   EXPECT_EQ(WButtonHit(&b, 1), 1);
   EXPECT_EQ(WButtonHitScreen(&b, 1), kNoButton);
   HeadlessMouse(2, 1, 1);              // screen cell (3, 2)
