@@ -15,3 +15,8 @@ void WMouseHide();
 void WMouseRead(uint16_t& buttons, uint16_t& column, uint16_t& row);
 // Waits until no button is down, giving the periodic tasks their turns meanwhile.
 void WMouseWaitRelease();
+
+// Mouse driver reset (which also hides its pointer); true when a driver answers.
+bool WMouseReset();
+// Limits the pointer's vertical range to the rows of the screen.
+void WMouseLimitToScreen();

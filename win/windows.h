@@ -68,6 +68,9 @@ void WSetFore(uint8_t colour);
 void WSetBack(uint8_t colour);
 void WSetColors(uint8_t fore, uint8_t back);
 void WSetAttr(uint8_t attr);
+// The console colours and WCurFore/WCurBack alone: frame repaints change the colours in force
+// but not the current window's interior colours.
+void WSetConsoleColors(uint8_t fore, uint8_t back);
 
 // Writes text without moving the cursor: at (x, y) of the console window, or of the screen.
 void WWriteAt(int16_t x, int16_t y, uint8_t fore, uint8_t back, const PString& text);

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "platform/heap.h"
+
+TEST(Heap, FiguresFollowAllocationsAndFrees) {
+  HeapInit(1000);
+  EXPECT_EQ(MemAvail(), 1000u);
+  EXPECT_EQ(MaxAvail(), 1000u);
+  void* a = GetMem(100);  // sizes go in 8-byte steps: 104
+  void* b = GetMem(200);
+  void* c = GetMem(50);   // 56
+  EXPECT_EQ(MemAvail(), 1000u - 104 - 200 - 56);
+  FreeMem(b, 200);
+  EXPECT_EQ(MemAvail(), 1000u - 104 - 56);
+  EXPECT_EQ(MaxAvail(), 1000u - 104 - 200 - 56);  // the hole is smaller than the tail
+  // First fit: the hole takes a block that fits.
+  void* d = GetMem(150);
+  EXPECT_EQ(d, b);
+  FreeMem(d, 150);
+  // Freeing the neighbours merges the three into one block again, then with the tail.
+  FreeMem(a, 100);
+  EXPECT_EQ(MaxAvail(), 1000u - 104 - 200 - 56);
+  EXPECT_EQ(MemAvail(), 1000u - 56);
+  FreeMem(c, 50);
+  EXPECT_EQ(MaxAvail(), 1000u);
+  EXPECT_EQ(MemAvail(), 1000u);
+}
+
+TEST(Heap, FreeInAnyOrderCoalesces) {
+  HeapInit(4096);
+  void* p[8];
+  for (auto& q : p) q = GetMem(64);
+  for (int i : {3, 1, 7, 5, 0, 2, 6, 4}) FreeMem(p[i], 64);
+  EXPECT_EQ(MaxAvail(), 4096u);
+}
+
+TEST(Heap, TryGetMemAndHeapNewWhenFull) {
+  HeapInit(64);
+  EXPECT_EQ(TryGetMem(65), nullptr);
+  EXPECT_EQ(TryGetMem(0xFFFFFFFFu), nullptr);
+  struct Rec { int a[4]; };
+  Rec* r = TryHeapNew<Rec>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(MemAvail(), 64u - 16);
+  HeapDispose(r);
+  EXPECT_EQ(MemAvail(), 64u);
+}
+
+TEST(HeapDeathTest, ExhaustionIsRunError203) {
+  EXPECT_EXIT(
+      {
+        HeapInit(1024);
+        GetMem(1000);
+        GetMem(100);
+      },
+      ::testing::ExitedWithCode(203), "");
+}
+
+TEST(HeapDeathTest, FreeingForeignMemoryIsRunError204) {
+  EXPECT_EXIT(
+      {
+        HeapInit(1024);
+        static char other[16];
+        FreeMem(other, 16);
+      },
+      ::testing::ExitedWithCode(204), "");
+  EXPECT_EXIT(
+      {
+        HeapInit(1024);
+        void* p = GetMem(64);
+        FreeMem(p, 64);
+        FreeMem(p, 64);  // twice
+      },
+      ::testing::ExitedWithCode(204), "");
+}
+
+TEST(HeapDeathTest, DefaultSizeComesFromTheSetting) {
+  // A fresh process, so that the arena is made for the first time there.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("ZOLPC_HEAP", "20000", 1);
+        bool ok = MemAvail() == 20000;
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}

@@ -1,0 +1,156 @@
+// Push buttons and hot spots: drawing in the ten styles, flashing, and hit tests.
+
+#include "widgets/buttons.h"
+
+#include "console/console.h"
+#include "win/cursor_mouse.h"
+#include "win/screen.h"
+#include "win/windows.h"
+
+namespace {
+
+PString Repeat(uint8_t ch, int count) {
+  PString s;
+  for (int i = 0; i < count && s.Length() < PString::kMax; ++i) s += static_cast<char>(ch);
+  return s;
+}
+
+PString Ch(uint8_t c) { return PString::Char(c); }
+
+void Put(int x, int y, int fore, int back, const PString& s) {
+  WWriteAt(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint8_t>(fore),
+           static_cast<uint8_t>(back), s);
+}
+
+struct THitArea {
+  int top, bottom, left, right;  // empty when top > bottom
+};
+
+THitArea HitArea(const TButton& b) {
+  int x = b.column, y = b.row, n = b.label.Length();
+  switch (b.style) {
+    case 0:
+    case 6:
+      return {y, y, x, x + n - 1};
+    case 1:
+    case 2:
+    case 3:
+      return {y, y + 2, x, x + n + 1};
+    case 5:
+      return {y + 1, y + 1, x, x + n};
+    case 7:
+      return {y + 1, y + 1, x, x + n + 1};
+    default:
+      return {1, 0, 1, 0};  // never hit
+  }
+}
+
+}  // namespace
+
+void WSetButton(TButton& button, uint8_t style, uint8_t column, uint8_t row, int16_t foreground,
+                int16_t background, const PString80& label) {
+  button = {style, column, row, foreground, background, label};
+}
+
+void WDrawButton(uint8_t style, uint8_t column, uint8_t row, int16_t foreground,
+                 int16_t background, const PString80& label) {
+  const int x = column, y = row, n = label.Length();
+  const int f = foreground == -1 ? WCurFore : foreground;
+  const int b = background == -1 ? WCurBack : background;
+  const int wb = WCurBack;  // the window background
+  const PString text(label);
+  switch (style) {
+    case 1:
+      Put(x, y, f, b, Ch(0xC9) + Repeat(0xCD, n) + Ch(0xBB));
+      Put(x, y + 1, f, b, Ch(0xBA) + text + Ch(0xBA));
+      Put(x, y + 2, f, b, Ch(0xC8) + Repeat(0xCD, n) + Ch(0xBC));
+      break;
+    case 2:
+    case 4:
+      Put(x, y + 1, f, b, " " + text);
+      Put(x + n + 1, y + 1, 0, wb, Ch(0xDC));
+      Put(x, y + 2, 0, wb, " " + Repeat(0xDF, n + 1));
+      break;
+    case 3:
+      Put(x, y, b, wb, Repeat(0xDC, n + 1));
+      Put(x, y + 1, f, b, " " + text);
+      Put(x + n + 1, y + 1, 0, wb, Ch(0xDB));
+      Put(x, y + 2, b, wb, Ch(0xDF));
+      Put(x + 1, y + 2, 0, b, Repeat(0xDC, n) + Ch(0xDB));
+      break;
+    case 5:
+    case 6:
+      Put(x, y + 1, f, b, " " + text);
+      Put(x + n + 1, y + 1, 0, wb, " ");
+      Put(x, y + 2, 0, wb, Repeat(' ', n + 2));
+      break;
+    case 7:
+      Put(x, y + 1, f, b, "<" + text + ">");
+      Put(x + n + 2, y + 1, 0, wb, " ");
+      Put(x, y + 2, 0, wb, Repeat(' ', n + 2));
+      break;
+    case 8:
+      Put(x, y, 15, wb, Ch(0xCA) + Repeat(0xCD, n));
+      Put(x, y + 1, 15, wb, Ch(0xBA));
+      Put(x + 1, y + 1, f, b, text);
+      Put(x + n + 1, y + 1, 0, wb, Ch(0xB7));
+      Put(x + 1, y + 2, 0, wb, Repeat(0xCC, n) + Ch(0xE1));
+      break;
+    case 9:
+      Put(x, y + 1, f, b, " " + text);
+      Put(x + n + 1, y + 1, 0, wb, " ");
+      break;
+    case 10:
+      Put(x, y + 1, f, b, text);
+      break;
+    default:
+      break;  // style 0 and unknown styles draw nothing
+  }
+}
+
+void WDrawButtons(const TButton* buttons, uint8_t count) {
+  for (int i = 0; i < count; ++i) {
+    const TButton& b = buttons[i];
+    WDrawButton(b.style, b.column, b.row, b.foreground, b.background, b.label);
+  }
+}
+
+void WFlashButton(uint16_t style, uint16_t column, uint16_t row, int16_t foreground1,
+                  int16_t background1, int16_t foreground2, int16_t background2, uint16_t pause1,
+                  uint16_t pause2, uint8_t count, const PString80& label) {
+  int passes = count == 0 ? 256 : count;
+  auto s = static_cast<uint8_t>(style);
+  auto x = static_cast<uint8_t>(column);
+  auto y = static_cast<uint8_t>(row);
+  for (int i = 0; i < passes; ++i) {
+    WDrawButton(s, x, y, foreground1, background1, label);
+    VCRTDelay(pause1);
+    WDrawButton(s, x, y, foreground2, background2, label);
+    VCRTDelay(pause2);
+  }
+}
+
+uint8_t WButtonHit(const TButton* buttons, int16_t x, int16_t y, uint8_t count) {
+  for (int i = 0; i < count; ++i) {
+    THitArea a = HitArea(buttons[i]);
+    if (y >= a.top && y <= a.bottom && x >= a.left && x <= a.right)
+      return static_cast<uint8_t>(i + 1);
+  }
+  return kNoButton;
+}
+
+uint8_t WButtonHit(const TButton* buttons, uint8_t count) {
+  if (count == 0) return kNoButton;
+  uint16_t bits = 0, col = 0, row = 0;
+  WMouseRead(bits, col, row);
+  // The window's origin is the 0-based top-left cell of the console window.
+  return WButtonHit(buttons, static_cast<int16_t>(col - (VCRTWinMin & 0xFF)),
+                    static_cast<int16_t>(row - (VCRTWinMin >> 8)), count);
+}
+
+uint8_t WButtonHitScreen(const TButton* buttons, uint8_t count) {
+  if (count == 0) return kNoButton;
+  uint16_t bits = 0, col = 0, row = 0;
+  WMouseRead(bits, col, row);
+  return WButtonHit(buttons, static_cast<int16_t>(col), static_cast<int16_t>(row), count);
+}
