@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "launcher/launcher.h"
+
+int main(int argc, char** argv) { return LauncherMain(argc, argv); }

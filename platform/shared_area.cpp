@@ -20,7 +20,7 @@ uint8_t* createdBase = nullptr;
 uint16_t createdSize = 0;
 struct sigaction previous[3];
 constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
-bool handlersInstalled = false;
+bool exitHandlerSet = false;
 
 void AreaName(char* out, size_t n, pid_t creator, uint16_t segment, uint16_t offset) {
   std::snprintf(out, n, "/zoliv-%u-%ld-%u-%u", static_cast<unsigned>(getuid()),
@@ -30,15 +30,18 @@ void AreaName(char* out, size_t n, pid_t creator, uint16_t segment, uint16_t off
 
 // Removes the object, then lets the signal do what it did before: the earlier handler
 // (the front end's terminal restoration), or its default action.
-void OnSignal(int sig) {
+void OnSignal(int sig, siginfo_t* info, void* context) {
   if (createdName[0]) shm_unlink(createdName);
   createdName[0] = 0;
   for (int i = 0; i < 3; ++i) {
     if (kSignals[i] != sig) continue;
     struct sigaction& old = previous[i];
+    if (old.sa_flags & SA_SIGINFO) {
+      old.sa_sigaction(sig, info, context);
+      return;
+    }
     if (old.sa_handler == SIG_IGN) return;
     if (old.sa_handler != SIG_DFL) {
-      if (old.sa_flags & SA_SIGINFO) return;  // needs its siginfo; it had its chance on exit
       old.sa_handler(sig);
       return;
     }
@@ -47,14 +50,22 @@ void OnSignal(int sig) {
   raise(sig);
 }
 
+// Installed at every creation, over whatever handler came since (kept as the one to run
+// after ours), so that the removal is not lost to a later installer.
 void InstallHandlers() {
-  if (handlersInstalled) return;
-  handlersInstalled = true;
   struct sigaction sa {};
-  sa.sa_handler = OnSignal;
+  sa.sa_sigaction = OnSignal;
+  sa.sa_flags = SA_SIGINFO;
   sigemptyset(&sa.sa_mask);
-  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &sa, &previous[i]);
-  std::atexit(DosDataAreaRemove);
+  for (int i = 0; i < 3; ++i) {
+    struct sigaction current {};
+    sigaction(kSignals[i], nullptr, &current);
+    if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == OnSignal) continue;
+    previous[i] = current;
+    sigaction(kSignals[i], &sa, nullptr);
+  }
+  if (!exitHandlerSet) std::atexit(DosDataAreaRemove);
+  exitHandlerSet = true;
 }
 
 }  // namespace

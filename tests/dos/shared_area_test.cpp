@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/shared_area.h"
@@ -111,4 +112,33 @@ TEST(SharedArea, RemovedWhenTheLauncherIsStoppedOrEnds) {
     }
     EXPECT_FALSE(Exists(ObjectPath(pid, seg, 82))) << sig;
   }
+}
+
+TEST(SharedArea, AnEarlierHandlerStillRunsOnASignal) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    // The front end's handler, installed first, restores the terminal and ends with 3.
+    signal(SIGTERM, [](int) { _exit(3); });
+    uint16_t seg = 0;
+    if (!DosDataAreaCreate(82, 259, seg)) _exit(9);
+    std::string path = ObjectPath(getpid(), seg, 82);
+    int fd = open((path + "-seen").c_str(), O_CREAT | O_WRONLY, 0600);  // tells the parent the name
+    close(fd);
+    raise(SIGTERM);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  // The object is gone; only the marker is left.
+  std::string prefix = "zoliv-" + std::to_string(getuid()) + "-" + std::to_string(pid) + "-";
+  int objects = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/shm")) {
+    std::string n = e.path().filename();
+    if (n.rfind(prefix, 0) != 0) continue;
+    if (n.size() > 5 && n.substr(n.size() - 5) == "-seen") std::filesystem::remove(e.path());
+    else ++objects;
+  }
+  EXPECT_EQ(objects, 0);
 }

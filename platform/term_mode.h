@@ -1,0 +1,22 @@
+#pragma once
+// The terminal's modes: raw input, mouse reporting, and giving the terminal back on every
+// way out (normal exit, fatal signals, crashes), with the screen content left as it is.
+
+#include <string_view>
+
+// Saves the terminal's modes, switches to raw input (no echo, no line editing, no signal
+// keys: Ctrl+C and friends are keys, as on the PC), turns on mouse reporting (SGR, any
+// motion) and installs the handlers that restore it. False when inFd is no terminal.
+bool TermModeEnter(int inFd, int outFd, bool mouse);
+// What the restore writes before the modes go back (cursor placement and the like); kept
+// in a fixed buffer so that a signal handler can send it.
+void TermModeSetRestoreText(std::string_view text);
+// Gives the terminal back: the restore text, mouse reporting off, the saved modes. Only
+// async-signal-safe calls; does nothing the second time.
+void TermModeRestore();
+// Takes the raw modes again after a stop and continue (SIGTSTP, SIGCONT).
+void TermModeResume();
+
+// Set by SIGWINCH and by a continue after a stop: the terminal needs a full redraw.
+// Returns and clears the flag.
+bool TermModeTakeRedraw();

@@ -1,0 +1,91 @@
+#include <algorithm>
+
+#include "dos/dos_fixture.h"
+#include "platform/dos_files.h"
+
+TEST_F(DosTree, NamesResolveWithoutRegardToCase) {
+  std::string readme = Put("Docs/ReadMe.txt", "x");
+  Put("docs/readme.txt");  // a second directory differing only in case
+  std::string exact = Put("Docs/README.TXT");
+  struct Case { const char* dos; std::string host; };
+  const Case cases[] = {
+      {"Docs\\ReadMe.txt", readme},      // exact
+      {"DOCS\\README.TXT", exact},  // no DOCS: the first in byte order, "Docs"
+      {"docs\\ReadMe.txt", root_ + "/docs/readme.txt"},
+      {"Docs\\readme.TXT", exact},  // two candidates: the first in byte order
+      {"d:\\docs/readme.TXT", root_ + "/docs/readme.txt"},  // exact "docs" first, then case
+      {"D:Docs\\README.TXT", exact},
+      {".\\Docs\\..\\Docs\\ReadMe.txt", readme},
+      {"D:\\..\\..\\Docs\\ReadMe.txt", readme},  // never above the root of the drive
+      {"Docs\\New File.txt", root_ + "/Docs/New File.txt"},  // a file to be created
+      {"D:", root_},
+      {"\\", root_},
+  };
+  for (const Case& c : cases) {
+    DosName n = DosResolve(c.dos);
+    EXPECT_EQ(n.error, 0) << c.dos;
+    EXPECT_EQ(n.hostPath, c.host) << c.dos;
+  }
+}
+
+TEST_F(DosTree, NamesThatDoNotResolve) {
+  Put("file.txt");
+  struct Case { const char* dos; int error; };
+  const Case cases[] = {
+      {"nodir\\file.txt", 3},
+      {"file.txt\\x", 3},  // a file is no directory
+      {"Q:\\x", 15},
+      {"1:\\x", 3},        // no drive letter: a directory "1:", which is missing
+  };
+  for (const Case& c : cases) EXPECT_EQ(DosResolve(c.dos).error, c.error) << c.dos;
+  uint16_t h;
+  EXPECT_EQ(DosOpen("missing.txt", 0, h), 2);
+  EXPECT_EQ(DosOpen("nodir\\missing.txt", 0, h), 3);
+}
+
+TEST_F(DosTree, DeviceNamesInAnyDirectory) {
+  Dir("sub");
+  struct Case { const char* dos; DosDevice dev; };
+  const Case cases[] = {
+      {"NUL", DosDevice::Nul},       {"nul:", DosDevice::Nul},    {"sub\\Lpt1", DosDevice::Lpt1},
+      {"D:\\SUB\\prn.txt", DosDevice::Prn}, {"com4:", DosDevice::Com4}, {"aux.x.y", DosDevice::Aux},
+      {"con", DosDevice::Con},       {"LPT5", DosDevice::None},   {"NULL", DosDevice::None},
+      {"COM", DosDevice::None},
+  };
+  for (const Case& c : cases) {
+    DosName n = DosResolve(c.dos);
+    EXPECT_EQ(n.error, 0) << c.dos;
+    EXPECT_EQ(n.device, c.dev) << c.dos;
+  }
+  // The directory must exist, as on DOS.
+  EXPECT_EQ(DosResolve("nosuch\\NUL").error, 3);
+}
+
+TEST_F(DosTree, CurrentDirectoryInDosForm) {
+  std::string sub = Dir("Work/Demo");
+  EXPECT_EQ(DosCurrentDir(), "D:\\");
+  std::filesystem::current_path(sub);
+  EXPECT_EQ(DosCurrentDir(), "D:\\Work\\Demo");
+  unsetenv("ZOLPC_DRIVE_D");
+  std::replace(sub.begin(), sub.end(), '/', '\\');
+  EXPECT_EQ(DosCurrentDir(), "C:" + sub);
+}
+
+TEST_F(DosTree, OddAndOverlongNamesNeverOverflow) {
+  const std::string names[] = {
+      std::string(5000, 'a'),
+      std::string(300, '\\'),
+      "a" + std::string(1, '\0') + "b",
+      "\x01\x7f\xff:?*<>|\"",
+      ":", "::", "C:C:", "",
+  };
+  for (const std::string& n : names) {
+    DosResolve(n);
+    uint16_t h = 0;
+    if (DosOpen(n, 0, h) == 0) DosClose(h);
+    DosSearchRec r;
+    DosFindFirst(n, 0x27, r);
+  }
+  uint16_t h;
+  EXPECT_NE(DosCreate(std::string(5000, 'a'), h), 0);
+}

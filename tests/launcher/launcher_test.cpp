@@ -1,0 +1,211 @@
+// The launcher as a process: it starts a stand-in menu program (the symlink "zolmenu" in a
+// temporary directory) that plays a script and logs what it saw, and a probe program that
+// logs its arguments.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "launcher/launcher.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string BuildDir() {
+  const char* d = std::getenv("ZOL_BUILD_DIR");
+  return d ? d : ".";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Lines SplitLines(const std::string& text) {
+  Lines lines;
+  std::stringstream s(text);
+  for (std::string line; std::getline(s, line);) lines.push_back(line);
+  return lines;
+}
+
+// Shared memory objects of a launcher process that are still there.
+int AreasLeftBy(pid_t pid) {
+  std::string prefix = "zoliv-" + std::to_string(getuid()) + "-" + std::to_string(pid) + "-";
+  int n = 0;
+  if (DIR* d = opendir("/dev/shm")) {
+    while (dirent* e = readdir(d)) n += std::string(e->d_name).rfind(prefix, 0) == 0;
+    closedir(d);
+  }
+  return n;
+}
+
+struct Outcome {
+  int status = -1;  // as waitpid gives it
+  Lines log;
+  std::string screen;  // what the launcher wrote to its standard output
+  int areasLeft = 0;
+};
+
+class LauncherRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zolivXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    std::string programs = BuildDir() + "/test-programs/";
+    ASSERT_EQ(symlink((programs + "launcher_standin").c_str(), (dir_ + "/zolmenu").c_str()), 0);
+    ASSERT_EQ(symlink((programs + "launcher_probe").c_str(), (dir_ + "/probe").c_str()), 0);
+    dosDir_ = "C:" + dir_;
+    for (char& c : dosDir_)
+      if (c == '/') c = '\\';
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+
+  Outcome Run(const Lines& args, const Lines& script) {
+    std::ofstream(dir_ + "/script") << [&] {
+      std::string s;
+      for (const std::string& l : script) s += l + "\n";
+      return s;
+    }();
+    std::ofstream(dir_ + "/log", std::ios::trunc);
+    std::string zoliv = BuildDir() + "/zoliv";
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(120);
+      int in = open("/dev/null", O_RDONLY);
+      int out = open((dir_ + "/screen").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(in, 0);
+      dup2(out, 1);
+      setenv("LAUNCHER_SCRIPT", (dir_ + "/script").c_str(), 1);
+      setenv("LAUNCHER_LOG", (dir_ + "/log").c_str(), 1);
+      std::vector<char*> argv{zoliv.data()};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(zoliv.c_str(), argv.data());
+      _exit(121);
+    }
+    Outcome o;
+    for (int i = 0; i < 3000 && waitpid(pid, &o.status, WNOHANG) == 0; ++i) usleep(10000);
+    if (o.status == -1) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &o.status, 0);
+      ADD_FAILURE() << "the launcher did not end";
+    }
+    o.log = SplitLines(ReadFile(dir_ + "/log"));
+    o.screen = ReadFile(dir_ + "/screen");
+    o.areasLeft = AreasLeftBy(pid);
+    return o;
+  }
+
+  bool EndedWithZero(const Outcome& o) { return WIFEXITED(o.status) && WEXITSTATUS(o.status) == 0; }
+
+  std::string dir_, dosDir_;
+};
+
+TEST(LauncherTails, ExactTexts) {
+  const char* none[] = {"zoliv"};
+  const char* two[] = {"zoliv", "/m", "/ng"};
+  const char* spaced[] = {"zoliv", " a\tb ", ""};  // DOS words: separated by codes up to 20h
+  PString noArgs = PassOnText(1, none);
+  PString mono = PassOnText(3, two);
+  EXPECT_EQ(noArgs.str(), "");
+  EXPECT_EQ(mono.str(), "/m /ng ");
+  EXPECT_EQ(PassOnText(3, spaced).str(), "a b ");
+
+  EXPECT_EQ(MenuTail(4660, noArgs).str(), " 4660 82 ");
+  EXPECT_EQ(MenuTail(65535, mono).str(), " 65535 82 /m /ng ");
+  EXPECT_EQ(ProgramTail("", noArgs).str(), " ");
+  EXPECT_EQ(ProgramTail("  a b", mono).str(), "  a b /m /ng ");
+
+  std::string longArg(300, 'x');
+  const char* big[] = {"zoliv", longArg.c_str()};
+  EXPECT_EQ(PassOnText(2, big).Length(), 255);
+}
+
+TEST_F(LauncherRun, Cycles) {
+  const std::string m0 = "menu [82] last=0 err=0 wait=0";
+  const std::string long79(79, 'P');
+  ASSERT_EQ(symlink((BuildDir() + "/test-programs/launcher_probe").c_str(),
+                    (dir_ + "/" + long79).c_str()), 0);
+  struct Case {
+    const char* what;
+    Lines args, script, log;
+  };
+  const Case cases[] = {
+      {"no arguments: nothing but the two numbers", {}, {}, {m0}},
+      {"arguments reach the menu and every program, exit code of the program ignored",
+       {"/m", "/ng"},
+       {"0 0 4 probe x"},
+       {"menu [82] [/m] [/ng] last=0 err=0 wait=0", "probe [x] [/m] [/ng]",
+        "menu [82] [/m] [/ng] last=4 err=0 wait=0"}},
+      {"two blanks after the program name", {}, {"0 0 1 probe  a  b"},
+       {m0, "probe [a] [b]", "menu [82] last=1 err=0 wait=0"}},
+      {"a drive and path is the whole program", {}, {"0 0 3 " + dosDir_ + "\\PROBE"},
+       {m0, "probe", "menu [82] last=3 err=0 wait=0"}},
+      {"a missing program leaves its error for the next menu", {}, {"0 0 2 NOSUCH.EXE x"},
+       {m0, "menu [82] last=2 err=2 wait=0"}},
+      {"noop in lower case is a program name", {}, {"0 0 1 noop"},
+       {m0, "menu [82] last=1 err=2 wait=0"}},
+      {"a quote and NOOP: the quote fails to start, then the launcher ends", {},
+       {"0 0 1 \"NOOP"}, {m0}},
+      {"a failing menu hands nothing back and WaitFlag is cleared", {}, {"3 1 5 probe x"},
+       {m0, "menu [82] last=5 err=0 wait=0"}},
+      {"a name beyond 79 and a tail beyond 126 are cut, not refused", {},
+       {"0 0 1 " + long79 + "XYZ " + std::string(130, 'a')},
+       {m0, "probe [" + std::string(125, 'a') + "]", "menu [82] last=1 err=0 wait=0"}},
+      {"errors stay until the next start, a good start clears them", {},
+       {"0 0 1 NOSUCH", "0 0 1 probe"},
+       {m0, "menu [82] last=1 err=2 wait=0", "probe", "menu [82] last=1 err=0 wait=0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Outcome o = Run(c.args, c.script);
+    EXPECT_TRUE(EndedWithZero(o));
+    EXPECT_EQ(o.log, c.log);
+    EXPECT_EQ(o.areasLeft, 0);
+  }
+}
+
+TEST_F(LauncherRun, EightyLeadingBlanksMakeAnEmptyProgramThatFails) {
+  Outcome o = Run({}, {"0 0 1 " + std::string(80, ' ') + "probe"});
+  ASSERT_EQ(o.log.size(), 2u);
+  EXPECT_EQ(o.log[1].rfind("menu [82] last=1 err=", 0), 0u);
+  EXPECT_NE(o.log[1], "menu [82] last=1 err=0 wait=0");
+  EXPECT_TRUE(EndedWithZero(o));
+}
+
+TEST_F(LauncherRun, WaitPromptAlsoAfterAFailedStart) {
+  Outcome o = Run({}, {"0 1 1 NOSUCH.EXE"});
+  EXPECT_EQ(o.log, (Lines{"menu [82] last=0 err=0 wait=0", "menu [82] last=1 err=2 wait=0"}));
+  EXPECT_NE(o.screen.find("\x1b[25;1HPress a key to continue..."), std::string::npos);
+  EXPECT_EQ(o.screen.find("continue...\n"), std::string::npos);  // no line break
+}
+
+TEST_F(LauncherRun, NoMenuProgramEndsSilently) {
+  unlink((dir_ + "/zolmenu").c_str());
+  Outcome o = Run({"/m"}, {});
+  EXPECT_TRUE(EndedWithZero(o));
+  EXPECT_TRUE(o.log.empty());
+  EXPECT_EQ(o.areasLeft, 0);
+}
+
+TEST_F(LauncherRun, AreaRemovedWhenTerminated) {
+  Outcome o = Run({}, {"TERM"});
+  EXPECT_TRUE(WIFSIGNALED(o.status) && WTERMSIG(o.status) == SIGTERM);
+  EXPECT_EQ(o.log, Lines{"menu [82] last=0 err=0 wait=0"});
+  EXPECT_EQ(o.areasLeft, 0);
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// DOS file names: drive letter and colon, backslash-separated directories, an 8.3 base name.
+
+#include "util/pstring.h"
+
+// path with one backslash appended, unless it is empty or ends with a colon or a backslash.
+PString AddBackslash(const PString& path);
+// True when DOS finds a file matching name (cut to 79; wildcards allowed) among ordinary,
+// read-only, hidden, system and archive files; directories and volume labels do not count.
+bool FileExists(const PString& name);
+// The directory part of a path, with its trailing backslash; at most 67 characters.
+PString DirPart(const PString& path);
+// The file part of name with the wildcard mask laid over it ("*.*" gives base, dot,
+// extension); at most 79 characters.
+PString MaskName(const PString& name, const PString& mask);
