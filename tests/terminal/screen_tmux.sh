@@ -13,11 +13,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Starts the fixture in a fresh 80x25 pane; after it ends, the pane records its exit code,
 # the terminal modes and the mouse state.
+runs=0
 start() {
   "${S[@]}" kill-server 2>/dev/null || true
+  runs=$((runs + 1))
+  S=(tmux -L "zolterm-$$-$runs" -f /dev/null)  # a fresh server: no race with the last one
   rm -f "$T"/pid "$T"/rc "$T"/stty
   "${S[@]}" new-session -d -x 80 -y 25 \
-    "env LANG=C.UTF-8 ZOLPC_COLORS=24bit ZOL_TERM_PIDFILE=$T/pid $P $* 2>$T/err; echo \$? > $T/rc; stty -a > $T/stty; sleep 60"
+    "env LANG=C.UTF-8 ZOLPC_COLORS=24bit ${START_ENV:-} ZOL_TERM_PIDFILE=$T/pid $P $* 2>$T/err; echo \$? > $T/rc; stty -a > $T/stty; sleep 60"
   for _ in $(seq 50); do [ -s "$T/pid" ] && "${S[@]}" capture-pane -p | grep -q "BLINK" && return; sleep 0.1; done
   fail "the fixture did not draw its screen"
 }
@@ -75,6 +78,12 @@ bytes=$(wc -c < "$T/out")
 [ "$bytes" -gt 0 ] && [ "$bytes" -lt 32 ] || fail "one-cell change sent $bytes bytes"
 "${S[@]}" pipe-pane
 
+# --- A terminal without colour and a locale without UTF-8 still get a usable screen.
+START_ENV="LANG=C TERM=vt100 ZOLPC_COLORS=auto" start
+[ "$("${S[@]}" capture-pane -p | sed -n 1p)" = "+=+=+ +-+-+ .:## [" ] || fail "ASCII fallbacks"
+[[ "$("${S[@]}" capture-pane -p -e | sed -n 14p)" == *"$esc[7mbar one"* ]] || fail "no reverse bar without colour"
+"${S[@]}" capture-pane -p -e | grep -q "38;" && fail "colours sent to a terminal without colour"
+
 # --- Every way out gives the terminal back, with the screen left as it is.
 check_restored() {
   wait_file "$T/stty"
@@ -87,7 +96,7 @@ check_restored() {
   "${S[@]}" capture-pane -p | grep -q "^BLINK" || fail "$1: screen content lost"
   [ "$(cat "$T/rc")" = "$2" ] || fail "$1: exit code $(cat "$T/rc"), wanted $2"
 }
-for way in TERM:143 INT:130 HUP:129 key-q:0 key-e:2 key-a:134 key-s:any; do
+for way in TERM:143 INT:130 HUP:129 key-q:0 key-e:2 key-x:1 key-a:134 key-s:any; do
   start
   [ "$(mouse_flags)" != "0000" ] || fail "mouse reporting is not on while running"
   case "$way" in
