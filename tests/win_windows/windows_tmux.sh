@@ -3,14 +3,15 @@
 # bars and buttons in looks 0 and 1; the pane must show them, and q must give the screen back.
 set -euo pipefail
 P="$ZOL_BUILD_DIR/test-programs/windows_demo"
-S=(tmux -L "zolwin-$$" -f /dev/null)
-cleanup() { "${S[@]}" kill-server 2>/dev/null || true; }
+S=()
+# One tmux server per run of the demo: a server being killed can still hold its socket.
+cleanup() { for l in 0 1; do tmux -L "zolwin-$$-$l" kill-server 2>/dev/null || true; done; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Starts the demo in a fresh 80x25 pane and waits for a text.
 start() {
-  "${S[@]}" kill-server 2>/dev/null || true
+  S=(tmux -L "zolwin-$$-$1" -f /dev/null)
   "${S[@]}" new-session -d -x 80 -y 25 \
     "env LANG=C.UTF-8 ZOLPC_COLORS=24bit $P $1; echo rc=\$?; sleep 60"
   for _ in $(seq 50); do "${S[@]}" capture-pane -p | grep -q "$2" && return; sleep 0.1; done
