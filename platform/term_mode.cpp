@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace {
 
 int inputFd = -1, outputFd = -1;
@@ -45,7 +49,7 @@ void RawModes() {
   if (mouseOn) WriteAll(kMouseOn, sizeof kMouseOn - 1);
 }
 
-void OnFatal(int sig) {
+void OnFatal(int sig, siginfo_t* info, void*) {
   const int savedErrno = errno;
   TermModeRestore();
   // Deliver the signal as it would have been without us: the previous action, raised again
@@ -53,7 +57,9 @@ void OnFatal(int sig) {
   // repeats at the faulting instruction).
   for (size_t i = 0; i < sizeof kFatal / sizeof kFatal[0]; ++i)
     if (kFatal[i] == sig) sigaction(sig, &previous[i], nullptr);
-  if (sig != SIGSEGV && sig != SIGBUS && sig != SIGFPE && sig != SIGILL) raise(sig);
+  const bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) &&
+                     info != nullptr && info->si_code > 0;
+  if (!fault) raise(sig);
   errno = savedErrno;
 }
 
@@ -79,11 +85,13 @@ void OnStop(int) {
 void OnContinue(int) { redraw = 1; }
 void OnResize(int) { redraw = 1; }
 
-void Install(int sig, void (*handler)(int), struct sigaction* old) {
+void Install(int sig, void (*handler)(int), struct sigaction* old,
+             void (*action)(int, siginfo_t*, void*) = nullptr) {
   struct sigaction sa{};
   sa.sa_handler = handler;
+  if (action) sa.sa_sigaction = action;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0;
+  sa.sa_flags = (sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0) | (action ? SA_SIGINFO : 0);
   struct sigaction before{};
   sigaction(sig, nullptr, &before);
   if (before.sa_handler == SIG_IGN && sig != SIGWINCH && sig != SIGCONT) {
@@ -100,12 +108,16 @@ bool TermModeEnter(int inFd, int outFd, bool mouse) {
   inputFd = inFd;
   outputFd = outFd;
   mouseOn = mouse;
-  for (size_t i = 0; i < sizeof kFatal / sizeof kFatal[0]; ++i) Install(kFatal[i], OnFatal, &previous[i]);
+  for (size_t i = 0; i < sizeof kFatal / sizeof kFatal[0]; ++i) Install(kFatal[i], nullptr, &previous[i], OnFatal);
   Install(SIGTSTP, OnStop, nullptr);
   Install(SIGCONT, OnContinue, nullptr);
   Install(SIGWINCH, OnResize, nullptr);
   active = true;
   RawModes();
+#if defined(__SANITIZE_ADDRESS__)
+  // A sanitizer's report ends the program without a signal: give the terminal back first.
+  __sanitizer_set_death_callback(TermModeRestore);
+#endif
   return true;
 }
 

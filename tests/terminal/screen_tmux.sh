@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The renderer, the decoder and the restoration of the terminal, in tmux: a fixture program
+# fills video memory with known cells; the pane must show the right characters and colours,
+# a one-cell change must send a handful of bytes, and every way out must leave the terminal
+# in cooked mode with echo, mouse reporting off and the screen content in place.
+set -euo pipefail
+P="$ZOL_BUILD_DIR/test-programs/term_screen"
+T=$(mktemp -d)
+S=(tmux -L "zolterm-$$" -f /dev/null)
+cleanup() { "${S[@]}" kill-server 2>/dev/null || true; rm -rf "$T"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts the fixture in a fresh 80x25 pane; after it ends, the pane records its exit code,
+# the terminal modes and the mouse state.
+start() {
+  "${S[@]}" kill-server 2>/dev/null || true
+  rm -f "$T"/pid "$T"/rc "$T"/stty
+  "${S[@]}" new-session -d -x 80 -y 25 \
+    "env LANG=C.UTF-8 ZOLPC_COLORS=24bit ZOL_TERM_PIDFILE=$T/pid $P $* 2>$T/err; echo \$? > $T/rc; stty -a > $T/stty; sleep 60"
+  for _ in $(seq 50); do [ -s "$T/pid" ] && "${S[@]}" capture-pane -p | grep -q "BLINK" && return; sleep 0.1; done
+  fail "the fixture did not draw its screen"
+}
+wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return; sleep 0.1; done; fail "no $1"; }
+mouse_flags() { "${S[@]}" display -p '#{mouse_any_flag}#{mouse_sgr_flag}#{mouse_standard_flag}#{mouse_button_flag}'; }
+
+# --- Characters and colours.
+start
+plain=$("${S[@]}" capture-pane -p)
+[ "$(sed -n 1p <<<"$plain")" = "╔═╦═╗ ┌─┬─┐ ░▒▓█ [" ] || fail "box line: $(sed -n 1p <<<"$plain")"
+[ "$(sed -n 3p <<<"$plain")" = "00 10 20 30 40 50 60 70 80 90 A0 B0 C0 D0 E0 F0" ] || fail "colour row"
+coloured=$("${S[@]}" capture-pane -p -e)
+rgb=(0\;0\;0 0\;0\;170 0\;170\;0 0\;170\;170 170\;0\;0 170\;0\;170 170\;85\;0 170\;170\;170
+     85\;85\;85 85\;85\;255 85\;255\;85 85\;255\;255 255\;85\;85 255\;85\;255 255\;255\;85 255\;255\;255)
+esc=$'\e'
+for back in $(seq 0 7); do
+  line=$(sed -n "$((3 + back))p" <<<"$coloured")
+  for fore in $(seq 0 15); do
+    want=""
+    [ "$fore" -ne 7 ] && want+="$esc[38;2;${rgb[$fore]}m"
+    [ "$back" -ne 0 ] && want+="$esc[48;2;${rgb[$back]}m"
+    want+=$(printf '%X%X' "$fore" "$back")
+    [[ "$line" == *"$want"* ]] || fail "colour $fore on $back: $(cat -v <<<"$line")"
+  done
+done
+[[ "$(sed -n 12p <<<"$coloured")" == *"$esc[5m$esc[38;2;255;255;85mBLINK"* ]] || fail "blink"
+
+# --- A resize redraws: centred in a larger terminal, a notice in a smaller one.
+"${S[@]}" resize-window -x 100 -y 31
+for _ in $(seq 30); do [ "$("${S[@]}" capture-pane -p | sed -n 4p)" = "          ╔═╦═╗ ┌─┬─┐ ░▒▓█ [" ] && break; sleep 0.1; done
+[ "$("${S[@]}" capture-pane -p | sed -n 4p)" = "          ╔═╦═╗ ┌─┬─┐ ░▒▓█ [" ] || fail "not centred after a resize"
+"${S[@]}" resize-window -x 60 -y 20
+for _ in $(seq 30); do "${S[@]}" capture-pane -p | sed -n 20p | grep -q "too small" && break; sleep 0.1; done
+"${S[@]}" capture-pane -p | sed -n 20p | grep -q "too small" || fail "no notice in a small terminal"
+[ "$("${S[@]}" capture-pane -p | sed -n 1p)" = "╔═╦═╗ ┌─┬─┐ ░▒▓█ [" ] || fail "small terminal: top left not shown"
+"${S[@]}" resize-window -x 80 -y 25
+sleep 0.3
+
+# --- Decoder: keys as tmux sends them.
+"${S[@]}" send-keys F1 Up C-Left M-x Escape F12 BTab é
+for _ in $(seq 30); do
+  line=$("${S[@]}" capture-pane -p | sed -n 21p)
+  [ "$line" = "keys: 3B00 4800 7300 2D00 011B 8600 0F00 0082" ] && break
+  sleep 0.1
+done
+[ "$line" = "keys: 3B00 4800 7300 2D00 011B 8600 0F00 0082" ] || fail "keys: $line"
+
+# --- A one-cell change sends a handful of bytes, not a screen.
+"${S[@]}" pipe-pane -o "cat >> $T/out"
+sleep 0.2
+"${S[@]}" send-keys c
+for _ in $(seq 30); do [ "$("${S[@]}" capture-pane -p | sed -n 13p | cut -c41)" = "*" ] && break; sleep 0.1; done
+sleep 0.3
+bytes=$(wc -c < "$T/out")
+[ "$bytes" -gt 0 ] && [ "$bytes" -lt 32 ] || fail "one-cell change sent $bytes bytes"
+"${S[@]}" pipe-pane
+
+# --- Every way out gives the terminal back, with the screen left as it is.
+check_restored() {
+  wait_file "$T/stty"
+  local modes; modes=$(cat "$T/stty")
+  for word in icanon echo isig icrnl; do
+    grep -qw -- "$word" <<<"$modes" && ! grep -qw -- "-$word" <<<"$modes" || fail "$1: no $word in $modes"
+  done
+  [ "$(mouse_flags)" = "0000" ] || fail "$1: mouse reporting left on"
+  [ "$("${S[@]}" display -p '#{cursor_flag}')" = 1 ] || fail "$1: cursor hidden"
+  "${S[@]}" capture-pane -p | grep -q "^BLINK" || fail "$1: screen content lost"
+  [ "$(cat "$T/rc")" = "$2" ] || fail "$1: exit code $(cat "$T/rc"), wanted $2"
+}
+for way in TERM:143 INT:130 HUP:129 key-q:0 key-e:2 key-a:134 key-s:any; do
+  start
+  [ "$(mouse_flags)" != "0000" ] || fail "mouse reporting is not on while running"
+  case "$way" in
+    key-*) "${S[@]}" send-keys "${way:4:1}" ;;
+    *) kill "-${way%%:*}" "$(cat "$T/pid")" ;;
+  esac
+  wait_file "$T/rc"
+  want=${way#*:}
+  [ "$want" = any ] && want=$(cat "$T/rc")  # a crash: the sanitizer may report it its own way
+  check_restored "${way%%:*}" "$want"
+done
+echo "ok"

@@ -1,0 +1,316 @@
+// Windows: creation and coordinates, the stack, entering and leaving, disposal with back
+// stores, shadows, colours, writing at a position and the fatal stops.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "screen_fixture.h"
+#include "win/windows.h"
+
+namespace {
+
+std::vector<uint8_t> Snapshot() {
+  const uint8_t* p = RealPtr(0xB800, 0);
+  return std::vector<uint8_t>(p, p + 80 * 25 * 2);
+}
+
+}  // namespace
+
+class WindowTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    LOOK = 0;
+    BORDER = 2;
+    SHADOW = false;
+    NOACTIVE = false;
+  }
+};
+
+TEST_F(WindowTest, NegativeCoordinatesCountFromTheBottomAndDisposeRestores) {
+  SHADOW = true;
+  std::vector<uint8_t> before = Snapshot();
+  WNew(2, -23, 79, -4, 1, 3, 11, 1, "[2]Help!");
+  TWin* w = WFind("[2]Help!");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->X1, 2);
+  EXPECT_EQ(w->Y1, 3);
+  EXPECT_EQ(w->X2, 79);
+  EXPECT_EQ(w->Y2, 22);
+  EXPECT_EQ(WFind("Help!"), nullptr);  // the prefix is part of the name
+  EXPECT_EQ(WCurrentWin, w);
+  EXPECT_EQ(WTopWin, w);
+  // The interior is the console window, cleared in the text colours.
+  EXPECT_EQ(VCRTWinMin, (3 << 8) | 2);
+  EXPECT_EQ(VCRTWinMax, (20 << 8) | 77);
+  EXPECT_EQ(VCRTAttr, 0x31);
+  EXPECT_EQ(w->Attr, 0x31);
+  EXPECT_EQ(Char(40, 10), ' ');
+  EXPECT_EQ(Attr(40, 10), 0x31);
+
+  WDispose("[2]Help!");
+  EXPECT_EQ(WTopWin, nullptr);
+  EXPECT_EQ(WCurrentWin, nullptr);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(VCRTWinMin, 0);
+  EXPECT_EQ(WCurFore, WDeskFore);
+}
+
+TEST_F(WindowTest, StackOrderAndEqualNames) {
+  WNew(5, 5, 20, 10, 7, 0, 7, 0, "M");
+  TWin* lower = WTopWin;
+  WNew(8, 6, 25, 12, 7, 0, 7, 0, "M");
+  TWin* upper = WTopWin;
+  WNew(30, 5, 50, 10, 7, 0, 7, 0, "X");
+  TWin* x = WTopWin;
+  EXPECT_EQ(WFind("M"), upper);
+  EXPECT_EQ(WFind("m"), nullptr);
+
+  WSelect("M");
+  EXPECT_EQ(WTopWin, upper);
+  EXPECT_EQ(WCurrentWin, upper);
+  EXPECT_EQ(upper->Next, nullptr);
+  EXPECT_EQ(upper->Prev, x);
+  EXPECT_EQ(x->Next, upper);
+  EXPECT_EQ(x->Prev, lower);
+  EXPECT_EQ(lower->Next, x);
+  EXPECT_EQ(lower->Prev, nullptr);
+
+  WDispose("M");  // the upper one
+  EXPECT_EQ(WTopWin, x);
+  EXPECT_EQ(WFind("M"), lower);
+  EXPECT_EQ(WCurrentWin, nullptr);
+  WDispose("M");
+  EXPECT_EQ(x->Prev, nullptr);
+  WDispose("X");
+  EXPECT_EQ(WTopWin, nullptr);
+}
+
+TEST_F(WindowTest, DisposingALowerWindowWritesItsBackStoreOverUpperOnes) {
+  for (int col = 1; col <= 80; ++col) Poke(col, 12, 'a' + col % 26, 0x1E);
+  std::vector<uint8_t> before = Snapshot();
+  WNew(10, 5, 30, 15, 7, 0, 7, 0, "A");
+  WNew(20, 10, 40, 20, 7, 0, 7, 0, "B");
+  WDispose("A");
+  std::vector<uint8_t> after = Snapshot();
+  for (int row = 5; row <= 15; ++row)
+    for (int col = 10; col <= 30; ++col) {
+      size_t i = static_cast<size_t>(((row - 1) * 80 + col - 1) * 2);
+      EXPECT_EQ(after[i], before[i]) << col << "," << row;
+      EXPECT_EQ(after[i + 1], before[i + 1]) << col << "," << row;
+    }
+  EXPECT_EQ(Char(40, 15), 0xBA);  // B's right edge outside A stays
+  EXPECT_EQ(Char(20, 20), 0xC8);
+  EXPECT_EQ(WTopWin, WFind("B"));
+  EXPECT_EQ(WTopWin->Prev, nullptr);
+  EXPECT_EQ(WCurrentWin, WTopWin);
+}
+
+TEST_F(WindowTest, LookZeroHighlightsTheActiveFrame) {
+  WNew(10, 5, 30, 15, 7, 0, 11, 1, "A");
+  EXPECT_EQ(Attr(10, 5), 0x1F);
+  WLeave();
+  EXPECT_EQ(Attr(10, 5), 0x10);  // black on the frame background
+  EXPECT_EQ(Attr(30, 10), 0x10);
+  EXPECT_EQ(Attr(20, 15), 0x10);
+  EXPECT_EQ(Char(10, 5), 0xC9);
+  WEnter("A");
+  EXPECT_EQ(Attr(10, 5), 0x1F);
+  EXPECT_EQ(Attr(20, 15), 0x1F);
+  WDispose("A");
+
+  NOACTIVE = true;
+  WNew(10, 5, 30, 15, 7, 0, 11, 1, "A");
+  EXPECT_EQ(Attr(10, 5), 0x1B);
+  WLeave();
+  EXPECT_EQ(Attr(10, 5), 0x1B);
+}
+
+TEST_F(WindowTest, LeavingAndEnteringKeepCursorAttributeAndColours) {
+  WNew(10, 5, 30, 15, 14, 1, 7, 0, "A");
+  VCRTGotoXY(4, 3);
+  WSetColors(12, 2);
+  WNew(40, 5, 60, 15, 7, 0, 7, 0, "B");  // leaves A
+  TWin* a = WFind("A");
+  EXPECT_EQ(a->CursorX, 4);
+  EXPECT_EQ(a->CursorY, 3);
+  EXPECT_EQ(a->Attr, 0x2C);
+  EXPECT_EQ(a->TextFore, 12);  // the frame repaint on leaving does not change them
+  EXPECT_EQ(a->TextBack, 2);
+
+  WSelect("A");
+  EXPECT_EQ(VCRTWinMin, (5 << 8) | 10);
+  EXPECT_EQ(VCRTWhereX(), 4);
+  EXPECT_EQ(VCRTWhereY(), 3);
+  EXPECT_EQ(VCRTAttr, 0x2C);
+  EXPECT_EQ(WCurFore, 12);
+  EXPECT_EQ(WCurBack, 2);
+
+  // Leaving with no window current still resets the console window and the colours.
+  WLeave();
+  VCRTWindow(5, 5, 10, 10);
+  WSetColors(3, 4);
+  WLeave();
+  EXPECT_EQ(VCRTWinMin, 0);
+  EXPECT_EQ(VCRTWinMax, (24 << 8) | 79);
+  EXPECT_EQ(WCurFore, WDeskFore);
+  EXPECT_EQ(WCurBack, WDeskBack);
+}
+
+TEST_F(WindowTest, ColourCallsFollowTheCurrentWindow) {
+  WNew(10, 5, 30, 15, 7, 0, 7, 0, "A");
+  TWin* a = WCurrentWin;
+  WSetAttr(0x9E);
+  EXPECT_EQ(VCRTAttr, 0x1E);  // blink cleared
+  EXPECT_EQ(WCurFore, 14);
+  EXPECT_EQ(WCurBack, 1);
+  EXPECT_EQ(a->TextFore, 14);
+  EXPECT_EQ(a->TextBack, 1);
+  WSetBack(12);
+  EXPECT_EQ(VCRTAttr & 0x70, 0x40);
+  EXPECT_EQ(WCurBack, 12);
+  EXPECT_EQ(a->TextBack, 12);
+  WSetFore(3);
+  EXPECT_EQ(VCRTAttr & 0x0F, 0x03);
+  EXPECT_EQ(a->TextFore, 3);
+  WLeave();
+  WSetFore(5);
+  EXPECT_EQ(a->TextFore, 3);
+}
+
+TEST_F(WindowTest, WriteAtIsRelativeToTheConsoleWindowAndKeepsTheCursor) {
+  WNew(10, 5, 30, 15, 7, 0, 7, 0, "A");
+  VCRTGotoXY(2, 2);
+  WWriteAt(1, 1, 14, 15, "Hi");  // background 15 is written as 7
+  EXPECT_EQ(Text(6, 11, 12), "Hi");
+  EXPECT_EQ(Attr(11, 6), 0x7E);
+  EXPECT_EQ(VCRTWhereX(), 2);
+  EXPECT_EQ(VCRTWhereY(), 2);
+  WWriteScreenAt(1, 25, 10, 1, "Z");
+  EXPECT_EQ(Char(1, 25), 'Z');
+  EXPECT_EQ(Attr(1, 25), 0x1A);
+}
+
+TEST_F(WindowTest, ShadowDarkensShadeAsBlackAndTextAsDarkGrey) {
+  WDrawDesktop("\xB1", 0, 1);
+  // Row 11 lies under the bottom shadow of a window (10, 5)-(30, 10): columns 12..32.
+  const char under[] = "\xB0\xB1\xB2\xDB\xDC\xDF" "a\xC4 ";
+  const uint8_t expected[] = {0, 0, 0, 0, 0, 0, 8, 8, 8};
+  for (int i = 0; i < 9; ++i) Poke(12 + i, 11, static_cast<uint8_t>(under[i]), 0x1E);
+  Poke(31, 7, 'X', 0x4F);
+  std::vector<uint8_t> before = Snapshot();
+
+  SHADOW = true;
+  WNew(10, 5, 30, 10, 7, 0, 7, 0, "S");
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(Attr(12 + i, 11), expected[i]) << i;
+    EXPECT_EQ(Char(12 + i, 11), static_cast<uint8_t>(under[i])) << i;
+  }
+  EXPECT_EQ(Attr(32, 11), 0x00);  // last bottom cell, over the desktop shade
+  EXPECT_EQ(Attr(33, 11), 0x10);
+  EXPECT_EQ(Attr(11, 11), 0x10);
+  EXPECT_EQ(Attr(31, 7), 0x08);
+  EXPECT_EQ(Char(31, 7), 'X');
+  EXPECT_EQ(Attr(32, 6), 0x00);
+  EXPECT_EQ(Attr(31, 5), 0x10);  // the right shadow starts one row down
+
+  // Leaving hides a shadow that is not locked; entering shows it again.
+  WLeave();
+  EXPECT_EQ(Attr(31, 7), 0x4F);
+  WEnter("S");
+  EXPECT_EQ(Attr(31, 7), 0x08);
+  WDispose("S");
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(WindowTest, LockedShadowStaysWhileLeft) {
+  SHADOW = true;
+  LOCKSHADOW = true;
+  Poke(31, 7, 'X', 0x4F);
+  WNew(10, 5, 30, 10, 7, 0, 7, 0, "S");
+  WLeave();
+  EXPECT_EQ(Attr(31, 7), 0x08);
+  WDispose("S");
+  EXPECT_EQ(Attr(31, 7), 0x4F);
+  LOCKSHADOW = false;
+}
+
+TEST_F(WindowTest, ShadowCellsOffTheScreenAreSkipped) {
+  SHADOW = true;
+  std::vector<uint8_t> before = Snapshot();
+  WNew(70, 20, 79, 25, 7, 0, 7, 0, "Edge");  // bottom row on the last screen row
+  for (int row = 21; row <= 25; ++row) EXPECT_EQ(Attr(80, row), 0x08) << row;
+  EXPECT_EQ(Attr(80, 20), 0x07);
+  WNew(1, 1, 80, 10, 7, 0, 7, 0, "Wide");  // right shadow columns off the screen
+  EXPECT_EQ(Attr(3, 11), 0x08);
+  EXPECT_EQ(Attr(80, 11), 0x08);
+  EXPECT_EQ(Attr(2, 11), 0x07);
+  WDispose("Wide");
+  WDispose("Edge");
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(WindowTest, WNewTakesItsFlagsFromTheScreenSettings) {
+  SHADOW = true;
+  LOCKSHADOW = true;
+  WVScrollBarFlag = true;
+  WNew(10, 5, 30, 15, 7, 0, 7, 0, "F");
+  TWin* w = WCurrentWin;
+  EXPECT_TRUE(w->Shadow);
+  EXPECT_TRUE(w->LockShadow);
+  EXPECT_EQ(w->Style, 2);
+  EXPECT_NE(w->VScrollBar, nullptr);
+  EXPECT_EQ(w->HScrollBar, nullptr);
+  EXPECT_NE(w->Handler, nullptr);
+  WDispose("F");
+  WVScrollBarFlag = false;
+  LOCKSHADOW = false;
+}
+
+namespace {
+
+void DumpTopRow() {
+  const uint8_t* p = RealPtr(0xB800, 0);
+  std::string s;
+  for (int c = 0; c < 80; ++c) s += static_cast<char>(p[c * 2]);
+  std::fprintf(stderr, "[%s] attr %02X\n", s.c_str(), p[1]);
+}
+
+}  // namespace
+
+TEST_F(WindowTest, FatalStopsNameTheRoutine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  WNew(10, 5, 30, 15, 7, 0, 7, 0, "A");
+  EXPECT_EXIT((std::atexit(DumpTopRow), WEnter("Nope")), testing::ExitedWithCode(1),
+              "\\[WEnter: Non-existant window Nope *\\] attr 0F");
+  EXPECT_EXIT((std::atexit(DumpTopRow), WDispose("B")), testing::ExitedWithCode(1),
+              "\\[WDispose: Non-existant window B *\\]");
+  EXPECT_EXIT((std::atexit(DumpTopRow), WGetWinVScrollBar("Q")), testing::ExitedWithCode(1),
+              "\\[WGetWinVScrollBar: Cant find window Q *\\]");
+  EXPECT_EXIT((std::atexit(DumpTopRow), WGetWinHScrollBar("Q")), testing::ExitedWithCode(1),
+              "\\[WGetWinVScrollBar: Cant find window Q *\\]");
+}
+
+TEST_F(WindowTest, FatalStopsWhenTheHeapRunsOut) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::atexit(DumpTopRow);
+        while (TryGetMem(16)) {
+        }
+        WNew(10, 5, 30, 15, 7, 0, 7, 0, "A");
+      },
+      testing::ExitedWithCode(1), "\\[WNewEx: Couldnt NEW TWin *\\]");
+  EXPECT_EXIT(
+      {
+        std::atexit(DumpTopRow);
+        void* room = GetMem(1024);
+        while (TryGetMem(16)) {
+        }
+        FreeMem(room, 1024);
+        WNew(10, 5, 30, 15, 7, 0, 7, 0, "A");
+      },
+      testing::ExitedWithCode(1), "\\[WRegionStoreAlloc: Couldnt VMemAlloc store *\\]");
+}
