@@ -32,7 +32,7 @@ bool quiet = false;             // the last poll found nothing new: the next one
 uint32_t sleepRemainder = 0;    // headless: milliseconds not yet a hundredth on the clock
 std::vector<TermEvent> events;
 
-constexpr int kIdleSleepMs = 15;
+constexpr int kIdleSleepMs = 20;
 
 int64_t NowMs() {
   using namespace std::chrono;
@@ -170,19 +170,17 @@ void PcIdlePoll() {
     return;
   }
   if (TermModeTakeRedraw()) Resized();
-  bool any = ReadInput();
-  any = DeliverInputEvents() || any;
-  if (!any && quiet) {
-    // Polled again with nothing new: wait for input a little (the idle rule), or until a
-    // waiting ESC has to be decided.
+  if (quiet) {
+    // Polled again after finding nothing new: wait for input a little (the idle rule), or
+    // until a waiting ESC has to be decided.
     int wait = kIdleSleepMs;
     const int esc = TermInputWaitMs(NowMs());
     if (esc >= 0 && esc < wait) wait = esc;
     pollfd p{inFd, POLLIN, 0};
-    if (poll(&p, 1, wait) > 0) any = ReadInput();
-    else TermInputExpire(NowMs(), false, events);
-    any = DeliverInputEvents() || any;
+    poll(&p, 1, wait);
   }
+  const bool read = ReadInput();
+  const bool any = DeliverInputEvents() || read;
   quiet = !any;
   PcFlush();
 }

@@ -104,14 +104,20 @@ void Install(int sig, void (*handler)(int), struct sigaction* old,
 }  // namespace
 
 bool TermModeEnter(int inFd, int outFd, bool mouse) {
+  if (active) return true;  // a second start keeps the modes saved by the first
   if (tcgetattr(inFd, &saved) != 0) return false;
   inputFd = inFd;
   outputFd = outFd;
   mouseOn = mouse;
-  for (size_t i = 0; i < sizeof kFatal / sizeof kFatal[0]; ++i) Install(kFatal[i], nullptr, &previous[i], OnFatal);
-  Install(SIGTSTP, OnStop, nullptr);
-  Install(SIGCONT, OnContinue, nullptr);
-  Install(SIGWINCH, OnResize, nullptr);
+  static bool installed = false;  // once: the previous actions must not become our own
+  if (!installed) {
+    installed = true;
+    for (size_t i = 0; i < sizeof kFatal / sizeof kFatal[0]; ++i)
+      Install(kFatal[i], nullptr, &previous[i], OnFatal);
+    Install(SIGTSTP, OnStop, nullptr);
+    Install(SIGCONT, OnContinue, nullptr);
+    Install(SIGWINCH, OnResize, nullptr);
+  }
   active = true;
   RawModes();
 #if defined(__SANITIZE_ADDRESS__)

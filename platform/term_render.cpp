@@ -152,10 +152,13 @@ void BuildKey(const Layout& l, const uint8_t* page) {
   Append(key, v.attrPalette, sizeof v.attrPalette);
   Append(key, v.dac, sizeof v.dac);
   if (v.loaded.any()) {
+    uint8_t bits[32] = {};
     for (int c = 0; c < 256; ++c)
-      if (v.loaded[c]) Append(key, v.font[c], 16);
-    const std::string bits = v.loaded.to_string();
-    key += bits;
+      if (v.loaded[c]) {
+        bits[c / 8] |= static_cast<uint8_t>(1 << (c % 8));
+        Append(key, v.font[c], 16);
+      }
+    Append(key, bits, sizeof bits);
   }
 }
 

@@ -52,7 +52,8 @@ struct BasicPString {
   // Changes the length (cut to N); new characters are whatever the buffer held.
   void SetLength(int n) { len = static_cast<uint8_t>(std::clamp(n, 0, N)); }
 
-  std::string_view view() const { return std::string_view(text, len); }
+  // The clamp costs nothing and tells the compiler that a view never reaches past text.
+  std::string_view view() const { return std::string_view(text, std::min<int>(len, N)); }
   std::string str() const { return std::string(text, len); }
   const char* data() const { return text; }
   char* data() { return text; }

@@ -2,19 +2,23 @@
 // all 16 colours on all 8 backgrounds, a blinking cell, a loaded glyph) and then waits for
 // keys, showing the last other keys as BIOS key codes on row 21. Keys: c changes one cell, b moves
 // a bar (two rows recoloured), q ends, e ends through the run-time error stop, s crashes,
-// a aborts. With --clock a clock in the top right corner changes once a second.
+// a aborts. With --clock a clock in the top right corner changes once a second; with
+// --glyphs the widget font is loaded and shown as the widgets put it together.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
+#include "console/glyphs.h"
 #include "platform/dos_env.h"
 #include "platform/frontend.h"
 #include "platform/pc_memory.h"
 #include "platform/registers.h"
 #include "platform/runtime.h"
+#include "platform/video_state.h"
 
 namespace {
 
@@ -65,6 +69,35 @@ void Fill() {
   Intr(0x10, r);
 }
 
+void Codes(int col, int row, std::initializer_list<uint8_t> codes, uint8_t attr) {
+  for (uint8_t c : codes) {
+    At(col, row)[0] = c;
+    At(col++, row)[1] = attr;
+  }
+}
+
+void Glyphs() {
+  WLoadButtonGlyphs();
+  WLoadLookGlyphs();
+  Text(0, 16, "buttons:", 0x07);
+  Codes(10, 16, {0xC6, 0xB5, ' ', 0xC7, 0xB6, ' ', 0xCE, 0xBD, ' ', 0xCF, 0xBE}, 0x70);
+  Text(24, 16, "arrows:", 0x07);
+  Codes(32, 16, {0xED, 0xEE, ' ', 0xEF, 0xF0, ' ', 0xFB, 0xFC, ' ', 0xFD, 0xF9, ' ', 0xFD, 0xFC,
+                 ' ', 0xFE}, 0x1F);
+  Codes(50, 15, {0xC9, 0xCC, 0xCC, 0xCC, 0xCC, 0xBB}, 0x1F);  // a look frame
+  Codes(50, 16, {0xB7, 'l', 'o', 'o', 'k', 0xBA}, 0x1F);
+  Codes(50, 17, {0xC8, 0xCD, 0xCD, 0xCD, 0xCD, 0xBC}, 0x1F);
+  Codes(58, 16, {0xE3, 0xE4, 0xE4, 0xE5, 0xE6, ' ', 0xE7, 0xE8, 0xE9, 0xEA, 0xEB, 0xEC, ' ', 0xF1,
+                 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xFA}, 0x70);
+  Text(0, 18, "all:", 0x07);
+  int col = 5;
+  for (int c = 0xB5; c <= 0xFE; ++c)
+    if (Video().loaded[c] && col < 80) {
+      At(col, 18)[0] = static_cast<uint8_t>(c);
+      At(col++, 18)[1] = 0x1F;
+    }
+}
+
 void ShowKey(uint16_t key) {
   static char line[81] = "keys:";
   const size_t n = std::strlen(line);
@@ -81,6 +114,7 @@ int main(int argc, char** argv) {
   const bool clock = argc > 1 && std::strcmp(argv[1], "--clock") == 0;
   PcStartTerminal();
   Fill();
+  if (argc > 1 && std::strcmp(argv[1], "--glyphs") == 0) Glyphs();
   if (const char* pidFile = std::getenv("ZOL_TERM_PIDFILE")) {
     if (FILE* f = std::fopen(pidFile, "w")) {
       std::fprintf(f, "%d\n", static_cast<int>(getpid()));

@@ -18,6 +18,14 @@ wait_rc() {
   for _ in $(seq 1 50); do [[ -s $work/rc ]] && { cat "$work/rc"; return 0; }; sleep 0.1; done
   echo none
 }
+wait_title() {  # the clock has written the title line at least once
+  local re='ZOL IV 1\.1 .* Date [ 1][0-9]/[0-3][0-9]/[0-9][0-9] .* Time [ 1][0-9]:[0-5][0-9]:[0-5][0-9] [AP]M'
+  for _ in $(seq 1 50); do
+    screen | sed -n 1p | grep -Eq "$re" && ! screen | sed -n 1p | grep -q 'Time 00:00:00' && return 0
+    sleep 0.1
+  done
+  return 1
+}
 start() {  # args of the demo
   rm -f "$work/rc"
   tm new-session -d -s demo -x 80 -y 25 \
@@ -26,10 +34,9 @@ start() {  # args of the demo
 
 start
 wait_for "Press ESC to leave." || fail "the window does not show"
+wait_title || fail "title line without date and time"
 first=$(screen)
 row1=$(sed -n 1p <<<"$first")
-grep -Eq 'ZOL IV 1\.1 .* Date [ 1][0-9]/[0-3][0-9]/[0-9][0-9] .* Time [ 1][0-9]:[0-5][0-9]:[0-5][0-9] [AP]M' <<<"$row1" ||
-  fail "title line: $row1"
 [[ $(sed -n 25p <<<"$first") == *"<ESC> Quit <F1> Help"* ]] || fail "status line"
 grep -q 'Window demo' <<<"$first" || fail "window title"
 sleep 2.2
