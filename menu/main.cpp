@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "menu/startup.h"
+
+int main(int argc, char** argv) { MenuMain(argc, argv); }

@@ -93,7 +93,10 @@ void DrawLookZeroTop(const TFrameStyle& st, int x1, int y1, int x2, const TTitle
   uint8_t edge = st.Chars[kFrameTop - 1];
   int w = x2 - x1 + 1;
   int len = t.Title.Length();
-  PString80 framed = Ch(st.Chars[kFrameTitleOpen - 1]) + t.Title + Ch(st.Chars[kFrameTitleClose - 1]);
+  // The title between its framing characters, cut to 80.
+  PString framed = Ch(st.Chars[kFrameTitleOpen - 1]) + t.Title.view();
+  framed += static_cast<char>(st.Chars[kFrameTitleClose - 1]);
+  framed.SetLength(std::min(framed.Length(), 80));
   switch (t.Placement) {
     case 0:
       WWriteScreenAt(x1 + 1, y1, fore, back, Repeat(edge, w - 2));
@@ -162,7 +165,7 @@ void WInstallBuiltinStyles() {
 TTitlePlacement WSplitTitle(const PString80& name) {
   if (name.Length() >= 3 && name.At(1) == '[' && name.At(3) == ']') {
     uint8_t d = name.At(2);
-    return {PString80(name.view().substr(3)), d >= '0' && d <= '9' ? d - '0' : 0};
+    return {PString(name.view().substr(3)), d >= '0' && d <= '9' ? d - '0' : 0};
   }
   return {name, 1};
 }

@@ -40,7 +40,7 @@ void WInstallBuiltinStyles();
 // A window name split into the drawn title and its placement: "[d]" at the front is removed
 // and d read as a digit (a non-digit reads 0); without the prefix the placement is 1.
 struct TTitlePlacement {
-  PString80 Title;
+  PString Title;  // at most 80 characters
   int Placement;
 };
 TTitlePlacement WSplitTitle(const PString80& name);

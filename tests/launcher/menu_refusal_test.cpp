@@ -1,0 +1,72 @@
+// The menu program started other than by its launcher: it refuses, ends with exit code 0
+// and writes nothing into any block.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "launcher/handoff.h"
+#include "util/strings.h"
+
+namespace {
+
+// Runs zolmenu without a controlling terminal and gives its exit status.
+int RunMenu(const std::vector<std::string>& args) {
+  const char* b = std::getenv("ZOL_BUILD_DIR");
+  std::string menu = std::string(b ? b : ".") + "/zolmenu";
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    std::vector<char*> argv{menu.data()};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(menu.c_str(), argv.data());
+    _exit(121);
+  }
+  int status = 0;
+  for (int i = 0; i < 2000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
+  if (kill(pid, 0) == 0 && waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ADD_FAILURE() << "the menu program did not end";
+  }
+  return status;
+}
+
+TEST(MenuRefusal, CallsNotMadeByTheLauncher) {
+  uint16_t segment = 0;
+  HandoffBlock* block = HandoffCreate(segment);
+  ASSERT_NE(block, nullptr);
+  block->LastItem = 9;
+  block->WaitFlag = 0xA5;
+  block->ExecError = 7;
+  block->Command = "KEEP ME";
+  std::string seg = LongToText(segment).str();
+
+  const std::vector<std::vector<std::string>> calls = {
+      {},
+      {seg},
+      {"abc", "def"},
+      {seg, "83"},                         // not the block's offset
+      {LongToText(segment + 1).str(), "82"},  // no block there
+      {seg + "x", "82"},
+      {seg, "82"},  // this process's own block: still answered by the refusal for now
+  };
+  for (const auto& args : calls) {
+    int status = RunMenu(args);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (args.empty() ? "no arguments" : args[0] + " ...") << " status " << status;
+  }
+  EXPECT_EQ(block->LastItem, 9);
+  EXPECT_EQ(block->WaitFlag, 0xA5);
+  EXPECT_EQ(block->ExecError, 7);
+  EXPECT_EQ(block->Command.str(), "KEEP ME");
+  HandoffRemove();
+}
+
+}  // namespace
