@@ -1,6 +1,7 @@
 #include "platform/term_render.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
