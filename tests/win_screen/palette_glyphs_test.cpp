@@ -69,8 +69,9 @@ TEST_F(PaletteTest, PartialPalettesKeepTheOtherColours) {
   const std::vector<Rgb> before = AllShown();
   WApplyPalette("BLUEGRAY");
   const std::vector<Rgb> after = AllShown();
-  for (int c = 0; c < 16; ++c)
+  for (int c = 0; c < 16; ++c) {
     if (c != 2 && c != 5 && c != 6) EXPECT_EQ(after[c], before[c]) << c;
+  }
 }
 
 TEST_F(PaletteTest, UnknownNamesChangeNothing) {
