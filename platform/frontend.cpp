@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -65,16 +66,29 @@ void WriteAll(const std::string& s) {
   }
 }
 
+// The terminal hung up or its input ended: end as a hangup does. Without this a polling loop
+// would spin on a terminal that will never send a key again.
+[[noreturn]] void TerminalLost() {
+  PcShutdown();
+  raise(SIGHUP);  // the program's own handling of a hangup, unless it ignores hangups
+  std::exit(128 + SIGHUP);
+}
+
 // Reads what the terminal has sent, without waiting. True when anything came.
 bool ReadInput() {
   bool any = false;
   char buf[4096];
   for (int round = 0; round < 16; ++round) {
     pollfd p{inFd, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+    if (poll(&p, 1, 0) <= 0) break;
+    if (!(p.revents & POLLIN)) {
+      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) TerminalLost();
+      break;
+    }
     const ssize_t n = read(inFd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n == 0 || (n < 0 && errno != EAGAIN)) TerminalLost();
+    if (n < 0) break;
     TermInputFeed(std::string_view(buf, static_cast<size_t>(n)), NowMs(), events);
     any = true;
   }
@@ -210,4 +224,5 @@ void PcFlush() {
 void PcShutdown() {
   if (kind != Kind::Terminal) return;
   TermModeRestore();
+  kind = Kind::None;  // nothing more is sent to a terminal that was given back
 }

@@ -31,6 +31,8 @@ constexpr uint32_t kUnknown = 0xFFFFFFFFu;
 
 RenderConfig cfg;
 std::vector<Cell> shadow;     // what the terminal shows of the emulated screen
+// The frame being built. At file scope, so that it outlives the flush at exit.
+std::vector<Cell> cells;
 int shadowCols = 0, shadowRows = 0;
 bool fullRedraw = true;
 std::string lastKey;          // everything the picture depends on, as of the last frame
@@ -441,7 +443,6 @@ std::string RenderFrame() {
   BuildKey(l, page);
   if (!fullRedraw && key == lastKey) return {};
   lastKey.swap(key);
-  static std::vector<Cell> cells;
   BuildCells(l, page, cells);
   std::string out;
   originX = l.cols <= cfg.termCols ? (cfg.termCols - l.cols) / 2 : 0;
