@@ -181,15 +181,15 @@ void MouseReportBytes(std::vector<TermEvent>& out, long code, long x, long y, bo
 
 enum class Parse { Done, Wait };
 
-// Parses one CSI sequence starting at pending[0] == ESC, pending[1] == '['. n: bytes used.
-Parse ParseCsi(std::vector<TermEvent>& out, size_t& n) {
-  const std::string_view s(pending);
+// Parses one CSI sequence starting at s[0] == ESC, s[1] == '['. n: bytes used. alt: the key
+// came with an ESC in front (Alt).
+Parse ParseCsi(std::vector<TermEvent>& out, std::string_view s, size_t& n, bool alt) {
   constexpr size_t kMaxLength = 40;
   if (s.size() < 3) return Parse::Wait;
   if (s[2] == '[') {  // Linux console F1..F5: ESC [ [ A..E
     if (s.size() < 4) return Parse::Wait;
     n = 4;
-    if (s[3] >= 'A' && s[3] <= 'E') SpecialKey(out, F1 + (s[3] - 'A'), Plain);
+    if (s[3] >= 'A' && s[3] <= 'E') SpecialKey(out, F1 + (s[3] - 'A'), alt ? Alt : Plain);
     return Parse::Done;
   }
   if (s[2] == 'M') {  // X10 mouse report: three bytes of 32 + value
@@ -229,6 +229,7 @@ Parse ParseCsi(std::vector<TermEvent>& out, size_t& n) {
     if (final == '$') mod = Shift;
     special = TildeKey(Param(p, 0, -1), mod);
   } else if (final == 'Z') {
+    if (alt) mod = Alt;
     Key(out, mod == Plain || mod == Shift ? 0x0F00 : mod == Ctrl ? 0x9400 : 0xA500);
     return Parse::Done;
   } else if (final >= 'a' && final <= 'd') {  // rxvt Shift+arrows
@@ -238,13 +239,12 @@ Parse ParseCsi(std::vector<TermEvent>& out, size_t& n) {
   } else {
     special = LetterKey(final);
   }
-  if (special >= 0) SpecialKey(out, special, mod);
+  if (special >= 0) SpecialKey(out, special, alt ? Alt : mod);
   return Parse::Done;
 }
 
 // SS3: ESC O [modifier digits] final.
-Parse ParseSs3(std::vector<TermEvent>& out, size_t& n) {
-  const std::string_view s(pending);
+Parse ParseSs3(std::vector<TermEvent>& out, std::string_view s, size_t& n, bool alt) {
   size_t i = 2;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i < 6) ++i;
   if (i == s.size()) return Parse::Wait;
@@ -262,7 +262,7 @@ Parse ParseSs3(std::vector<TermEvent>& out, size_t& n) {
     mod = Ctrl;
   }
   if (special >= 0) {
-    SpecialKey(out, special, mod);
+    SpecialKey(out, special, alt ? Alt : mod);
   } else if (final == 'M') {
     Key(out, 0x1C0D);  // keypad Enter
   } else if (final >= 'j' && final <= 'y') {  // keypad in application mode
@@ -280,10 +280,22 @@ Parse ParseOne(std::vector<TermEvent>& out, size_t& n) {
   if (c == 0x1B) {
     if (s.size() < 2) return Parse::Wait;
     const uint8_t d = static_cast<uint8_t>(s[1]);
-    if (d == '[') return ParseCsi(out, n);
+    if (d == '[') return ParseCsi(out, s, n, false);
     if (d == 'O') {
       if (s.size() < 3) return Parse::Wait;
-      return ParseSs3(out, n);
+      return ParseSs3(out, s, n, false);
+    }
+    if (d == 0x1B) {
+      // rxvt (and a terminal whose Alt sends ESC) puts ESC before the sequence of a cursor
+      // or function key held with Alt.
+      if (s.size() < 3) return Parse::Wait;
+      if (s[2] == '[' || s[2] == 'O') {
+        if (s[2] == 'O' && s.size() < 4) return Parse::Wait;
+        const Parse p = s[2] == '[' ? ParseCsi(out, s.substr(1), n, true)
+                                    : ParseSs3(out, s.substr(1), n, true);
+        if (p == Parse::Done) ++n;
+        return p;
+      }
     }
     const uint16_t alt = AltKey(d);
     if (alt != 0) {
@@ -354,6 +366,10 @@ void TermInputFeed(std::string_view bytes, int64_t nowMs, std::vector<TermEvent>
 
 void TermInputExpire(int64_t nowMs, bool force, std::vector<TermEvent>& out) {
   if (pending.empty() || (!force && nowMs - lastByteMs < cfg.escDelayMs)) return;
+  if (pending.size() >= 2 && pending[0] == 0x1B && pending[1] == 0x1B) {
+    Key(out, 0x011B);  // an ESC that no sequence followed
+    pending.erase(0, 1);
+  }
   if (pending == "\x1b") {
     Key(out, 0x011B);
   } else if (pending.size() == 2 && pending[0] == 0x1B) {

@@ -33,7 +33,7 @@ TEST(DecoderStreams, CuttingTheBytesIntoReadsChangesNothing) {
   // Keys that need no timeout to be told apart (no lone ESC).
   const char* pieces[] = {"a", "Z", "\r", "\t", "\x1b[A", "\x1bOP", "\x1b[15~", "\x1b[1;5D",
                           "\x1b[<0;12;7M", "\x1b[<0;12;7m", "\xc3\xa9", "\xe2\x96\x91",
-                          "\x1b[Z", "\x1b[24~", "\x1b[[A", "\x1bx"};
+                          "\x1b[Z", "\x1b[24~", "\x1b[[A", "\x1bx", "\x1b\x1b[11~"};
   std::mt19937 rng(7);
   for (int round = 0; round < 200; ++round) {
     std::string stream;

@@ -57,6 +57,9 @@ TEST(Decoder, SequencesOfEveryTerminalFamily) {
       // Alt+letters and Alt+digits (ESC prefix)
       {"\x1bx", 0x2D00}, {"\x1bX", 0x2D00}, {"\x1b" "1", 0x7800}, {"\x1b" "0", 0x8100},
       {"\x1b-", 0x8200},
+      // rxvt: Alt with a cursor or function key is ESC before the key's sequence
+      {"\x1b\x1b[11~", 0x6800}, {"\x1b\x1b[21~", 0x7100}, {"\x1b\x1b[A", 0x9800},
+      {"\x1b\x1bOP", 0x6800}, {"\x1b\x1b[6~", 0xA100},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
@@ -89,6 +92,8 @@ TEST(Decoder, LoneEscAnswersAfterTheTimeoutOnly) {
   EXPECT_EQ(TermInputWaitMs(1030), -1);
   // Two ESCs in one read are two Esc keys; ESC [ alone is Alt+[.
   EXPECT_EQ(Keys(Decode("\x1b\x1b")), (std::vector<uint16_t>{0x011B, 0x011B}));
+  EXPECT_EQ(Keys(Decode("\x1b\x1bx")), (std::vector<uint16_t>{0x011B, 0x2D00}));
+  EXPECT_EQ(Keys(Decode("\x1b\x1b[")), (std::vector<uint16_t>{0x011B, 0x1A00}));
   EXPECT_EQ(Keys(Decode("\x1b[")), std::vector<uint16_t>{0x1A00});
 }
 
