@@ -59,8 +59,13 @@ for _ in $(seq 30); do "${S[@]}" capture-pane -p | sed -n 20p | grep -q "too sma
 "${S[@]}" resize-window -x 80 -y 25
 sleep 0.3
 
-# --- Decoder: keys as tmux sends them.
-"${S[@]}" send-keys F1 Up C-Left M-x Escape F12 BTab é
+# --- Decoder: keys as tmux sends them. ESC right before a key's sequence is Alt with that key
+# (as rxvt sends it), so the Esc key goes on its own, as a user types it.
+"${S[@]}" send-keys F1 Up C-Left M-x
+sleep 0.2
+"${S[@]}" send-keys Escape
+sleep 0.2
+"${S[@]}" send-keys F12 BTab é
 for _ in $(seq 30); do
   line=$("${S[@]}" capture-pane -p | sed -n 21p)
   [ "$line" = "keys: 3B00 4800 7300 2D00 011B 8600 0F00 0082" ] && break
