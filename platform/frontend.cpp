@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios_services.h"
 #include "platform/dos_env.h"
 #include "platform/frontend_internal.h"
 #include "platform/keyboard.h"
@@ -30,10 +31,12 @@ enum class Kind { None, Terminal, Headless };
 Kind kind = Kind::None;
 int inFd = -1, outFd = -1;
 bool quiet = false;             // the last poll found nothing new: the next one may sleep
+uint16_t headAtPoll = 0;        // the keyboard buffer head after the last poll
 uint32_t sleepRemainder = 0;    // headless: milliseconds not yet a hundredth on the clock
 std::vector<TermEvent> events;
 
 constexpr int kIdleSleepMs = 20;
+constexpr uint16_t kKeyboardHead = 0x1A;
 
 int64_t NowMs() {
   using namespace std::chrono;
@@ -184,9 +187,10 @@ void PcIdlePoll() {
     return;
   }
   if (TermModeTakeRedraw()) Resized();
-  if (quiet) {
-    // Polled again after finding nothing new: wait for input a little (the idle rule), or
-    // until a waiting ESC has to be decided.
+  // Polled again after finding nothing new, and no key taken since: wait for input a little
+  // (the idle rule), or until a waiting ESC has to be decided. A program that takes keys is
+  // not idle, and type-ahead goes at its own pace.
+  if (quiet && BiosRawWord(kKeyboardHead) == headAtPoll) {
     int wait = kIdleSleepMs;
     const int esc = TermInputWaitMs(NowMs());
     if (esc >= 0 && esc < wait) wait = esc;
@@ -196,6 +200,7 @@ void PcIdlePoll() {
   const bool read = ReadInput();
   const bool any = DeliverInputEvents() || read;
   quiet = !any;
+  headAtPoll = BiosRawWord(kKeyboardHead);
   PcFlush();
 }
 

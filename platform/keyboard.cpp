@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "platform/bios_services.h"
+#include "platform/frontend.h"
 #include "platform/pc_memory.h"
 
 // The queue's own bookkeeping goes straight to memory (BiosRaw...): only the program's reads
@@ -58,9 +59,9 @@ void KeyboardBios(Registers& r) {
   switch (r.ah) {
     case 0x00:
     case 0x10:
-      // Wait on the key-waiting test: each read of the head takes the terminal's input.
-      while (BiosDataWord(kHead) == BiosDataWord(kTail)) {
-      }
+      // A key that waits is taken at once; otherwise wait on the key-waiting test, which
+      // takes the terminal's input.
+      while (BiosRawWord(kHead) == BiosRawWord(kTail)) PcIdlePoll();
       r.ax = TakeKey();
       break;
     case 0x01:
