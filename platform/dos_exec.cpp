@@ -30,6 +30,7 @@ bool HasExecExtension(std::string_view name) {
 
 // The host file a program name designates, or the DOS error code why there is none.
 int FindProgram(std::string_view program, std::string& hostPath) {
+  if (program.empty()) return 2;  // no name names no file (it would resolve to the directory)
   DosName n = DosResolve(program);
   struct stat st;
   if (n.error == 0 && n.device == DosDevice::None && stat(n.hostPath.c_str(), &st) != 0 &&

@@ -18,8 +18,10 @@ namespace {
 char createdName[96] = {};  // the object to remove; empty when there is none
 uint8_t* createdBase = nullptr;
 uint16_t createdSize = 0;
-struct sigaction previous[3];
-constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+// SIGQUIT too: outside a child's run (when it is ignored) it would end the launcher.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
+struct sigaction previous[kSignalCount];
 bool exitHandlerSet = false;
 
 void AreaName(char* out, size_t n, pid_t creator, uint16_t segment, uint16_t offset) {
@@ -33,7 +35,7 @@ void AreaName(char* out, size_t n, pid_t creator, uint16_t segment, uint16_t off
 void OnSignal(int sig, siginfo_t* info, void* context) {
   if (createdName[0]) shm_unlink(createdName);
   createdName[0] = 0;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kSignalCount; ++i) {
     if (kSignals[i] != sig) continue;
     struct sigaction& old = previous[i];
     if (old.sa_flags & SA_SIGINFO) {
@@ -57,7 +59,7 @@ void InstallHandlers() {
   sa.sa_sigaction = OnSignal;
   sa.sa_flags = SA_SIGINFO;
   sigemptyset(&sa.sa_mask);
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kSignalCount; ++i) {
     struct sigaction current {};
     sigaction(kSignals[i], nullptr, &current);
     if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == OnSignal) continue;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kDrainMs = 30;  // the longest pause inside one key's escape sequence
+constexpr int kDrainMs = 30;  // the longest pause inside one key's byte sequence
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
@@ -58,6 +58,33 @@ ssize_t ReadSome(char* buf, size_t n) {
   return r;
 }
 
+// The next byte of the same key, when it follows within the pause.
+bool NextByte(unsigned char& c) {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  return poll(&p, 1, kDrainMs) > 0 && (p.revents & POLLIN) &&
+         ReadSome(reinterpret_cast<char*>(&c), 1) > 0;
+}
+
+// Reads the rest of the key that began with c and no more, so that keys typed after it stay
+// for the next program: an escape sequence (CSI up to its final byte, with the Linux
+// console's "[[" form; SS3 and its letter; ESC and one character for Alt), or the
+// continuation bytes of a UTF-8 character.
+void ReadRestOfKey(unsigned char c) {
+  if (c == 0x1b) {
+    if (!NextByte(c)) return;
+    if (c == 'O') {
+      NextByte(c);
+    } else if (c == '[') {
+      if (NextByte(c) && c == '[') NextByte(c);
+      while ((c < 0x40 || c > 0x7e) && NextByte(c)) {
+      }
+    }
+    return;
+  }
+  for (int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0; more > 0; --more)
+    if (!NextByte(c)) return;
+}
+
 }  // namespace
 
 void TtyClearScreen() { WriteAll("\x1b[H\x1b[2J"); }
@@ -91,12 +118,8 @@ void TtyReadKey() {
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   }
-  char buf[64];
-  if (ReadSome(buf, 1) > 0) {
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    while (poll(&p, 1, kDrainMs) > 0 && (p.revents & POLLIN) && ReadSome(buf, sizeof buf) > 0) {
-    }
-  }
+  char first = 0;
+  if (ReadSome(&first, 1) > 0) ReadRestOfKey(static_cast<unsigned char>(first));
   if (terminal) {
     tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
     RestoreSignals();

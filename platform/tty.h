@@ -9,7 +9,7 @@ void TtyClearScreen();
 void TtyGotoXY(int column, int row);
 void TtyWrite(std::string_view text);
 // Waits for one key in raw mode and discards it. Any key counts, also one that arrives as
-// an escape sequence (function and cursor keys): what follows the first byte within a short
-// pause belongs to the same key. The terminal mode is given back afterwards, also when a
+// an escape sequence (function and cursor keys) or as a multi-byte character; keys typed
+// after it are left unread. The terminal mode is given back afterwards, also when a
 // signal ends the wait.
 void TtyReadKey();

@@ -19,6 +19,7 @@ struct TWinKDData {
   PString* pending;
   uint16_t hold;
   PString20 name;
+  bool closed;  // released by opcode 4; kept, since the ring hands its address on every call
 };
 
 bool NameMatches(const TInRequest* request, const TWinKDData* data) {
@@ -64,12 +65,13 @@ void VWinKD(TInRequest* request) {
     data->pending = request->pending;
     data->hold = 0;
     data->name = request->name ? PString20(*request->name) : PString20();
+    data->closed = false;
     request->driverData = data;
     request->status = kStatusAnswered | kStatusAccepted;
     return;
   }
   auto* data = static_cast<TWinKDData*>(request->driverData);
-  if (!data || !data->pending) return;
+  if (!data || data->closed || !data->pending) return;
   PString& pending = *data->pending;
   const bool held = data->hold > 0;
   switch (request->opcode) {
@@ -80,10 +82,7 @@ void VWinKD(TInRequest* request) {
       if (NameMatches(request, data) && data->hold > 0) --data->hold;
       break;
     case InClose:
-      if (NameMatches(request, data)) {
-        HeapDispose(data);
-        request->driverData = nullptr;
-      }
+      if (NameMatches(request, data)) data->closed = true;
       break;
     case InPeekKey:
       if (!held && !pending.Empty()) {

@@ -35,10 +35,10 @@ TRegionStore* WRegionStoreAlloc(uint16_t /*reserved*/, int16_t x1, int16_t y1, i
   const int32_t size = bytes <= 32767 ? bytes : static_cast<int16_t>(0x8000);
   rs->Store = VMemAlloc(0, static_cast<uint32_t>(size));
   if (!rs->Store) WFatal("WRegionStoreAlloc: Couldnt VMemAlloc store ");
-  rs->X1 = static_cast<uint16_t>(x1);
-  rs->Y1 = static_cast<uint16_t>(y1);
-  rs->X2 = static_cast<uint16_t>(x2);
-  rs->Y2 = static_cast<uint16_t>(y2);
+  rs->X1 = x1;
+  rs->Y1 = y1;
+  rs->X2 = x2;
+  rs->Y2 = y2;
   return rs;
 }
 

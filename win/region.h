@@ -8,7 +8,7 @@
 #include "win/vmem.h"
 
 struct TRegionStore {
-  uint16_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // after the rectangle rule
+  int16_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // after the rectangle rule, which may leave them below 1
   TVMemHandle* Store = nullptr;             // the cells, 2 bytes each, row after row
 };
 

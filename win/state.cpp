@@ -22,7 +22,7 @@ struct TSnapshot {
   uint16_t cols, rows;
   uint8_t deskFore, deskBack, titleFore, titleBack;
   uint8_t* screenBase;
-  bool monochrome, blackWhite, clockOn, freeMemOn, keepScreen;
+  bool monochrome, blackWhite, clockOn, keepScreen;
   uint8_t savedX, savedY, savedAttr;
   uint16_t savedMode;
   TRegionStore* savedScreen;
@@ -39,7 +39,10 @@ struct TSnapshot {
 TSnapshot* stackTop = nullptr;
 
 // Every setting a snapshot keeps, paired with its place in the snapshot: one list serves
-// both directions.
+// both directions. The free-memory display flag is not kept: it tells whether that task runs,
+// and the task list is not part of a snapshot, so a display switched on or off meanwhile
+// stays as it is (restored, the flag would no longer match and the hotkey could never stop
+// the task).
 template <class F>
 void EachSetting(TSnapshot& s, F f) {
   f(LOOK, s.look); f(BORDER, s.border); f(SHADOW, s.shadow); f(LOCKSHADOW, s.lockShadow);
@@ -53,7 +56,7 @@ void EachSetting(TSnapshot& s, F f) {
   f(WWidgetFontOn, s.widgetFontOn); f(WScreenCols, s.cols); f(WScreenRows, s.rows);
   f(WDeskFore, s.deskFore); f(WDeskBack, s.deskBack); f(WTitleFore, s.titleFore);
   f(WTitleBack, s.titleBack); f(WScreenBase, s.screenBase); f(WMonochrome, s.monochrome);
-  f(WBlackWhite, s.blackWhite); f(WClockOn, s.clockOn); f(WFreeMemOn, s.freeMemOn);
+  f(WBlackWhite, s.blackWhite); f(WClockOn, s.clockOn);
   f(WKeepScreen, s.keepScreen); f(WSavedX, s.savedX); f(WSavedY, s.savedY);
   f(WSavedAttr, s.savedAttr); f(WSavedMode, s.savedMode); f(WSavedScreen, s.savedScreen);
   f(WDeskFill, s.deskFill); f(WDeskLastRow, s.deskLastRow); f(WDeskRowAbove, s.deskRowAbove);

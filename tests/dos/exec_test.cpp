@@ -37,6 +37,7 @@ TEST_F(DosExecTest, StartErrorsAreDosCodes) {
   Put("noformat", "just text, no interpreter\n", 0755);
   Dir("sub");
   EXPECT_EQ(DosExec("MISSING.EXE", ""), 2);
+  EXPECT_EQ(DosExec("", " x"), 2);  // no name at all (a command of only blanks)
   EXPECT_EQ(DosExec("NODIR\\PROBE", ""), 3);
   EXPECT_EQ(DosExec("PLAIN.TXT", ""), 5);
   EXPECT_EQ(DosExec("SUB", ""), 5);

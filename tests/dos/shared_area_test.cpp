@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,7 +88,7 @@ TEST(SharedArea, AnObjectOfAnotherOwnerIsRefused) {
 }
 
 TEST(SharedArea, RemovedWhenTheLauncherIsStoppedOrEnds) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, 0}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, 0}) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t pid = fork();
@@ -95,6 +96,8 @@ TEST(SharedArea, RemovedWhenTheLauncherIsStoppedOrEnds) {
       uint16_t seg = 0;
       if (!DosDataAreaCreate(82, 259, seg)) _exit(9);
       if (write(fds[1], &seg, sizeof seg) != sizeof seg) _exit(9);
+      rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT would leave a core file
       if (sig) raise(sig);
       std::exit(0);  // a normal end
     }

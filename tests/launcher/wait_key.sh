@@ -1,7 +1,8 @@
 #!/bin/bash
 # The WAIT prompt in a real terminal: shown at column 1 of row 25, any one key (here F1, an
-# escape sequence) lets the launcher go on and leaves nothing behind; the terminal mode is
-# given back, also when the launcher is terminated while it waits.
+# escape sequence) lets the launcher go on and is taken whole, while a key typed after it
+# stays for whatever reads next; the terminal mode is given back, also when the launcher is
+# terminated while it waits.
 set -euo pipefail
 B=${ZOL_BUILD_DIR:?}
 T=$(mktemp -d)
@@ -38,11 +39,11 @@ mode_restored() {
 run
 sleep 0.3
 [[ "$(grep -c '^menu' "$T/log")" == 1 ]] || fail "the launcher did not wait for a key"
-tmux send-keys -t $S F1
+tmux send-keys -t $S F1 b
 mode_restored
 [[ "$(cat "$T/log")" == $'menu [82] last=0 err=0 wait=0\nprobe [x]\nmenu [82] last=1 err=0 wait=0' ]] \
   || fail "log after the key: $(cat "$T/log")"
-[[ "$(cat "$T/left")" == "[]" ]] || fail "key remainder left in the input: $(cat "$T/left")"
+[[ "$(cat "$T/left")" == "[b]" ]] || fail "input after the key: $(cat "$T/left")"
 tmux kill-session -t $S
 
 run

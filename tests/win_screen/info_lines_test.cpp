@@ -1,5 +1,6 @@
 // The title, message and status lines, their hot spots, the input driver, clock and
 // free-memory display.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,56 @@ TEST_F(InfoLineTest, ClicksOnKeyMarksBecomeKeys) {
   HeadlessMouse(69, 24, 2);  // the right button is not a click on a mark
   EXPECT_FALSE(VInKeyPressed());
   HeadlessMouse(69, 24, 0);
+}
+
+// The driver on its own: opened with a private pending buffer, then held, released, closed.
+TEST_F(InfoLineTest, DriverHoldReleaseAndClose) {
+  PString pending;
+  const PString20 name("VWinKD 1.0"), other("Other");
+  TInRequest open;
+  open.opcode = InOpen;
+  open.procedure = VWinKD;
+  open.pending = &pending;
+  open.name = &name;
+  VWinKD(&open);
+  ASSERT_EQ(open.status, 3);
+  const PString more("y");
+  auto send = [&](uint16_t opcode, const PString20* n = nullptr) {
+    TInRequest r;
+    r.opcode = opcode;
+    r.driverData = open.driverData;  // as the ring hands it over at every call
+    r.name = n;
+    r.text = &more;
+    VWinKD(&r);
+    return r;
+  };
+
+  pending = "x";
+  send(InHold, &other);
+  EXPECT_EQ(send(InPeekKey).ch, 'x') << "another driver's name holds nothing";
+  send(InHold, &name);
+  EXPECT_EQ(send(InPeekKey).status, 0);
+  EXPECT_EQ(send(InReadKey).status, 0);
+  EXPECT_EQ(send(InFlush).status, 0);
+  EXPECT_EQ(send(InPushBack).status, 1) << "push-back appends while held";
+  EXPECT_EQ(pending, "xy");
+  send(InRelease, &name);
+  send(InRelease, &name);  // not below 0
+  EXPECT_EQ(send(InReadKey).ch, 'x');
+  EXPECT_EQ(pending, "y");
+
+  // The ring keeps handing the closed driver its data: it answers nothing from then on, and
+  // the data stays valid however the heap is used afterwards.
+  send(InClose, &name);
+  std::vector<void*> blocks;
+  while (void* p = TryGetMem(8)) {
+    std::memset(p, 0xAB, 8);
+    blocks.push_back(p);
+  }
+  EXPECT_EQ(send(InPushBack).status, 0);
+  EXPECT_EQ(send(InKeyWaiting).status, 0);
+  EXPECT_EQ(pending, "y");
+  for (void* p : blocks) FreeMem(p, 8);
 }
 
 TEST_F(InfoLineTest, BlankingRestoresTheDesktopRows) {

@@ -66,8 +66,8 @@ TEST_F(RegionTest, ReadThenWriteRestoresCellsExactly) {
   TRegionStore* full = WRegionStoreAlloc(0, 1, 1, -1, -1);
   EXPECT_EQ(full->Store->size, 4000u);
   TRegionStore* part = WRegionStoreAlloc(0, 30, 20, 5, 3);
-  EXPECT_EQ((std::vector<uint16_t>{part->X1, part->Y1, part->X2, part->Y2}),
-            (std::vector<uint16_t>{5, 3, 30, 20}));
+  EXPECT_EQ((std::vector<int16_t>{part->X1, part->Y1, part->X2, part->Y2}),
+            (std::vector<int16_t>{5, 3, 30, 20}));
   WRegoinStoreRead(full);
   WRegoinStoreRead(part);
   std::memset(RealPtr(0xB800, 0), 0, 4000);
@@ -92,6 +92,20 @@ TEST_F(RegionTest, CellsOffTheScreenAreNotCopied) {
   WRegionStoreWrite(rs);
   EXPECT_EQ(Char(80, 25), 'X');
   EXPECT_EQ(Attr(79, 24), 0x2F);
+  WRegionStoreFree(rs);
+
+  // Left of the screen: the rule leaves column -19, and the columns on the screen are kept.
+  Put(1, 2, 'L', 0x1A);
+  Put(10, 3, 'R', 0x3B);
+  rs = WRegionStoreAlloc(0, -100, 2, 10, 3);
+  EXPECT_EQ(rs->X1, -19);
+  EXPECT_EQ(rs->Store->size, 2u * 30 * 2);
+  WRegoinStoreRead(rs);
+  Put(1, 2, ' ', 0);
+  Put(10, 3, ' ', 0);
+  WRegionStoreWrite(rs);
+  EXPECT_EQ(Char(1, 2), 'L');
+  EXPECT_EQ(Attr(10, 3), 0x3B);
   WRegionStoreFree(rs);
 }
 

@@ -8,6 +8,7 @@
 #include "console/palette.h"
 #include "fixture.h"
 #include "platform/video_state.h"
+#include "win/gadgets.h"
 #include "win/cursor_mouse.h"
 #include "win/options.h"
 #include "win/screen.h"
@@ -255,6 +256,26 @@ TEST_F(ScreenTest, SnapshotsRestoreSettingsAndWindow) {
   WDispose("A");
   WRestoreState();
   EXPECT_EQ(WCurrentWin, nullptr);
+  WPopScreen();
+}
+
+TEST_F(ScreenTest, SnapshotsKeepTheFreeMemoryDisplayRunningAsItIs) {
+  // The display switched on while an alert or the help viewer holds a snapshot must still be
+  // switched off by the next key: the flag tells whether its task runs.
+  SetFixedClock({2003, 3, 1, 10, 0, 0, 0});
+  Push("");
+  WSaveState();
+  VSFMKP(2, 254, 0);
+  WRestoreState();
+  EXPECT_TRUE(WFreeMemOn);
+  VSFMKP(2, 254, 0);
+  EXPECT_FALSE(WFreeMemOn);
+  Put(1, 1, '-', 0);
+  for (int i = 0; i < 4; ++i) {
+    AdvanceFixedClock(100);
+    VTaskRun(0);
+  }
+  EXPECT_EQ(Char(1, 1), '-') << "no free-memory task is left running";
   WPopScreen();
 }
 
