@@ -70,7 +70,9 @@ TEST_F(PaletteTest, PartialPalettesKeepTheOtherColours) {
   WApplyPalette("BLUEGRAY");
   const std::vector<Rgb> after = AllShown();
   for (int c = 0; c < 16; ++c) {
-    if (c != 2 && c != 5 && c != 6) EXPECT_EQ(after[c], before[c]) << c;
+    if (c != 2 && c != 5 && c != 6) {
+      EXPECT_EQ(after[c], before[c]) << c;
+    }
   }
 }
 
