@@ -35,10 +35,6 @@ void Recolour(int row, uint8_t attr) {
   for (int c = 0; c < 80; ++c) At(c, row)[1] = attr;
 }
 
-// The empty square box of the widget font (left half).
-constexpr uint8_t kBoxLeft[16] = {0x00, 0x00, 0x1F, 0x10, 0x10, 0x10, 0x10, 0x10,
-                                  0x10, 0x10, 0x10, 0x1F, 0x00, 0x00, 0x00, 0x00};
-
 void Fill() {
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 80; ++c) {
@@ -60,13 +56,9 @@ void Fill() {
   Text(0, 11, "BLINK", 0x8E);
   Text(0, 13, "bar one", 0x70);
   Text(0, 14, "bar two", 0x07);
-  Registers r;
-  r.ax = 0x1100;
-  r.bh = 16;
-  r.cx = 1;
-  r.dx = 0xCE;
-  r.buffer = kBoxLeft;
-  Intr(0x10, r);
+  // One loaded glyph: the left half of the widget font's empty square box (CEh).
+  for (const TGlyph& g : WButtonGlyphs)
+    if (g.code == 0xCE) VFontLoad(g.code, 1, 16, g.lines);
 }
 
 void Codes(int col, int row, std::initializer_list<uint8_t> codes, uint8_t attr) {
