@@ -395,8 +395,7 @@ void DrawCursor(std::string& out, const Layout& l) {
 }  // namespace
 
 ColorDepth ColorDepthSetting() {
-  std::string v = PcSetting("COLORS");
-  for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string v = PcKeywordSetting("COLORS");
   if (v == "24bit") return ColorDepth::True24;
   if (v == "256") return ColorDepth::Xterm256;
   if (v == "16") return ColorDepth::Ansi16;
