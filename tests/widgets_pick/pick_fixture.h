@@ -45,6 +45,12 @@ class PickTest : public ScreenTest {
     for (int i = 0; i < turns; ++i) steps_.push_back([] {});
   }
   static void Do(std::function<void()> f) { steps_.push_back(std::move(f)); }
+  // A look at the screen once the widget has handled the steps before: reading a key and
+  // its scan code takes several turns of the tasks.
+  static void Check(std::function<void()> f) {
+    Idle(12);
+    Do(std::move(f));
+  }
   static bool ScriptDone() { return next_ >= steps_.size(); }
 
   static constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kUp = 0x4800, kDown = 0x5000,
