@@ -11,28 +11,13 @@
 
 namespace {
 
-class MenuPickTest : public PickTest {
+class MenuPickTest : public ListTest {
  protected:
-  // A window whose interior starts at screen (6, 4); the menu starts at its cell (2, 2), so
-  // item k of one column is on screen row 4 + k, from column 7.
-  void SetUp() override {
-    PickTest::SetUp();
-    WNew(5, 3, 70, 24, 1, 3, 11, 1, "Menu");
-    VCRTGotoXY(2, 2);
-  }
-  static int RowOf(int k) { return 4 + k; }
-  static constexpr int kX = 7;
-  static constexpr uint8_t kNormal = 0x31, kBar = 0x70;
-
-  void Items(std::vector<std::string> texts) {
-    count_ = static_cast<int16_t>(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) slots_[i] = PString80(texts[i]);
-  }
   int16_t Pick(int16_t current, const char* keys = "", int16_t columns = 1, int16_t rows = 0) {
     WMenuPick(slots_, count_, columns, rows ? rows : count_, keys, current);
     return current;
   }
-  // The item whose first cell carries the bar colours (0 when none does).
+  // The item whose first cell carries the bar colours (0 when none does, -1 for several).
   int BarOn(int columnWidth = 0, int rows = 0) const {
     int found = 0;
     for (int k = 1; k <= count_; ++k) {
@@ -41,9 +26,6 @@ class MenuPickTest : public PickTest {
     }
     return found;
   }
-
-  PString80 slots_[40];
-  int16_t count_ = 0;
 };
 
 TEST_F(MenuPickTest, KeyTemplatesAndTheLineOfEachItem) {
