@@ -335,3 +335,19 @@ TEST_F(WindowTest, TitleLongerThanTheWindowStaysInsideIt) {
     }
   }
 }
+
+TEST_F(WindowTest, DisposeRestoresOnlyAShadowThatIsShown) {
+  WDrawDesktop("\xB1", 0, 1);
+  const std::vector<uint8_t> before = Snapshot();
+  SHADOW = true;
+  WNew(10, 5, 30, 10, 7, 0, 7, 0, "A");
+  WNew(20, 8, 50, 15, 14, 4, 15, 4, "B");  // over A's bottom and right shadow
+  // A's shadow is shown again over B's cells, and hidden again when B is selected.
+  WSelect("A");
+  WSelect("B");
+  WDispose("B");
+  WDispose("A");
+  EXPECT_EQ(Attr(25, 11), 0x10);  // under A's bottom shadow, inside B's rectangle
+  EXPECT_EQ(Attr(31, 9), 0x10);   // under A's right shadow, inside B's rectangle
+  EXPECT_TRUE(Snapshot() == before);
+}
