@@ -332,6 +332,15 @@ TEST_F(WindowTest, TitleLongerThanTheWindowStaysInsideIt) {
       EXPECT_NE(Text(5, 10, 21).find("A title"), std::string::npos);
       WDispose(name);
       EXPECT_TRUE(Snapshot() == before);
+      // Frames too narrow for the brackets or the gadget with any title.
+      for (int width = 3; width <= 5; ++width) {
+        SCOPED_TRACE(width);
+        WNew(10, 5, static_cast<int16_t>(9 + width), 9, 7, 0, 7, 0, std::string(prefix) + "T");
+        EXPECT_EQ(Char(10 + width, 5), 0xB1);
+        EXPECT_EQ(Char(10 + width, 9), 0xB1);
+        WDispose(std::string(prefix) + "T");
+        EXPECT_TRUE(Snapshot() == before);
+      }
     }
   }
 }
