@@ -111,7 +111,7 @@ void WMenuPick(const TMenuItems& items, int16_t count, int16_t columns, int16_t 
   m.attr = VCRTAttr;
   m.startX = VCRTWhereX();
   m.startY = VCRTWhereY();
-  m.width = items[1].Length() + (m.keys.Empty() ? 1 : 6);
+  m.width = (items.Room >= 1 ? items[1].Length() : 0) + (m.keys.Empty() ? 1 : 6);
 
   if (m.count <= 1) {
     if (items.Room >= 1) DrawNormal(m, 1);

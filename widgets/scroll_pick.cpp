@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint8_t kArrowUp = 0x1E, kArrowDown = 0x1F, kEnd = 0xFE, kTrack = 0xB3;
+constexpr uint8_t kArrowUp = 0x1E, kArrowDown = 0x1F, kEndMark = 0xFE, kTrack = 0xB3;
 constexpr int kRepeatSteps = 80;  // 1 ms each: the repeat rate of a held arrow
 
 struct TScrollList {
@@ -52,9 +52,9 @@ void Draw(TScrollList& l, bool bar) {
   const int last = l.top + l.rows - 1;
   for (int k = l.top; k <= last; ++k) {
     uint8_t mark = kTrack;
-    if (k == l.top) mark = l.top > 1 ? kArrowUp : kEnd;
+    if (k == l.top) mark = l.top > 1 ? kArrowUp : kEndMark;
     if (k == last && last < l.count) mark = kArrowDown;
-    else if (k == last && k != l.top) mark = kEnd;
+    else if (k == last && k != l.top) mark = kEndMark;
     PString line;
     if (l.keys.Length() >= k) {
       line += ' ';
@@ -230,7 +230,7 @@ void WScrollPick(const TMenuItems& items, int16_t count, int16_t /*columns*/, in
         }
         continue;
       }
-      if (!dragging && under == kEnd) continue;
+      if (!dragging && under == kEndMark) continue;
       const int dx = x - (VCRTWinMin & 0xFF) - l.startX + 1;
       const int dy = y - (VCRTWinMin >> 8) - l.startY + 1;
       if (dx < 1) continue;

@@ -200,4 +200,21 @@ TEST_F(MenuPickTest, EmptyMenuReturnsItemOneAtOnce) {
   EXPECT_EQ(Pick(5), 1);
 }
 
+// A count beyond the slots the caller has is cut to them: nothing past them is read.
+TEST_F(MenuPickTest, CountBeyondTheSlotsIsCut) {
+  PString80 two[2] = {"One", "Two"};
+  Typed({kDown, kDown, kEnter});
+  int16_t current = 1;
+  WMenuPick(two, 5, 1, 5, "", current);
+  EXPECT_EQ(current, 1);  // Down wraps within the two items
+  EXPECT_EQ(Text(RowOf(3), kX, kX + 2), "   ");
+
+  Typed({kEnd, kEnter});
+  int16_t top = 1;
+  current = 1;
+  WScrollPick(two, 9, 1, 4, "", top, current);
+  EXPECT_EQ(current, 2);
+  EXPECT_EQ(top, 1);
+}
+
 }  // namespace
