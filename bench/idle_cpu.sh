@@ -17,16 +17,20 @@ if grep -q '^ZOL_SANITIZE:BOOL=ON' "$B/CMakeCache.txt" 2>/dev/null; then
 fi
 
 T=$(mktemp -d)
-S=(tmux -L "zolidle-$$" -f /dev/null)
-trap '"${S[@]}" kill-server 2>/dev/null || true; rm -rf "$T"' EXIT
+S=()
+runs=0
+# A server per program, each on a socket of its own in T (a server being killed can still
+# hold its socket), which goes with T at the end.
+trap 'for s in "$T"/tmux-*; do tmux -S "$s" kill-server 2>/dev/null || true; done; rm -rf "$T"' EXIT
 hz=$(getconf CLK_TCK)
 
-# measure <label> <clock row> <program and arguments>
+# measure <label> <program and arguments>: the clock is on row 1.
 measure() {
-  local label=$1 clockRow=$2
-  shift 2
+  local label=$1
+  shift
   rm -f "$T/pid"
-  "${S[@]}" kill-server 2>/dev/null || true
+  runs=$((runs + 1))
+  S=(tmux -S "$T/tmux-$runs" -f /dev/null)
   "${S[@]}" new-session -d -x 80 -y 25 \
     "env LANG=C.UTF-8 ZOLPC_COLORS=24bit ZOL_TERM_PIDFILE=$T/pid $*"
   for _ in $(seq 50); do [[ -s $T/pid ]] && break; sleep 0.1; done
@@ -40,12 +44,13 @@ measure() {
   sleep "$SECONDS_IDLE"
   after=$(ticks)
   end_ns=$(date +%s%N)
-  "${S[@]}" capture-pane -p | sed -n "${clockRow}p" | grep -q ':' || { echo "$label: the clock did not run" >&2; exit 1; }
+  "${S[@]}" capture-pane -p | head -1 | grep -q ':' || { echo "$label: the clock did not run" >&2; exit 1; }
   awk -v t=$((after - before)) -v hz="$hz" -v ns=$((end_ns - start_ns)) -v label="$label" \
     'BEGIN { cpu = t / hz; wall = ns / 1e9;
              printf "%s: %.3f s CPU in %.1f s = %.2f %% of one core\n", label, cpu, wall, 100 * cpu / wall }'
+  "${S[@]}" kill-server 2>/dev/null || true
 }
 
-measure "idle polling loop with a clock" 1 "$B/test-programs/term_screen" --clock
-measure "open menu (plain pick list) with the clock" 1 "$B/test-programs/pick_demo"
-measure "open menu (scrolling pick list) with the clock" 1 "$B/test-programs/pick_demo" scroll
+measure "idle polling loop with a clock" "$B/test-programs/term_screen" --clock
+measure "open menu (plain pick list) with the clock" "$B/test-programs/pick_demo"
+measure "open menu (scrolling pick list) with the clock" "$B/test-programs/pick_demo" scroll

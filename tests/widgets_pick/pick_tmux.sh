@@ -3,8 +3,13 @@
 # plain menu and the scrolling list, and the chosen item comes out when the program ends.
 set -euo pipefail
 P="$ZOL_BUILD_DIR/test-programs/pick_demo"
+T=$(mktemp -d)
 S=()
-cleanup() { for l in menu scroll; do tmux -L "zolpick-$$-$l" kill-server 2>/dev/null || true; done; }
+# One server per run, each on a socket of its own in T, which goes with T at the end.
+cleanup() {
+  for l in menu scroll; do tmux -S "$T/$l" kill-server 2>/dev/null || true; done
+  rm -rf "$T"
+}
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -14,7 +19,7 @@ waitfor() {
   fail "no '$1' in: $(pane)"
 }
 start() {
-  S=(tmux -L "zolpick-$$-$1" -f /dev/null)
+  S=(tmux -S "$T/$1" -f /dev/null)
   "${S[@]}" new-session -d -x 80 -y 25 \
     "env LANG=C.UTF-8 ZOLPC_COLORS=24bit $P $1; echo rc=\$?; sleep 60"
   waitfor "Word processor"
