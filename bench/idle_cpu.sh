@@ -1,16 +1,21 @@
 #!/bin/bash
-# CPU time of an idle polling loop: the screen fixture waits for keys in the key-waiting
-# test while a clock on its screen changes once a second, in a real terminal (tmux), for
-# 10 s. Reports user + system time as a share of one core; the target is under 0.5 %.
+# CPU time of idle polling loops in a real terminal (tmux), each for 10 s while a clock on the
+# screen changes once a second: the screen fixture waiting for keys in the key-waiting test,
+# an open alert, and the help viewer. Reports user + system time as a share of one core; the
+# targets are under 0.5 % for the fixture and under 1 % for the widgets.
 # Usage: bench/idle_cpu.sh [build-dir] [seconds]   (a build without sanitizers; made when missing)
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 B=${1:-$SRC/build-bench}
 SECONDS_IDLE=${2:-10}
-if [[ ! -x $B/test-programs/term_screen ]]; then
-  cmake -S "$SRC" -B "$B" -G Ninja -DZOL_SANITIZE=OFF >/dev/null
-  ninja -C "$B" -j6 term_screen >/dev/null
-fi
+PROGRAMS=(term_screen alert_help_demo)
+for p in "${PROGRAMS[@]}"; do
+  if [[ ! -x $B/test-programs/$p ]]; then
+    cmake -S "$SRC" -B "$B" -G Ninja -DZOL_SANITIZE=OFF >/dev/null
+    ninja -C "$B" -j6 "${PROGRAMS[@]}" >/dev/null
+    break
+  fi
+done
 if grep -q '^ZOL_SANITIZE:BOOL=ON' "$B/CMakeCache.txt" 2>/dev/null; then
   echo "note: $B is a sanitizer build; figures are higher than as shipped" >&2
 fi
@@ -18,20 +23,39 @@ fi
 T=$(mktemp -d)
 S=(tmux -L "zolidle-$$" -f /dev/null)
 trap '"${S[@]}" kill-server 2>/dev/null || true; rm -rf "$T"' EXIT
-"${S[@]}" new-session -d -x 80 -y 25 \
-  "env LANG=C.UTF-8 ZOLPC_COLORS=24bit ZOL_TERM_PIDFILE=$T/pid $B/test-programs/term_screen --clock"
-for _ in $(seq 50); do [[ -s $T/pid ]] && break; sleep 0.1; done
-pid=$(cat "$T/pid")
-sleep 1  # start-up is not idling
+printf '%s\r\n' '/P:"Main Menu",1' 'A help page' '<EOP>' >"$T/ZOLIV.HLP"
 
-ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-hz=$(getconf CLK_TCK)
-before=$(ticks)
-start_ns=$(date +%s%N)
-sleep "$SECONDS_IDLE"
-after=$(ticks)
-end_ns=$(date +%s%N)
-"${S[@]}" capture-pane -p | head -1 | grep -q ':' || { echo "the clock did not run" >&2; exit 1; }
-awk -v t=$((after - before)) -v hz="$hz" -v ns=$((end_ns - start_ns)) \
-  'BEGIN { cpu = t / hz; wall = ns / 1e9;
-           printf "idle polling loop with a clock: %.3f s CPU in %.1f s = %.2f %% of one core\n", cpu, wall, 100 * cpu / wall }'
+# measure <label> <text the screen shows once idle> <program and arguments>
+measure() {
+  local label=$1 ready=$2
+  shift 2
+  rm -f "$T/pid"
+  "${S[@]}" kill-server 2>/dev/null || true
+  "${S[@]}" new-session -d -x 80 -y 25 -c "$T" \
+    "env LANG=C.UTF-8 ZOLPC_COLORS=24bit ZOL_TERM_PIDFILE=$T/pid $*"
+  for _ in $(seq 50); do
+    [[ -s $T/pid ]] && "${S[@]}" capture-pane -p | grep -q -- "$ready" && break
+    sleep 0.1
+  done
+  local pid
+  pid=$(cat "$T/pid")
+  sleep 1  # start-up is not idling
+
+  ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+  local hz before after start_ns end_ns
+  hz=$(getconf CLK_TCK)
+  before=$(ticks)
+  start_ns=$(date +%s%N)
+  sleep "$SECONDS_IDLE"
+  after=$(ticks)
+  end_ns=$(date +%s%N)
+  "${S[@]}" capture-pane -p | head -1 | grep -q ':' || { echo "$label: the clock did not run" >&2; exit 1; }
+  "${S[@]}" capture-pane -p | grep -q -- "$ready" || { echo "$label: '$ready' is not on the screen" >&2; exit 1; }
+  awk -v t=$((after - before)) -v hz="$hz" -v ns=$((end_ns - start_ns)) -v label="$label" \
+    'BEGIN { cpu = t / hz; wall = ns / 1e9;
+             printf "%s: %.3f s CPU in %.1f s = %.2f %% of one core\n", label, cpu, wall, 100 * cpu / wall }'
+}
+
+measure "idle polling loop with a clock" ":" "$B/test-programs/term_screen --clock"
+measure "open alert" "The file already exists" "$B/test-programs/alert_help_demo --alert"
+measure "help viewer" "A help page" "$B/test-programs/alert_help_demo --help"
