@@ -10,10 +10,12 @@
 #include <fstream>
 #include <string>
 
+#include "console/console.h"
 #include "devices/in_chain.h"
 #include "widgets/alert.h"
 #include "widgets/help.h"
 #include "widgets/help_file.h"
+#include "widgets/write_centered.h"
 #include "widgets_pick/pick_fixture.h"
 #include "win/info_lines.h"
 #include "win/windows.h"
@@ -307,4 +309,22 @@ TEST_F(HelpTest, TheFileIsLookedForHereThenAlongThePath) {
   EXPECT_TRUE(ScriptDone());
   EXPECT_EQ(WHelpProc, &WHelp);
   EXPECT_EQ(Current(), "Main Menu");
+}
+
+TEST_F(HelpTest, CentredText) {
+  WLeave();
+  VCRTGotoXY(5, 10);
+  WWriteCentered("Title");  // no window: the screen's middle, on the cursor's row
+  EXPECT_EQ(Text(10, 38, 42), "Title");
+  WWriteCenteredLn("x");
+  EXPECT_EQ(Char(40, 10), 'x');
+  EXPECT_EQ(VCRTWhereY(), 11);
+
+  WNew(10, 5, 40, 12, 0, 7, 0, 7, "W");  // (40 - 10) div 2 - 2 = column 13
+  VCRTGotoXY(1, 2);
+  WWriteCentered("Title");
+  EXPECT_EQ(Text(7, 23, 27), "Title");
+  VCRTGotoXY(1, 3);
+  WWriteCentered(std::string(31, 'w'));  // wider than the interior: from its first column
+  EXPECT_EQ(Text(8, 10, 40), "\xBA" + std::string(29, 'w') + "\xBA");
 }
