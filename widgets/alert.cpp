@@ -142,7 +142,8 @@ void FitToScreen(TAlertText& a, int& width) {
   }
 }
 
-uint8_t Centred(uint8_t given, int size, int screen) {
+// The corner on one axis: given, or centred when 0; kept so that the box ends on the screen.
+uint8_t Place(uint8_t given, int size, int screen) {
   int at = given != 0 ? given : screen / 2 - size / 2;
   return static_cast<uint8_t>(std::clamp(at, 1, std::max(1, screen - size)));
 }
@@ -154,7 +155,7 @@ PString80 WindowName(const TAlertText& a) {
 }
 
 struct TColours {
-  uint8_t normalFore, normalBack, currentFore, currentBack, style, currentStyle;
+  uint8_t normalFore, normalBack, currentFore, currentBack, currentStyle;
 };
 
 void DrawButtons(const TButton* buttons, int count, int current, const TColours& c) {
@@ -214,8 +215,8 @@ int16_t WDoDialogBox(uint8_t x, uint8_t y, uint8_t windowBack, uint8_t pictureCo
   int width = std::max(picture.columns + textWidth, LabelsWidth(a)) + 4;
   FitToScreen(a, width);
   const int height = a.lineCount > 5 ? a.lineCount + 4 : 9;
-  const uint8_t left = Centred(x, width, WScreenCols);
-  const uint8_t top = Centred(y, height, WScreenRows);
+  const uint8_t left = Place(x, width, WScreenCols);
+  const uint8_t top = Place(y, height, WScreenRows);
 
   ++WDialogNest;
   const PString80 name = WindowName(a);
@@ -233,6 +234,7 @@ int16_t WDoDialogBox(uint8_t x, uint8_t y, uint8_t windowBack, uint8_t pictureCo
     WWriteAt(static_cast<int16_t>(textColumn), static_cast<int16_t>(i + 1), textFore, windowBack,
              SubText(a.lines[i], 1, room));
 
+  // The buttons are centred as a group (the one placement there is).
   TButton buttons[kMaxButtons];
   const int row = a.lineCount > 5 ? a.lineCount + 1 : 6;
   int column = width / 2 - LabelsWidth(a) / 2;
@@ -242,8 +244,7 @@ int16_t WDoDialogBox(uint8_t x, uint8_t y, uint8_t windowBack, uint8_t pictureCo
     column += a.labels[k].Length() + 3;
   }
 
-  const TColours colours{normalFore, normalBack, currentFore, currentBack, buttonStyle,
-                         currentStyle};
+  const TColours colours{normalFore, normalBack, currentFore, currentBack, currentStyle};
   const int chosen = Choose(buttons, a, colours);
 
   WDrawButtons(buttons, static_cast<uint8_t>(a.buttonCount));
