@@ -1,14 +1,15 @@
 #!/bin/bash
-# CPU time of idle polling loops in a real terminal (tmux), each for 10 s while a clock on the
-# screen changes once a second: the screen fixture waiting for keys in the key-waiting test,
-# an open alert, and the help viewer. Reports user + system time as a share of one core; the
-# targets are under 0.5 % for the fixture and under 1 % for the widgets.
+# CPU time of idle polling loops in a real terminal (tmux), for 10 s each, while a clock on
+# the screen changes once a second: the screen fixture waiting in the key-waiting test, an
+# open menu (each pick list polling keyboard and mouse), an open alert and the help viewer.
+# Reports user + system time as a share of one core; the targets are under 0.5 % for the
+# fixture and under 1 % for the widgets.
 # Usage: bench/idle_cpu.sh [build-dir] [seconds]   (a build without sanitizers; made when missing)
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 B=${1:-$SRC/build-bench}
 SECONDS_IDLE=${2:-10}
-PROGRAMS=(term_screen alert_help_demo)
+PROGRAMS=(term_screen pick_demo alert_help_demo)
 for p in "${PROGRAMS[@]}"; do
   if [[ ! -x $B/test-programs/$p ]]; then
     cmake -S "$SRC" -B "$B" -G Ninja -DZOL_SANITIZE=OFF >/dev/null
@@ -23,12 +24,14 @@ fi
 T=$(mktemp -d)
 S=(tmux -L "zolidle-$$" -f /dev/null)
 trap '"${S[@]}" kill-server 2>/dev/null || true; rm -rf "$T"' EXIT
+hz=$(getconf CLK_TCK)
+# The help viewer's page, found in the current directory of every program measured.
 printf '%s\r\n' '/P:"Main Menu",1' 'A help page' '<EOP>' >"$T/ZOLIV.HLP"
 
-# measure <label> <text the screen shows once idle> <program and arguments>
+# measure <label> <clock row> <text on the screen once idle> <program and arguments>
 measure() {
-  local label=$1 ready=$2
-  shift 2
+  local label=$1 clockRow=$2 ready=$3
+  shift 3
   rm -f "$T/pid"
   "${S[@]}" kill-server 2>/dev/null || true
   "${S[@]}" new-session -d -x 80 -y 25 -c "$T" \
@@ -40,22 +43,22 @@ measure() {
   local pid
   pid=$(cat "$T/pid")
   sleep 1  # start-up is not idling
-
   ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-  local hz before after start_ns end_ns
-  hz=$(getconf CLK_TCK)
+  local before after start_ns end_ns
   before=$(ticks)
   start_ns=$(date +%s%N)
   sleep "$SECONDS_IDLE"
   after=$(ticks)
   end_ns=$(date +%s%N)
-  "${S[@]}" capture-pane -p | head -1 | grep -q ':' || { echo "$label: the clock did not run" >&2; exit 1; }
+  "${S[@]}" capture-pane -p | sed -n "${clockRow}p" | grep -q ':' || { echo "$label: the clock did not run" >&2; exit 1; }
   "${S[@]}" capture-pane -p | grep -q -- "$ready" || { echo "$label: '$ready' is not on the screen" >&2; exit 1; }
   awk -v t=$((after - before)) -v hz="$hz" -v ns=$((end_ns - start_ns)) -v label="$label" \
     'BEGIN { cpu = t / hz; wall = ns / 1e9;
              printf "%s: %.3f s CPU in %.1f s = %.2f %% of one core\n", label, cpu, wall, 100 * cpu / wall }'
 }
 
-measure "idle polling loop with a clock" ":" "$B/test-programs/term_screen --clock"
-measure "open alert" "The file already exists" "$B/test-programs/alert_help_demo --alert"
-measure "help viewer" "A help page" "$B/test-programs/alert_help_demo --help"
+measure "idle polling loop with a clock" 1 ":" "$B/test-programs/term_screen" --clock
+measure "open menu (plain pick list) with the clock" 1 "" "$B/test-programs/pick_demo"
+measure "open menu (scrolling pick list) with the clock" 1 "" "$B/test-programs/pick_demo" scroll
+measure "open alert with the clock" 1 "The file already exists" "$B/test-programs/alert_help_demo" --alert
+measure "help viewer with the clock" 1 "A help page" "$B/test-programs/alert_help_demo" --help
