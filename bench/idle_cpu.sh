@@ -7,7 +7,7 @@
 # Usage: bench/idle_cpu.sh [build-dir] [seconds]   (a build without sanitizers; made when missing)
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
-B=${1:-$SRC/build-bench}
+B=$(realpath -m "${1:-$SRC/build-bench}")  # the programs run in a directory of their own
 SECONDS_IDLE=${2:-10}
 PROGRAMS=(term_screen pick_demo alert_help_demo)
 for p in "${PROGRAMS[@]}"; do
@@ -22,8 +22,15 @@ if grep -q '^ZOL_SANITIZE:BOOL=ON' "$B/CMakeCache.txt" 2>/dev/null; then
 fi
 
 T=$(mktemp -d)
-S=(tmux -L "zolidle-$$" -f /dev/null)
-trap '"${S[@]}" kill-server 2>/dev/null || true; rm -rf "$T"' EXIT
+# One tmux server for each measurement (a server being killed can still hold its socket),
+# with its socket in the directory removed at the end.
+RUNS=0
+S=()
+cleanup() {
+  for ((i = 1; i <= RUNS; i++)); do tmux -S "$T/tmux-$i" kill-server 2>/dev/null || true; done
+  rm -rf "$T"
+}
+trap cleanup EXIT
 hz=$(getconf CLK_TCK)
 # The help viewer's page, found in the current directory of every program measured.
 printf '%s\r\n' '/P:"Main Menu",1' 'A help page' '<EOP>' >"$T/ZOLIV.HLP"
@@ -33,7 +40,9 @@ measure() {
   local label=$1 clockRow=$2 ready=$3
   shift 3
   rm -f "$T/pid"
-  "${S[@]}" kill-server 2>/dev/null || true
+  ((RUNS > 0)) && "${S[@]}" kill-server 2>/dev/null || true
+  RUNS=$((RUNS + 1))
+  S=(tmux -S "$T/tmux-$RUNS" -f /dev/null)
   "${S[@]}" new-session -d -x 80 -y 25 -c "$T" \
     "env LANG=C.UTF-8 ZOLPC_COLORS=24bit ZOL_TERM_PIDFILE=$T/pid $*"
   for _ in $(seq 50); do

@@ -4,8 +4,9 @@
 # click on a button chooses that one. The demo writes the button number into its window.
 set -euo pipefail
 P="$ZOL_BUILD_DIR/test-programs/alert_help_demo"
-S=(tmux -L "zolalert-$$" -f /dev/null)
-cleanup() { "${S[@]}" kill-server 2>/dev/null || true; }
+T=$(mktemp -d)
+S=(tmux -S "$T/tmux" -f /dev/null)  # the socket goes with the directory
+cleanup() { "${S[@]}" kill-server 2>/dev/null || true; rm -rf "$T"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 screen() { "${S[@]}" capture-pane -p; }

@@ -6,7 +6,7 @@
 set -euo pipefail
 P="$ZOL_BUILD_DIR/test-programs/alert_help_demo"
 T=$(mktemp -d)
-S=(tmux -L "zolhelp-$$" -f /dev/null)
+S=(tmux -S "$T/tmux" -f /dev/null)  # the socket goes with the directory
 cleanup() { "${S[@]}" kill-server 2>/dev/null || true; rm -rf "$T"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
