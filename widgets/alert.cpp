@@ -63,8 +63,8 @@ int Pos(char ch, const PString& s) {
 }
 
 // Takes "|"-separated items off the front of rest, up to the first "]" (or the end when
-// there is none), and removes that "]" and `skip` characters after it. Calls take(item) for
-// each; returns the number of items.
+// there is none), and removes that "]" and `skip` characters after it. Calls take(n, item)
+// for each, n counting from 1; returns the number of items.
 template <class F>
 int TakeItems(PString& rest, int skip, F take) {
   int count = 0;

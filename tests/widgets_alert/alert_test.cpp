@@ -10,6 +10,7 @@
 #include "widgets/alert.h"
 #include "widgets/buttons.h"
 #include "widgets_pick/pick_fixture.h"
+#include "win/cursor_mouse.h"
 #include "win/frames.h"
 #include "win/windows.h"
 
@@ -29,7 +30,13 @@ class AlertTest : public PickTest {};
 TEST_F(AlertTest, FileExistsLayout) {
   WNew(5, 4, 30, 10, 7, 1, 7, 1, "Under");
   VCRTGotoXY(3, 2);
+  WCursorOn();
+  LOOK = 2;
   Do([] {
+    EXPECT_EQ(LOOK, 0);  // plain frames, one-line border, a shadow
+    EXPECT_EQ(BORDER, 1);
+    EXPECT_TRUE(SHADOW);
+    EXPECT_FALSE(WCursorVisible);
     // The window spans (20, 7)-(60, 17): interior cell (x, y) is screen (20 + x, 7 + y).
     EXPECT_EQ(CurrentName(), "[0]iDIALOG_The file already exists");
     EXPECT_EQ(Char(20, 7), WFrameChar(1, kFrameTopLeft));
@@ -67,6 +74,8 @@ TEST_F(AlertTest, FileExistsLayout) {
   EXPECT_EQ(WDialogNest, 0);
   EXPECT_EQ(BORDER, 2);
   EXPECT_FALSE(SHADOW);
+  EXPECT_EQ(LOOK, 2);
+  EXPECT_TRUE(WCursorVisible);
 }
 
 TEST_F(AlertTest, SizesAndPositions) {
