@@ -1,6 +1,6 @@
 #include "resource/fatal.h"
 
-#include "platform/runtime.h"
+#include "dos/runtime.h"
 #include "win/screen.h"
 
 void FTFatal(const PString& message) {

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "platform/heap.h"
-#include "platform/runtime.h"
-#include "platform/textfile.h"
+#include "dos/heap.h"
+#include "dos/runtime.h"
+#include "dos/textfile.h"
 #include "resource/fatal.h"
 #include "resource/textdriver.h"
 #include "util/paths.h"

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "platform/dos_files.h"
-#include "platform/heap.h"
-#include "platform/runtime.h"
+#include "dos/files.h"
+#include "dos/heap.h"
+#include "dos/runtime.h"
 #include "util/strings.h"
 
 namespace {

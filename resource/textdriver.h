@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/textfile.h"
+#include "dos/textfile.h"
 
 // The run time's file-open access code: read and write, compatibility sharing. This program
 // never changes it, so a file that may not be written cannot be opened (5).

@@ -1,5 +1,5 @@
 // Loading the resource file: line kinds, sections and names, lookups, directories, limits.
-#include "platform/heap.h"
+#include "dos/heap.h"
 #include "resource_fixture.h"
 
 namespace {

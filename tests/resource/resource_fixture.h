@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "devices/tasks.h"
-#include "platform/headless.h"
+#include "term/headless.h"
 #include "resource/index.h"
 #include "win_windows/screen_fixture.h"
 

@@ -1,7 +1,7 @@
 // The resource file's text-file driver under the run time's line reading.
 #include <sys/stat.h>
 
-#include "platform/heap.h"
+#include "dos/heap.h"
 #include "resource/textdriver.h"
 #include "resource_fixture.h"
 
