@@ -102,4 +102,18 @@ TEST_F(ResourceTest, MissingMenusAndMissingEndsAreFatal) {
   EXPECT_FT_FATAL(Read("nowhere.text"), "Could Not Find Menu \"NOWHERE.TEXT\"");
   EXPECT_FT_FATAL(Read("Open"), "Could Not Find End of Menu \"OPEN\"");
   EXPECT_FT_FATAL(Read("\\last"), "Could Not Find End of Menu \"\\LAST\"");
+  // Names with the alert's own separators stay on the message line.
+  EXPECT_FT_FATAL(Read("A|B|C|D|E|F|G|H]I"), "Could Not Find Menu \"A\xB3" "B\xB3" "C\xB3" "D\xB3"
+                                             "E\xB3" "F\xB3" "G\xB3" "H)I\"");
+}
+
+TEST_F(ResourceTest, FatalStopClosesTheScreen) {
+  // What was on the screen before it was opened comes back before the program ends.
+  WPopScreen();
+  Poke(5, 10, 'S', 0x07);
+  WPushScreen(" ", 7, 0, "");
+  Load(Vrf({"RESOURCE_BEGIN", "MENU_END"}));
+  EXPECT_EXIT((std::atexit([] { std::fprintf(stderr, "<%c>", Char(5, 10)); }), WatchAlert(),
+               Read("NONE")),
+              ::testing::ExitedWithCode(1), "FileText Error:.*<S>");
 }
