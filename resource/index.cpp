@@ -43,9 +43,9 @@ PString UpOneLevel(const PString& dir) {
 TFTIndex& NewIndex(int16_t maxLines) {
   auto* index = HeapNew<TFTIndex>();
   index->maxLines = maxLines;
-  const uint32_t room = static_cast<uint32_t>(std::max<int16_t>(maxLines, 0)) * sizeof(TextRef);
-  index->lines = static_cast<TextRef*>(GetMem(room));
-  std::fill_n(index->lines, std::max<int16_t>(maxLines, 0), nullptr);
+  const int16_t room = std::max<int16_t>(maxLines, 0);
+  index->lines = static_cast<TextRef*>(GetMem(room * sizeof(TextRef)));
+  std::fill_n(index->lines, room, nullptr);
   FTIndex = index;
   return *index;
 }
