@@ -80,7 +80,11 @@ TEST(SharedArea, AnObjectOfAnotherOwnerIsRefused) {
   int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(ftruncate(fd, 259), 0);
-  ASSERT_EQ(fchown(fd, 12345, 12345), 0);  // the tests may run as root, who can do this
+  if (fchown(fd, 12345, 12345) != 0) {  // only a superuser can give an object away
+    close(fd);
+    shm_unlink(name.c_str());
+    GTEST_SKIP() << "cannot change the owner of a shared memory object";
+  }
   close(fd);
   int status = InChild([&] { return DosDataAreaOpen(seg, 82, 259) ? 1 : 0; });
   EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -179,10 +179,10 @@ TEST_F(LauncherRun, Cycles) {
 }
 
 TEST_F(LauncherRun, EightyLeadingBlanksMakeAnEmptyProgramThatFails) {
+  // The first non-blank lies beyond position 80: the program word is empty, so the start
+  // finds no file (2), and the command, left as it was, is not "NOOP": the menu comes back.
   Outcome o = Run({}, {"0 0 1 " + std::string(80, ' ') + "probe"});
-  ASSERT_EQ(o.log.size(), 2u);
-  EXPECT_EQ(o.log[1].rfind("menu [82] last=1 err=", 0), 0u);
-  EXPECT_NE(o.log[1], "menu [82] last=1 err=0 wait=0");
+  EXPECT_EQ(o.log, (Lines{"menu [82] last=0 err=0 wait=0", "menu [82] last=1 err=2 wait=0"}));
   EXPECT_TRUE(EndedWithZero(o));
 }
 
