@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ extern char** environ;
 namespace {
 
 uint16_t lastCompletion = 0;
+// Ctrl-C and Ctrl-\: they are the child's own while it runs.
+constexpr int kKeyboardSignals[] = {SIGINT, SIGQUIT};
 
 bool HasExecExtension(std::string_view name) {
   if (name.size() < 4 || name[name.size() - 4] != '.') return false;
@@ -95,20 +98,23 @@ int DosExec(std::string_view program, std::string_view tail) {
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
-  // The parent sits out Ctrl-C and Ctrl-\ while the child runs; the child gets the defaults.
-  struct sigaction ignore {}, oldInt {}, oldQuit {};
+  // The parent sits out Ctrl-C and Ctrl-\ while the child runs; the child gets the defaults
+  // back, unless the parent was told to ignore them (a background job): then the child
+  // ignores them too, as it would when started from the shell.
+  struct sigaction ignore {}, old[std::size(kKeyboardSignals)];
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &oldInt);
-  sigaction(SIGQUIT, &ignore, &oldQuit);
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  sigemptyset(&none);
+  for (size_t i = 0; i < std::size(kKeyboardSignals); ++i) {
+    sigaction(kKeyboardSignals[i], &ignore, &old[i]);
+    if (old[i].sa_handler != SIG_IGN)
+      sigaddset(&defaults, kKeyboardSignals[i]);
+  }
 
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  sigset_t defaults, none;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
@@ -126,8 +132,8 @@ int DosExec(std::string_view program, std::string_view tail) {
     }
     lastCompletion = CompletionCode(status);
   }
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
+  for (size_t i = 0; i < std::size(kKeyboardSignals); ++i)
+    sigaction(kKeyboardSignals[i], &old[i], nullptr);
   return result;
 }
 

@@ -121,6 +121,25 @@ TEST(SharedArea, RemovedWhenTheLauncherIsStoppedOrEnds) {
   }
 }
 
+TEST(SharedArea, AnIgnoredSignalStaysIgnoredAndKeepsTheArea) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    int status = InChild([&] {
+      signal(sig, SIG_IGN);  // as nohup, or a background job, starts the launcher
+      uint16_t seg = 0;
+      if (!DosDataAreaCreate(82, 259, seg)) return 9;
+      struct sigaction now {};
+      sigaction(sig, nullptr, &now);
+      if (now.sa_handler != SIG_IGN) return 1;  // a child started now would not ignore it
+      raise(sig);
+      bool kept = Exists(ObjectPath(getpid(), seg, 82));
+      DosDataAreaRemove();
+      return kept ? 0 : 2;
+    });
+    EXPECT_TRUE(WIFEXITED(status)) << sig;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << sig;
+  }
+}
+
 TEST(SharedArea, AnEarlierHandlerStillRunsOnASignal) {
   pid_t pid = fork();
   if (pid == 0) {

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,7 +74,9 @@ class LauncherRun : public ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
 
-  Outcome Run(const Lines& args, const Lines& script) {
+  // The launcher run with the given arguments and menu script, started with the signals
+  // ignored as given.
+  Outcome Run(const Lines& args, const Lines& script, std::initializer_list<int> ignored = {}) {
     std::ofstream(dir_ + "/script") << [&] {
       std::string s;
       for (const std::string& l : script) s += l + "\n";
@@ -90,6 +93,7 @@ class LauncherRun : public ::testing::Test {
       dup2(out, 1);
       setenv("LAUNCHER_SCRIPT", (dir_ + "/script").c_str(), 1);
       setenv("LAUNCHER_LOG", (dir_ + "/log").c_str(), 1);
+      for (int sig : ignored) signal(sig, SIG_IGN);
       std::vector<char*> argv{zoliv.data()};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -198,6 +202,31 @@ TEST_F(LauncherRun, NoMenuProgramEndsSilently) {
   Outcome o = Run({"/m"}, {});
   EXPECT_TRUE(EndedWithZero(o));
   EXPECT_TRUE(o.log.empty());
+  EXPECT_EQ(o.areasLeft, 0);
+}
+
+TEST_F(LauncherRun, IgnoredSignalsStayIgnored) {
+  const std::string m0 = "menu [82] last=0 err=0 wait=0", m1 = "menu [82] last=1 err=0 wait=0";
+  struct Case {
+    std::initializer_list<int> ignored;
+    const char* seen;  // by the program the menu hands back
+  };
+  const Case cases[] = {
+      {{}, "probe [signals] ignored:"},  // Ctrl-C and Ctrl-\ are the program's own again
+      {{SIGHUP}, "probe [signals] ignored: HUP"},  // nohup
+      {{SIGINT, SIGQUIT}, "probe [signals] ignored: INT QUIT"},  // a background job
+      {{SIGHUP, SIGINT, SIGQUIT, SIGTERM}, "probe [signals] ignored: HUP INT QUIT TERM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seen);
+    Outcome o = Run({}, {"0 0 1 probe signals"}, c.ignored);
+    EXPECT_EQ(o.log, (Lines{m0, c.seen, m1}));
+    EXPECT_TRUE(EndedWithZero(o));
+  }
+  // A hang-up the launcher ignores leaves its block in place for the next menu start.
+  Outcome o = Run({}, {"HUP 0 0 1 probe"}, {SIGHUP});
+  EXPECT_EQ(o.log, (Lines{m0, "probe", m1}));
+  EXPECT_TRUE(EndedWithZero(o));
   EXPECT_EQ(o.areasLeft, 0);
 }
 
