@@ -12,11 +12,28 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "launcher/launcher.h"
+
+// Every allocation of this test program goes through here, so that a launcher run in a child
+// can count its own.
+namespace {
+bool countAllocations = false;
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (countAllocations) ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+// Not inlined: the compiler would take the free of memory from operator new for a mismatch.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -57,6 +74,7 @@ struct Outcome {
   Lines log;
   std::string screen;  // what the launcher wrote to its standard output
   int areasLeft = 0;
+  long allocations = -1;  // of a run in this test program
 };
 
 class LauncherRun : public ::testing::Test {
@@ -75,7 +93,8 @@ class LauncherRun : public ::testing::Test {
   void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
 
   // The launcher run with the given arguments and menu script, started with the signals
-  // ignored as given.
+  // ignored as given: the built program, or with inProcess_ the launcher of this test
+  // program in a child, whose allocations are counted.
   Outcome Run(const Lines& args, const Lines& script, std::initializer_list<int> ignored = {}) {
     std::ofstream(dir_ + "/script") << [&] {
       std::string s;
@@ -97,6 +116,13 @@ class LauncherRun : public ::testing::Test {
       std::vector<char*> argv{zoliv.data()};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
+      if (inProcess_) {
+        countAllocations = true;
+        int rc = LauncherMain(static_cast<int>(argv.size() - 1), argv.data());
+        countAllocations = false;
+        std::ofstream(dir_ + "/allocations") << allocations;
+        _exit(rc);
+      }
       execv(zoliv.c_str(), argv.data());
       _exit(121);
     }
@@ -110,12 +136,14 @@ class LauncherRun : public ::testing::Test {
     o.log = SplitLines(ReadFile(dir_ + "/log"));
     o.screen = ReadFile(dir_ + "/screen");
     o.areasLeft = AreasLeftBy(pid);
+    if (inProcess_) o.allocations = std::atol(ReadFile(dir_ + "/allocations").c_str());
     return o;
   }
 
   bool EndedWithZero(const Outcome& o) { return WIFEXITED(o.status) && WEXITSTATUS(o.status) == 0; }
 
   std::string dir_, dosDir_;
+  bool inProcess_ = false;
 };
 
 TEST(LauncherTails, ExactTexts) {
@@ -228,6 +256,20 @@ TEST_F(LauncherRun, IgnoredSignalsStayIgnored) {
   EXPECT_EQ(o.log, (Lines{m0, "probe", m1}));
   EXPECT_TRUE(EndedWithZero(o));
   EXPECT_EQ(o.areasLeft, 0);
+}
+
+TEST_F(LauncherRun, TakesNothingFromTheHeap) {
+  // Cycles through every path of a start: a name found without regard to case, with and
+  // without its extension, a quoted tail, a key wait, a start error, a failing menu.
+  inProcess_ = true;
+  Outcome o = Run({"/m"}, {"0 1 1 PROBE \"a b\" c", "0 0 2 probe.exe", "0 0 3 NOSUCH\\X.EXE",
+                           "4 0 4 probe"});
+  EXPECT_EQ(o.log, (Lines{"menu [82] [/m] last=0 err=0 wait=0", "probe [a b] [c] [/m]",
+                          "menu [82] [/m] last=1 err=0 wait=0", "probe [/m]",
+                          "menu [82] [/m] last=2 err=0 wait=0", "menu [82] [/m] last=3 err=3 wait=0",
+                          "menu [82] [/m] last=4 err=0 wait=0"}));
+  EXPECT_TRUE(EndedWithZero(o));
+  EXPECT_EQ(o.allocations, 0);
 }
 
 TEST_F(LauncherRun, AreaRemovedWhenTerminated) {
