@@ -125,8 +125,7 @@ int DosExec(std::string_view program, std::string_view tail) {
   sigemptyset(&none);
   for (size_t i = 0; i < std::size(kKeyboardSignals); ++i) {
     sigaction(kKeyboardSignals[i], &ignore, &old[i]);
-    if (old[i].sa_handler != SIG_IGN)
-      sigaddset(&defaults, kKeyboardSignals[i]);
+    if (old[i].sa_handler != SIG_IGN) sigaddset(&defaults, kKeyboardSignals[i]);
   }
 
   posix_spawnattr_t attr;
