@@ -129,11 +129,11 @@ TEST(SharedArea, AnIgnoredSignalStaysIgnoredAndKeepsTheArea) {
       if (!DosDataAreaCreate(82, 259, seg)) return 9;
       struct sigaction now {};
       sigaction(sig, nullptr, &now);
-      if (now.sa_handler != SIG_IGN) return 1;  // a child started now would not ignore it
-      raise(sig);
+      bool stillIgnored = now.sa_handler == SIG_IGN;  // else a program started now would not
+      if (stillIgnored) raise(sig);
       bool kept = Exists(ObjectPath(getpid(), seg, 82));
       DosDataAreaRemove();
-      return kept ? 0 : 2;
+      return !stillIgnored ? 1 : kept ? 0 : 2;
     });
     EXPECT_TRUE(WIFEXITED(status)) << sig;
     EXPECT_EQ(WEXITSTATUS(status), 0) << sig;
