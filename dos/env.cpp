@@ -12,8 +12,9 @@ std::string Host(const std::string& name) {
   return v ? v : "";
 }
 
-// The host's ":"-separated list as ";"-separated drive paths. Directories that no drive
-// holds (and relative entries) cannot be named in DOS form and are left out.
+// The host's ":"-separated list as ";"-separated drive paths. Relative entries (and
+// directories that no drive holds, when every letter maps elsewhere) cannot be named in DOS
+// form and are left out.
 std::string DosPathList(const std::string& hostList) {
   std::string out;
   size_t i = 0;

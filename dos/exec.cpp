@@ -9,8 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
-#include <vector>
+#include <iterator>
 
 #include "dos/files.h"
 #include "dos/internal.h"
@@ -21,6 +20,20 @@ extern char** environ;
 namespace {
 
 uint16_t lastCompletion = 0;
+// Ctrl-C and Ctrl-\: they are the child's own while it runs.
+constexpr int kKeyboardSignals[] = {SIGINT, SIGQUIT};
+
+// DOS's own limits of a program start: the name and the command tail.
+constexpr size_t kNameMax = 79;
+constexpr size_t kTailMax = 126;
+
+// A start is built here, never on the heap: the launcher, which may allocate nothing, makes
+// one after another. argv holds the program, then the words of the tail, made in wordText.
+// A word takes at least one character of the tail and a blank parts it from the next, so a
+// tail of 126 gives at most 63 words, in at most 127 bytes with their ends.
+DosHostPath programPath;
+char wordText[kTailMax + 1];
+char* argv[1 + (kTailMax + 1) / 2 + 1];
 
 bool HasExecExtension(std::string_view name) {
   if (name.size() < 4 || name[name.size() - 4] != '.') return false;
@@ -28,44 +41,55 @@ bool HasExecExtension(std::string_view name) {
   return DosSameName(ext, "EXE") || DosSameName(ext, "COM");
 }
 
-// The host file a program name designates, or the DOS error code why there is none.
-int FindProgram(std::string_view program, std::string& hostPath) {
+// The host file a program name designates into path, or the DOS error code why there is
+// none.
+int FindProgram(std::string_view program, DosHostPath& path) {
   if (program.empty()) return 2;  // no name names no file (it would resolve to the directory)
-  DosName n = DosResolve(program);
+  DosDevice device;
+  int err = DosResolveTo(program, path, device);
   struct stat st;
-  if (n.error == 0 && n.device == DosDevice::None && stat(n.hostPath.c_str(), &st) != 0 &&
+  if (err == 0 && device == DosDevice::None && stat(path.text, &st) != 0 &&
       HasExecExtension(program)) {
-    DosName bare = DosResolve(program.substr(0, program.size() - 4));
-    if (bare.error == 0 && stat(bare.hostPath.c_str(), &st) == 0) n = bare;
+    DosHostPath bare;
+    DosDevice bareDevice;
+    if (DosResolveTo(program.substr(0, program.size() - 4), bare, bareDevice) == 0 &&
+        stat(bare.text, &st) == 0) {
+      path = bare;
+      device = bareDevice;
+    }
   }
-  if (n.error) return n.error;
-  if (n.device != DosDevice::None) return 5;
-  if (stat(n.hostPath.c_str(), &st) != 0) return DosErrorFromErrno(errno);
+  if (err) return err;
+  if (device != DosDevice::None) return 5;
+  if (stat(path.text, &st) != 0) return DosErrorFromErrno(errno);
   if (!S_ISREG(st.st_mode)) return 5;
-  hostPath = n.hostPath;
   return 0;
 }
 
-// The command tail as words: split at blanks, double quotes group (and are removed).
-std::vector<std::string> TailWords(std::string_view tail) {
-  std::vector<std::string> words;
-  std::string word;
+// argv after the program: the tail split at blanks, double quotes grouping (and removed).
+void SplitTail(std::string_view tail) {
+  size_t used = 0, count = 1;
   bool inWord = false, quoted = false;
+  auto startWord = [&] {
+    if (!inWord) argv[count++] = wordText + used;
+    inWord = true;
+  };
+  auto endWord = [&] {
+    if (inWord) wordText[used++] = 0;
+    inWord = false;
+  };
   for (char c : tail) {
     if (c == '"') {
       quoted = !quoted;
-      inWord = true;
+      startWord();
     } else if ((c == ' ' || c == '\t') && !quoted) {
-      if (inWord) words.push_back(word);
-      word.clear();
-      inWord = false;
+      endWord();
     } else if (c != '\r' && c != '\0') {
-      word += c;
-      inWord = true;
+      startWord();
+      wordText[used++] = c;
     }
   }
-  if (inWord) words.push_back(word);
-  return words;
+  endWord();
+  argv[count] = nullptr;
 }
 
 // How a child ended, as DOS reports it: a normal end gives its exit code; a child stopped by
@@ -83,39 +107,36 @@ uint16_t CompletionCode(int status) {
 }  // namespace
 
 int DosExec(std::string_view program, std::string_view tail) {
-  program = program.substr(0, 79);
-  tail = tail.substr(0, 126);
+  program = program.substr(0, kNameMax);
+  tail = tail.substr(0, kTailMax);
   lastCompletion = 0;
-  std::string path;
-  if (int err = FindProgram(program, path)) return err;
+  if (int err = FindProgram(program, programPath)) return err;
+  argv[0] = programPath.text;
+  SplitTail(tail);
 
-  std::vector<std::string> words = TailWords(tail);
-  std::vector<char*> argv;
-  argv.push_back(path.data());
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-
-  // The parent sits out Ctrl-C and Ctrl-\ while the child runs; the child gets the defaults.
-  struct sigaction ignore {}, oldInt {}, oldQuit {};
+  // The parent sits out Ctrl-C and Ctrl-\ while the child runs; the child gets the defaults
+  // back, unless the parent was told to ignore them (a background job): then the child
+  // ignores them too, as it would when started from the shell.
+  struct sigaction ignore {}, old[std::size(kKeyboardSignals)];
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &oldInt);
-  sigaction(SIGQUIT, &ignore, &oldQuit);
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  sigemptyset(&none);
+  for (size_t i = 0; i < std::size(kKeyboardSignals); ++i) {
+    sigaction(kKeyboardSignals[i], &ignore, &old[i]);
+    if (old[i].sa_handler != SIG_IGN) sigaddset(&defaults, kKeyboardSignals[i]);
+  }
 
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  sigset_t defaults, none;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   PcFlush();
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
+  int rc = posix_spawn(&pid, programPath.text, nullptr, &attr, argv, environ);
   posix_spawnattr_destroy(&attr);
   int result = 0;
   if (rc != 0) {
@@ -126,8 +147,8 @@ int DosExec(std::string_view program, std::string_view tail) {
     }
     lastCompletion = CompletionCode(status);
   }
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
+  for (size_t i = 0; i < std::size(kKeyboardSignals); ++i)
+    sigaction(kKeyboardSignals[i], &old[i], nullptr);
   return result;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // DOS file services on the host file system. Names arrive in DOS form: an optional drive
-// letter and colon (C: is / unless ZOLPC_DRIVE_C says otherwise), "\" or "/" between
-// components, each component matched case-insensitively (an exact match first), and the
-// device names CON, PRN, AUX, NUL, LPT1..LPT4, COM1..COM4 (with or without a colon, in any
-// directory). Every function returns a DOS error code: 0 success, 2 file not found, 3 path
+// letter and colon (C: is / unless ZOLPC_DRIVE_C says otherwise; when no drive is /, the
+// last letter that no setting names is), "\" or "/" between components, each component
+// matched case-insensitively (an exact match first), and the device names CON, PRN, AUX,
+// NUL, LPT1..LPT4, COM1..COM4 (with or without a colon, in any directory). Every function returns a DOS error code: 0 success, 2 file not found, 3 path
 // not found, 4 too many open files, 5 access denied, 6 invalid handle, 15 invalid drive,
 // 18 no more files, ...
 
@@ -46,5 +46,6 @@ int DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t& done);
 int DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done);
 int DosClose(uint16_t handle);
 
-// INT 21h 47h with the current drive: "C:\WORK\DEMO" ("C:\" for a root).
+// INT 21h 47h with the current drive: "C:\WORK\DEMO" ("C:\" for a root). The name resolves
+// back to the current directory.
 std::string DosCurrentDir();

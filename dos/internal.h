@@ -2,15 +2,50 @@
 // What the DOS services share among themselves: the drive mapping, errno translation and
 // the device streams behind handles.
 
+#include <limits.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "dos/files.h"
 
-// The host directory that is the root of a drive letter ('A'..'Z'), empty when unmapped.
-std::string DosDriveRoot(char drive);
-// A host path in DOS form: the drive whose root holds it, then the rest with "\".
+// A host path in a fixed buffer, always zero-terminated: resolving a name takes nothing from
+// the heap, since the launcher, which may allocate nothing, resolves one for every program
+// it starts. A path that would not fit is refused.
+struct DosHostPath {
+  char text[PATH_MAX];
+  size_t len = 0;
+
+  DosHostPath() { text[0] = 0; }
+  std::string_view view() const { return {text, len}; }
+  bool Set(std::string_view s) {
+    CutTo(0);
+    return Append(s);
+  }
+  bool Append(std::string_view s) {
+    if (s.size() >= sizeof text - len) return false;
+    s.copy(text + len, s.size());
+    len += s.size();
+    text[len] = 0;
+    return true;
+  }
+  // One component more, as host paths join ("/" alone is the root).
+  bool Join(std::string_view name) {
+    return (view() == "/" || Append("/")) && Append(name);
+  }
+  void CutTo(size_t n) {
+    len = n;
+    text[len] = 0;
+  }
+};
+
+// DosResolve without the heap: the DOS error code (0, 2, 3 or 15), the device the last
+// component names, and the host path (valid when the code is 0).
+int DosResolveTo(std::string_view dosName, DosHostPath& hostPath, DosDevice& device);
+// A host path in DOS form: the drive whose root holds it, then the rest with "\"; empty when
+// no drive can hold it.
 std::string DosHostToDos(const std::string& hostPath);
 // The device a single name component designates (with or without colon and extension).
 DosDevice DosDeviceName(std::string_view component);

@@ -1,44 +1,77 @@
 // DOS names on the host file system: drives, "\" or "/" separators, components matched
-// without regard to case, device names in any directory.
+// without regard to case, device names in any directory. A name is resolved in fixed
+// buffers (see DosHostPath).
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "dos/internal.h"
-#include "pc/settings.h"
 
 namespace {
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string HostCwd() {
-  std::vector<char> buf(4096);
-  while (!getcwd(buf.data(), buf.size())) {
-    if (errno != ERANGE || buf.size() > (1u << 20)) return "/";
-    buf.resize(buf.size() * 2);
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The drive mapping as the settings give it at this moment: each letter's root, a view into
+// the environment without trailing slashes, empty when the letter is unmapped. C: is / when
+// its setting is unset. Only absolute host directories make a drive; a relative one would
+// move with the current directory. When no drive maps the host's root, the root has a
+// letter of its own, the last one that no setting names, so that every host directory has a
+// DOS name (the current directory above all, which the names given from it must reach).
+struct DriveMap {
+  std::string_view root[26];
+
+  DriveMap() {
+    // The settings are ZOLPC_DRIVE_<letter>, read in place: a copy would take heap.
+    char key[] = "ZOLPC_DRIVE_?";
+    int free = -1;
+    bool rootMapped = false;
+    for (int i = 0; i < 26; ++i) {
+      key[sizeof key - 2] = static_cast<char>('A' + i);
+      const char* v = getenv(key);
+      std::string_view r = v ? v : "";
+      if (r.empty() && i == 'C' - 'A') r = "/";
+      if (r.empty()) free = i;
+      if (r.empty() || r[0] != '/') continue;
+      while (r.size() > 1 && r.back() == '/') r.remove_suffix(1);
+      root[i] = r;
+      rootMapped = rootMapped || r == "/";
+    }
+    if (!rootMapped && free >= 0) root[free] = "/";
   }
-  return buf.data();
+
+  std::string_view Root(char drive) const {
+    return drive >= 'A' && drive <= 'Z' ? root[drive - 'A'] : std::string_view();
+  }
+};
+
+// The current directory; the root when it has no name (it was removed, or is too long).
+void HostCwd(DosHostPath& cwd) {
+  if (getcwd(cwd.text, sizeof cwd.text))
+    cwd.len = std::strlen(cwd.text);
+  else
+    cwd.Set("/");
 }
 
 // Whether root holds path (root itself or below it, at a component boundary).
-bool Holds(const std::string& root, const std::string& path) {
+bool Holds(std::string_view root, std::string_view path) {
   if (root == "/") return !path.empty() && path[0] == '/';
-  return path.compare(0, root.size(), root) == 0 &&
+  return path.substr(0, root.size()) == root &&
          (path.size() == root.size() || path[root.size()] == '/');
 }
 
 // The drive whose root holds the host path best (the longest root), 0 when none does.
-char DriveOf(const std::string& hostPath) {
+char DriveOf(const DriveMap& drives, std::string_view hostPath) {
   char best = 0;
   size_t bestLen = 0;
   for (char d = 'A'; d <= 'Z'; ++d) {
-    std::string root = DosDriveRoot(d);
+    std::string_view root = drives.Root(d);
     if (!root.empty() && Holds(root, hostPath) && (best == 0 || root.size() > bestLen)) {
       best = d;
       bestLen = root.size();
@@ -47,48 +80,52 @@ char DriveOf(const std::string& hostPath) {
   return best;
 }
 
-std::string Join(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
-}
+enum class Entry { Found, New, TooLong };
 
-// The host entry of dir that a component names: the exact name first, else the first (in
-// byte order, so the choice is stable) that differs only in case. Empty when none.
-std::string MatchComponent(const std::string& dir, const std::string& comp) {
+// Joins to the directory path the entry of it that a component names: the exact name first,
+// else the first (in byte order, so the choice is stable) that differs only in case, else
+// the component as it stands (an entry still to be made). A path that would not fit is left
+// as it was.
+Entry JoinEntry(DosHostPath& path, std::string_view comp) {
+  const size_t dirLen = path.len;
   struct stat st;
-  if (lstat(Join(dir, comp).c_str(), &st) == 0) return comp;
-  DIR* d = opendir(dir.c_str());
-  if (!d) return {};
-  std::string best;
-  while (dirent* e = readdir(d)) {
-    if (DosSameName(e->d_name, comp) && (best.empty() || best > e->d_name)) best = e->d_name;
+  if (!path.Join(comp)) {
+    path.CutTo(dirLen);
+    return Entry::TooLong;
   }
-  closedir(d);
-  return best;
+  if (lstat(path.text, &st) == 0) return Entry::Found;
+  path.CutTo(dirLen);
+  char best[NAME_MAX + 1] = "";
+  int fd = open(path.text, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    // The entries read in place (readdir would take its buffer from the heap).
+    alignas(dirent64) char buf[4096];
+    for (ssize_t n; (n = getdents64(fd, buf, sizeof buf)) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const dirent64*>(buf + at);
+        at += e->d_reclen;
+        if (DosSameName(e->d_name, comp) && (!best[0] || std::strcmp(best, e->d_name) > 0))
+          std::strcpy(best, e->d_name);  // as long as comp, which fitted
+      }
+    }
+    close(fd);
+  }
+  path.Join(best[0] ? std::string_view(best) : comp);  // as long as the join above
+  return best[0] ? Entry::Found : Entry::New;
 }
 
-bool IsDirectory(const std::string& path) {
+bool IsDirectory(const char* path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
 
-std::string DosDriveRoot(char drive) {
-  drive = Upper(drive);
-  if (drive < 'A' || drive > 'Z') return {};
-  std::string root = PcSetting(std::string("DRIVE_") + drive);
-  if (root.empty() && drive == 'C') root = "/";
-  // Only absolute host directories make a drive; a relative one would move with the
-  // current directory.
-  if (root.empty() || root[0] != '/') return {};
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
-  return root;
-}
-
 std::string DosHostToDos(const std::string& hostPath) {
-  char d = DriveOf(hostPath);
+  const DriveMap drives;
+  char d = DriveOf(drives, hostPath);
   if (!d) return {};
-  std::string rest = hostPath.substr(DosDriveRoot(d).size());
+  std::string rest = hostPath.substr(drives.Root(d).size());
   while (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
   std::replace(rest.begin(), rest.end(), '/', '\\');
   return std::string(1, d) + ":\\" + rest;
@@ -114,70 +151,69 @@ DosDevice DosDeviceName(std::string_view comp) {
   return DosDevice::None;
 }
 
-DosName DosResolve(std::string_view dosName) {
-  DosName r;
+int DosResolveTo(std::string_view dosName, DosHostPath& path, DosDevice& device) {
+  device = DosDevice::None;
   // DOS names are zero-terminated: nothing after a NUL counts.
   dosName = dosName.substr(0, dosName.find('\0'));
-  std::string cwd = HostCwd();
-  char current = DriveOf(cwd);
-  char drive = current ? current : 'C';
-  if (dosName.size() >= 2 && dosName[1] == ':' && std::isalpha(static_cast<unsigned char>(dosName[0]))) {
-    drive = Upper(dosName[0]);
+  const DriveMap drives;
+  DosHostPath cwd;
+  HostCwd(cwd);
+  // Outside every drive only when every letter maps elsewhere: it then counts as on C.
+  char current = DriveOf(drives, cwd.view());
+  if (!current) current = 'C';
+  char drive = current;
+  const char letter = dosName.size() >= 2 && dosName[1] == ':' ? Upper(dosName[0]) : 0;
+  if (letter >= 'A' && letter <= 'Z') {
+    drive = letter;
     dosName.remove_prefix(2);
   }
-  std::string root = DosDriveRoot(drive);
-  if (root.empty()) {
-    r.error = 15;
-    return r;
-  }
-  bool absolute = !dosName.empty() && (dosName[0] == '\\' || dosName[0] == '/');
-  // A relative name starts in the current directory when it is on that drive (also when the
-  // current directory lies outside every drive: it then counts as on drive C).
-  std::string path = !absolute && drive == (current ? current : 'C') ? cwd : root;
-  std::string floor = Holds(root, path) ? root : "/";
+  const std::string_view root = drives.Root(drive);
+  if (root.empty()) return 15;
+  // A relative name starts in the current directory when it is on that drive.
+  const bool absolute = !dosName.empty() && IsSeparator(dosName[0]);
+  if (!path.Set(!absolute && drive == current ? cwd.view() : root)) return 3;
+  const size_t floor = Holds(root, path.view()) ? root.size() : 1;
 
-  std::vector<std::string> comps;
   size_t i = 0;
-  while (i < dosName.size()) {
-    size_t j = dosName.find_first_of("\\/", i);
-    if (j == std::string_view::npos) j = dosName.size();
-    if (j > i) comps.emplace_back(dosName.substr(i, j - i));
-    i = j + 1;
-  }
-  for (size_t k = 0; k < comps.size(); ++k) {
-    const std::string& comp = comps[k];
-    bool last = k + 1 == comps.size();
+  for (;;) {
+    while (i < dosName.size() && IsSeparator(dosName[i])) ++i;
+    if (i == dosName.size()) return 0;
+    size_t j = i;
+    while (j < dosName.size() && !IsSeparator(dosName[j])) ++j;
+    const std::string_view comp = dosName.substr(i, j - i);
+    i = j;
     if (comp == ".") continue;
     if (comp == "..") {
       // Never above the root of the drive.
-      if (path.size() > floor.size()) {
-        path.erase(path.rfind('/'));
-        if (path.empty()) path = "/";
-      }
+      if (path.len > floor) path.CutTo(std::max<size_t>(path.view().rfind('/'), 1));
       continue;
     }
-    if (last) {
-      r.device = DosDeviceName(comp);
-      std::string match = MatchComponent(path, comp);
-      r.hostPath = Join(path, match.empty() ? comp : match);
-      return r;
+    const Entry entry = JoinEntry(path, comp);
+    if (entry == Entry::TooLong) return 3;
+    if (dosName.find_first_not_of("\\/", j) == std::string_view::npos) {
+      device = DosDeviceName(comp);
+      return 0;  // a file that does not exist yet has a name too
     }
-    std::string match = MatchComponent(path, comp);
-    if (match.empty() || !IsDirectory(Join(path, match))) {
-      r.error = 3;
-      return r;
-    }
-    path = Join(path, match);
+    if (entry == Entry::New || !IsDirectory(path.text)) return 3;
   }
-  r.hostPath = path;
+}
+
+DosName DosResolve(std::string_view dosName) {
+  DosName r;
+  DosHostPath path;
+  r.error = DosResolveTo(dosName, path, r.device);
+  if (r.error == 0) r.hostPath = path.view();
   return r;
 }
 
 std::string DosCurrentDir() {
-  std::string cwd = HostCwd();
-  std::string dos = DosHostToDos(cwd);
+  DosHostPath cwd;
+  HostCwd(cwd);
+  std::string host(cwd.view());
+  std::string dos = DosHostToDos(host);
   if (!dos.empty()) return dos;
-  // Outside every drive: the host path on the current drive, as the nearest DOS view.
-  std::replace(cwd.begin(), cwd.end(), '/', '\\');
-  return "C:" + cwd;
+  // Every letter maps elsewhere, so no drive holds it: the host path on C, which names no
+  // directory there as a rule, so that nothing is started from a wrong one.
+  std::replace(host.begin(), host.end(), '/', '\\');
+  return "C:" + host;
 }

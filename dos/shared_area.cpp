@@ -42,7 +42,6 @@ void OnSignal(int sig, siginfo_t* info, void* context) {
       old.sa_sigaction(sig, info, context);
       return;
     }
-    if (old.sa_handler == SIG_IGN) return;
     if (old.sa_handler != SIG_DFL) {
       old.sa_handler(sig);
       return;
@@ -53,7 +52,9 @@ void OnSignal(int sig, siginfo_t* info, void* context) {
 }
 
 // Installed at every creation, over whatever handler came since (kept as the one to run
-// after ours), so that the removal is not lost to a later installer.
+// after ours), so that the removal is not lost to a later installer. A signal the launcher
+// was started with ignored (nohup, a background job) stays ignored: it ends nothing, so the
+// area stays, and the programs started from here inherit the ignored disposition.
 void InstallHandlers() {
   struct sigaction sa {};
   sa.sa_sigaction = OnSignal;
@@ -63,6 +64,7 @@ void InstallHandlers() {
     struct sigaction current {};
     sigaction(kSignals[i], nullptr, &current);
     if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == OnSignal) continue;
+    if (current.sa_handler == SIG_IGN) continue;
     previous[i] = current;
     sigaction(kSignals[i], &sa, nullptr);
   }

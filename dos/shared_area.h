@@ -8,7 +8,8 @@
 
 // The launcher: creates the area (size bytes at offset 0 of the object) and chooses its
 // segment number. The object is removed by DosDataAreaRemove, at normal exit, and on
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT. nullptr when it cannot be made.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT unless the process ignores them. nullptr when it
+// cannot be made.
 uint8_t* DosDataAreaCreate(uint16_t offset, uint16_t size, uint16_t& segment);
 void DosDataAreaRemove();
 

@@ -51,29 +51,37 @@ void InstallSignals() {
   }
 }
 
-ssize_t ReadSome(char* buf, size_t n) {
-  ssize_t r;
-  do r = read(STDIN_FILENO, buf, n);
-  while (r < 0 && errno == EINTR);
-  return r;
+// One byte of input within timeoutMs (-1: however long it takes). The wait is a poll, not
+// a blocking read: a program may have left the terminal non-blocking (O_NONBLOCK belongs to
+// the open terminal, which every program on it shares), and a read would then return at once.
+bool ReadByte(unsigned char& c, int timeoutMs) {
+  for (;;) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&p, 1, timeoutMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    ssize_t r = read(STDIN_FILENO, &c, 1);
+    if (r == 1) return true;
+    if (r < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    return false;  // the end of the input, or no input to read
+  }
 }
 
 // The next byte of the same key, when it follows within the pause.
-bool NextByte(unsigned char& c) {
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  return poll(&p, 1, kDrainMs) > 0 && (p.revents & POLLIN) &&
-         ReadSome(reinterpret_cast<char*>(&c), 1) > 0;
-}
+bool NextByte(unsigned char& c) { return ReadByte(c, kDrainMs); }
 
 // Reads the rest of the key that began with c and no more, so that keys typed after it stay
 // for the next program: an escape sequence (CSI up to its final byte, with the Linux
-// console's "[[" form; SS3 and its letter; ESC and one character for Alt), or the
-// continuation bytes of a UTF-8 character.
+// console's "[[" form; SS3, its modifier digits and its letter; ESC and one character for
+// Alt; ESC before a CSI or SS3 sequence, as rxvt sends Alt with a cursor or function key),
+// or the continuation bytes of a UTF-8 character.
 void ReadRestOfKey(unsigned char c) {
   if (c == 0x1b) {
     if (!NextByte(c)) return;
+    if (c == 0x1b && !NextByte(c)) return;
     if (c == 'O') {
-      NextByte(c);
+      while (NextByte(c) && c >= '0' && c <= '9') {
+      }
     } else if (c == '[') {
       if (NextByte(c) && c == '[') NextByte(c);
       while ((c < 0x40 || c > 0x7e) && NextByte(c)) {
@@ -118,8 +126,8 @@ void TtyReadKey() {
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   }
-  char first = 0;
-  if (ReadSome(&first, 1) > 0) ReadRestOfKey(static_cast<unsigned char>(first));
+  unsigned char first = 0;
+  if (ReadByte(first, -1)) ReadRestOfKey(first);
   if (terminal) {
     tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
     RestoreSignals();

@@ -9,7 +9,8 @@ void TtyClearScreen();
 void TtyGotoXY(int column, int row);
 void TtyWrite(std::string_view text);
 // Waits for one key in raw mode and discards it. Any key counts, also one that arrives as
-// an escape sequence (function and cursor keys) or as a multi-byte character; keys typed
-// after it are left unread. The terminal mode is given back afterwards, also when a
+// an escape sequence (function and cursor keys, with Alt also as ESC before the sequence)
+// or as a multi-byte character; keys typed after it are left unread. It waits also on a
+// terminal left non-blocking. The terminal mode is given back afterwards, also when a
 // signal ends the wait.
 void TtyReadKey();

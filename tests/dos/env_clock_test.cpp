@@ -38,6 +38,14 @@ TEST(DosEnv, PathAndComspecInDosForm) {
     HostVar sh("SHELL", nullptr);
     EXPECT_EQ(DosGetEnv("COMSPEC"), "C:\\bin\\sh");
   }
+  {
+    // With C: elsewhere, the host's root has a letter of its own, and every directory a name.
+    HostVar dc("ZOLPC_DRIVE_C", "/opt/c");
+    HostVar c("COMSPEC", nullptr);
+    HostVar sh("SHELL", nullptr);
+    EXPECT_EQ(DosGetEnv("PATH"), "Z:\\usr\\bin;D:\\bin;Z:\\bin");
+    EXPECT_EQ(DosGetEnv("COMSPEC"), "Z:\\bin\\sh");
+  }
   HostVar c("COMSPEC", "C:\\COMMAND.COM");
   EXPECT_EQ(DosGetEnv("COMSPEC"), "C:\\COMMAND.COM");
   HostVar zol("ZOL", "C:\\ZOL\\");

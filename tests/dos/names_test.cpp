@@ -71,6 +71,35 @@ TEST_F(DosTree, CurrentDirectoryInDosForm) {
   EXPECT_EQ(DosCurrentDir(), "C:" + sub);
 }
 
+TEST_F(DosTree, CurrentDirectoryOutsideEveryDriveResolvesBackToItself) {
+  // C: and D: map other directories; the host's root then has a letter of its own: the last
+  // one no setting maps, unless a drive maps the root itself.
+  std::string here = Dir("outside/Work");
+  std::string file = Put("outside/Work/Prog.txt");
+  setenv("ZOLPC_DRIVE_C", Dir("c").c_str(), 1);
+  setenv("ZOLPC_DRIVE_D", Dir("d").c_str(), 1);
+  std::filesystem::current_path(here);
+  std::string below = here;
+  std::replace(below.begin(), below.end(), '/', '\\');
+  struct Case { const char* drive; const char* root; const char* letter; };
+  const Case cases[] = {
+      {"Z", nullptr, "Z"},
+      {"Z", "/opt", "Y"},  // Z: taken
+      {"E", "/", "E"},     // a drive of the root holds it
+  };
+  for (const Case& c : cases) {
+    std::string var = std::string("ZOLPC_DRIVE_") + c.drive;
+    if (c.root) setenv(var.c_str(), c.root, 1);
+    std::string dos = DosCurrentDir();
+    EXPECT_EQ(dos, c.letter + (":" + below)) << c.letter;
+    EXPECT_EQ(DosResolve(dos).hostPath, here) << dos;
+    EXPECT_EQ(DosResolve(dos + "\\PROG.TXT").hostPath, file) << dos;
+    EXPECT_EQ(DosResolve("PROG.TXT").hostPath, file) << dos;
+    unsetenv(var.c_str());
+  }
+  unsetenv("ZOLPC_DRIVE_C");
+}
+
 TEST_F(DosTree, OddAndOverlongNamesNeverOverflow) {
   const std::string names[] = {
       std::string(5000, 'a'),

@@ -80,7 +80,11 @@ TEST(SharedArea, AnObjectOfAnotherOwnerIsRefused) {
   int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(ftruncate(fd, 259), 0);
-  ASSERT_EQ(fchown(fd, 12345, 12345), 0);  // the tests may run as root, who can do this
+  if (fchown(fd, 12345, 12345) != 0) {  // only a superuser can give an object away
+    close(fd);
+    shm_unlink(name.c_str());
+    GTEST_SKIP() << "cannot change the owner of a shared memory object";
+  }
   close(fd);
   int status = InChild([&] { return DosDataAreaOpen(seg, 82, 259) ? 1 : 0; });
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -114,6 +118,25 @@ TEST(SharedArea, RemovedWhenTheLauncherIsStoppedOrEnds) {
       EXPECT_TRUE(WIFEXITED(status));
     }
     EXPECT_FALSE(Exists(ObjectPath(pid, seg, 82))) << sig;
+  }
+}
+
+TEST(SharedArea, AnIgnoredSignalStaysIgnoredAndKeepsTheArea) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    int status = InChild([&] {
+      signal(sig, SIG_IGN);  // as nohup, or a background job, starts the launcher
+      uint16_t seg = 0;
+      if (!DosDataAreaCreate(82, 259, seg)) return 9;
+      struct sigaction now {};
+      sigaction(sig, nullptr, &now);
+      bool stillIgnored = now.sa_handler == SIG_IGN;  // else a program started now would not
+      if (stillIgnored) raise(sig);
+      bool kept = Exists(ObjectPath(getpid(), seg, 82));
+      DosDataAreaRemove();
+      return !stillIgnored ? 1 : kept ? 0 : 2;
+    });
+    EXPECT_TRUE(WIFEXITED(status)) << sig;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << sig;
   }
 }
 

@@ -11,11 +11,29 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "launcher/launcher.h"
+
+// Every allocation of this test program goes through here, so that a launcher run in a child
+// can count its own.
+namespace {
+bool countAllocations = false;
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (countAllocations) ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+// Not inlined: the compiler would take the free of memory from operator new for a mismatch.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -56,6 +74,7 @@ struct Outcome {
   Lines log;
   std::string screen;  // what the launcher wrote to its standard output
   int areasLeft = 0;
+  long allocations = -1;  // of a run in this test program
 };
 
 class LauncherRun : public ::testing::Test {
@@ -73,7 +92,10 @@ class LauncherRun : public ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
 
-  Outcome Run(const Lines& args, const Lines& script) {
+  // The launcher run with the given arguments and menu script, started with the signals
+  // ignored as given: the built program, or with inProcess_ the launcher of this test
+  // program in a child, whose allocations are counted.
+  Outcome Run(const Lines& args, const Lines& script, std::initializer_list<int> ignored = {}) {
     std::ofstream(dir_ + "/script") << [&] {
       std::string s;
       for (const std::string& l : script) s += l + "\n";
@@ -90,9 +112,17 @@ class LauncherRun : public ::testing::Test {
       dup2(out, 1);
       setenv("LAUNCHER_SCRIPT", (dir_ + "/script").c_str(), 1);
       setenv("LAUNCHER_LOG", (dir_ + "/log").c_str(), 1);
+      for (int sig : ignored) signal(sig, SIG_IGN);
       std::vector<char*> argv{zoliv.data()};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
+      if (inProcess_) {
+        countAllocations = true;
+        int rc = LauncherMain(static_cast<int>(argv.size() - 1), argv.data());
+        countAllocations = false;
+        std::ofstream(dir_ + "/allocations") << allocations;
+        _exit(rc);
+      }
       execv(zoliv.c_str(), argv.data());
       _exit(121);
     }
@@ -106,12 +136,14 @@ class LauncherRun : public ::testing::Test {
     o.log = SplitLines(ReadFile(dir_ + "/log"));
     o.screen = ReadFile(dir_ + "/screen");
     o.areasLeft = AreasLeftBy(pid);
+    if (inProcess_) o.allocations = std::atol(ReadFile(dir_ + "/allocations").c_str());
     return o;
   }
 
   bool EndedWithZero(const Outcome& o) { return WIFEXITED(o.status) && WEXITSTATUS(o.status) == 0; }
 
   std::string dir_, dosDir_;
+  bool inProcess_ = false;
 };
 
 TEST(LauncherTails, ExactTexts) {
@@ -179,10 +211,10 @@ TEST_F(LauncherRun, Cycles) {
 }
 
 TEST_F(LauncherRun, EightyLeadingBlanksMakeAnEmptyProgramThatFails) {
+  // The first non-blank lies beyond position 80: the program word is empty, so the start
+  // finds no file (2), and the command, left as it was, is not "NOOP": the menu comes back.
   Outcome o = Run({}, {"0 0 1 " + std::string(80, ' ') + "probe"});
-  ASSERT_EQ(o.log.size(), 2u);
-  EXPECT_EQ(o.log[1].rfind("menu [82] last=1 err=", 0), 0u);
-  EXPECT_NE(o.log[1], "menu [82] last=1 err=0 wait=0");
+  EXPECT_EQ(o.log, (Lines{"menu [82] last=0 err=0 wait=0", "menu [82] last=1 err=2 wait=0"}));
   EXPECT_TRUE(EndedWithZero(o));
 }
 
@@ -199,6 +231,45 @@ TEST_F(LauncherRun, NoMenuProgramEndsSilently) {
   EXPECT_TRUE(EndedWithZero(o));
   EXPECT_TRUE(o.log.empty());
   EXPECT_EQ(o.areasLeft, 0);
+}
+
+TEST_F(LauncherRun, IgnoredSignalsStayIgnored) {
+  const std::string m0 = "menu [82] last=0 err=0 wait=0", m1 = "menu [82] last=1 err=0 wait=0";
+  struct Case {
+    std::initializer_list<int> ignored;
+    const char* seen;  // by the program the menu hands back
+  };
+  const Case cases[] = {
+      {{}, "probe [signals] ignored:"},  // Ctrl-C and Ctrl-\ are the program's own again
+      {{SIGHUP}, "probe [signals] ignored: HUP"},  // nohup
+      {{SIGINT, SIGQUIT}, "probe [signals] ignored: INT QUIT"},  // a background job
+      {{SIGHUP, SIGINT, SIGQUIT, SIGTERM}, "probe [signals] ignored: HUP INT QUIT TERM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seen);
+    Outcome o = Run({}, {"0 0 1 probe signals"}, c.ignored);
+    EXPECT_EQ(o.log, (Lines{m0, c.seen, m1}));
+    EXPECT_TRUE(EndedWithZero(o));
+  }
+  // A hang-up the launcher ignores leaves its block in place for the next menu start.
+  Outcome o = Run({}, {"HUP 0 0 1 probe"}, {SIGHUP});
+  EXPECT_EQ(o.log, (Lines{m0, "probe", m1}));
+  EXPECT_TRUE(EndedWithZero(o));
+  EXPECT_EQ(o.areasLeft, 0);
+}
+
+TEST_F(LauncherRun, TakesNothingFromTheHeap) {
+  // Cycles through every path of a start: a name found without regard to case, with and
+  // without its extension, a quoted tail, a key wait, a start error, a failing menu.
+  inProcess_ = true;
+  Outcome o = Run({"/m"}, {"0 1 1 PROBE \"a b\" c", "0 0 2 probe.exe", "0 0 3 NOSUCH\\X.EXE",
+                           "4 0 4 probe"});
+  EXPECT_EQ(o.log, (Lines{"menu [82] [/m] last=0 err=0 wait=0", "probe [a b] [c] [/m]",
+                          "menu [82] [/m] last=1 err=0 wait=0", "probe [/m]",
+                          "menu [82] [/m] last=2 err=0 wait=0", "menu [82] [/m] last=3 err=3 wait=0",
+                          "menu [82] [/m] last=4 err=0 wait=0"}));
+  EXPECT_TRUE(EndedWithZero(o));
+  EXPECT_EQ(o.allocations, 0);
 }
 
 TEST_F(LauncherRun, AreaRemovedWhenTerminated) {

@@ -2,7 +2,8 @@
 // script named by LAUNCHER_SCRIPT and appends what it saw to the log named by LAUNCHER_LOG:
 //   menu [arg 2] [arg 3] ... last=<LastItem> err=<ExecError> wait=<WaitFlag>
 // A script line is "<exit code> <wait flag> <item> <command>", the command being the rest of
-// the line as it stands, or "TERM": send SIGTERM to the launcher and wait for its end.
+// the line as it stands, or "TERM": send SIGTERM to the launcher and wait for its end. A line
+// "HUP <line>" sends SIGHUP to the launcher first, then plays the rest of the line.
 // Without a line left it hands back "NOOP", so the launcher ends.
 #include <signal.h>
 #include <unistd.h>
@@ -49,7 +50,11 @@ int main(int argc, char** argv) {
     block->Command = kHandoffNoop;
     return 0;
   }
-  const std::string& line = script[step];
+  std::string line = script[step];
+  if (line.rfind("HUP ", 0) == 0) {
+    kill(getppid(), SIGHUP);
+    line.erase(0, 4);
+  }
   if (line == "TERM") {
     pid_t launcher = getppid();
     kill(launcher, SIGTERM);
