@@ -1,0 +1,53 @@
+# Installation: the two programs, the demo menus with their help and programs, the manual
+# pages; and the Debian package made from that tree (cpack -G DEB).
+include(GNUInstallDirs)
+
+install(TARGETS zoliv zolmenu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The demo directory as it stands at install time: every file but the link to the built menu
+# program (an installed zoliv finds the zolmenu installed beside it). The scripts are programs
+# that menu items run.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zoliv/demo
+  PATTERN zolmenu EXCLUDE
+  PATTERN "*.sh" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                             WORLD_READ WORLD_EXECUTE)
+
+# Manual pages are installed compressed, as the distributions ship them; -n keeps the
+# compressed files the same from build to build.
+find_program(ZOL_GZIP gzip REQUIRED)
+set(man_pages zoliv.1 zolmenu.1 zoliv.vrf.5 ZOLIV.HLP.5)
+set(man_outputs)
+foreach(page ${man_pages})
+  string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section ${page})
+  set(source ${CMAKE_SOURCE_DIR}/man/${page})
+  set(output ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${ZOL_GZIP} -9 -n -c ${source} > ${output}
+    DEPENDS ${source} VERBATIM)
+  install(FILES ${output} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  list(APPEND man_outputs ${output})
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${man_outputs})
+
+set(CPACK_PACKAGE_NAME zoliv)
+set(CPACK_PACKAGE_VENDOR "ZOL IV maintainers")
+set(CPACK_PACKAGE_CONTACT "ZOL IV maintainers <maintainers@users.noreply.c-seed-8e967ccb.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DOS-style text-mode menu shell for the terminal")
+set(CPACK_PACKAGE_DESCRIPTION
+"ZOL IV is a menu shell in the manner of the DOS menu programs: a desktop
+with a title line and a running clock, cascading framed menu windows walked
+with the keyboard or the mouse, context help on F1 and a file viewer that
+prints. The menus and the programs they run are written in a plain text
+file in the directory where zoliv is started; a demo set of menus is
+installed in /usr/share/zoliv/demo.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY zoliv)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION shells)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries zolmenu links against, as dpkg-shlibdeps finds them (zoliv is static).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
