@@ -178,6 +178,12 @@ void WDrawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t textFore
   const TFrameStyle& st = WFrameStyle(style);
   TTitlePlacement t = WSplitTitle(title);
   int w = x2 - x1 + 1;
+  // A longer title would run over the cells right of the window, which its back store does
+  // not hold and its disposal would leave behind: it is cut to the room the look gives it.
+  const int room = LOOK == 0 ? (t.Placement == 2 ? w - 4 : w - 5)
+                   : LOOK == 1 ? w - GadgetWidth() - 1
+                               : w - 4;
+  if (t.Title.Length() > room) t.Title.SetLength(room);
   int len = t.Title.Length();
   switch (LOOK) {
     case 0:

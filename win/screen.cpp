@@ -37,6 +37,7 @@ uint8_t GEMHFORE = 15, GEMHBACK = 0;
 uint8_t GEMBUTTON = 1, GEMHBUTTON = 1;
 bool WMouseOn = false;
 uint8_t WLeftButtonKey = 255, WRightButtonKey = 27;
+uint8_t WLastKey = 255, WLastScan = 0, WLastMouse = 0;
 uint8_t WAlertButtonPlace = 2, WAlertButtonWidth = 8;
 uint16_t WScreenCols = 80, WScreenRows = 25;
 uint8_t WDeskFore = 0, WDeskBack = 1;
@@ -101,6 +102,8 @@ void ResetSettings() {
   WMousePointerShown = false;
   WLeftButtonKey = 255;
   WRightButtonKey = 27;
+  WLastKey = 255;
+  WLastScan = WLastMouse = 0;
   WAlertButtonPlace = 2;
   WAlertButtonWidth = 8;
   WWidgetFontOn = false;

@@ -32,6 +32,10 @@ extern uint8_t GEMBUTTON, GEMHBUTTON;
 // Mouse in use, and the keys the mouse buttons stand for in the widgets (255 = none).
 extern bool WMouseOn;
 extern uint8_t WLeftButtonKey, WRightButtonKey;
+// The event that ended the last widget, written by the widgets: the key character (0 for an
+// extended key, 255 for none), the scan code that followed a 0, and the mouse buttons of the
+// last poll (1 left, 2 right).
+extern uint8_t WLastKey, WLastScan, WLastMouse;
 // Read by the alert dialog: button placement and minimum button width.
 extern uint8_t WAlertButtonPlace, WAlertButtonWidth;
 

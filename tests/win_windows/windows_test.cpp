@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "screen_fixture.h"
+#include "win/frames.h"
 #include "win/windows.h"
 
 namespace {
@@ -313,4 +315,23 @@ TEST_F(WindowTest, FatalStopsWhenTheHeapRunsOut) {
         WNew(10, 5, 30, 15, 7, 0, 7, 0, "A");
       },
       testing::ExitedWithCode(1), "\\[WRegionStoreAlloc: Couldnt VMemAlloc store *\\]");
+}
+
+TEST_F(WindowTest, TitleLongerThanTheWindowStaysInsideIt) {
+  WDrawDesktop("\xB1", 0, 1);
+  const std::vector<uint8_t> before = Snapshot();
+  const char* title = "A title far longer than the window";
+  for (uint8_t look : {0, 1, 2}) {
+    for (const char* prefix : {"", "[2]"}) {
+      SCOPED_TRACE(std::to_string(look) + prefix);
+      LOOK = look;
+      const std::string name = std::string(prefix) + title;
+      WNew(10, 5, 21, 9, 7, 0, 7, 0, name);
+      EXPECT_EQ(Text(5, 22, 60), Rep('\xB1', 39));  // nothing right of the window
+      if (look == 0) EXPECT_EQ(Char(21, 5), WFrameChar(BORDER, kFrameTopRight));
+      EXPECT_NE(Text(5, 10, 21).find("A title"), std::string::npos);
+      WDispose(name);
+      EXPECT_TRUE(Snapshot() == before);
+    }
+  }
 }
