@@ -17,12 +17,16 @@ namespace {
 
 constexpr uint8_t kCtrlZ = 0x1A;
 
+// A Ctrl-Z ends the data of the buffer, and the file: later reads find nothing.
 int StdRead(TextFile& f) {
+  f.bufPos = f.bufEnd = 0;
+  if (f.atCtrlZ) return 0;
   uint16_t done = 0;
-  int err = DosRead(f.handle, f.bufPtr, f.bufSize, done);
-  f.bufPos = 0;
-  f.bufEnd = err ? 0 : done;
-  return err;
+  if (int err = DosRead(f.handle, f.bufPtr, f.bufSize, done)) return err;
+  const uint8_t* z = std::find(f.bufPtr, f.bufPtr + done, kCtrlZ);
+  f.atCtrlZ = z != f.bufPtr + done;
+  f.bufEnd = static_cast<uint16_t>(z - f.bufPtr);
+  return 0;
 }
 
 int StdWrite(TextFile& f) {
@@ -68,6 +72,7 @@ int StdOpen(TextFile& f) {
   }
   if (err) return err;
   if (!input) f.mode = kFmOutput;
+  f.atCtrlZ = false;
   f.inOutFunc = input ? StdRead : StdWrite;
   bool standard = f.name[0] == 0;
   f.flushFunc = !input && (standard || DosHandleIsDevice(f.handle)) ? StdWrite : nullptr;
@@ -146,9 +151,7 @@ int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length) {
   capacity = std::clamp(capacity, 0, 255);
   int err = 0;
   while (Fill(f, err)) {
-    uint8_t c = f.bufPtr[f.bufPos];
-    if (c == kCtrlZ) break;  // the end of the file: stays there
-    ++f.bufPos;
+    uint8_t c = f.bufPtr[f.bufPos++];
     if (c == '\n') break;
     if (c == '\r') {
       if (Fill(f, err) && f.bufPtr[f.bufPos] == '\n') ++f.bufPos;
@@ -162,7 +165,7 @@ int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length) {
 bool TextEof(TextFile& f) {
   if (f.mode != kFmInput) return true;
   int err = 0;
-  return !Fill(f, err) || f.bufPtr[f.bufPos] == kCtrlZ;
+  return !Fill(f, err);
 }
 
 int TextWrite(TextFile& f, std::string_view text) {

@@ -5,8 +5,10 @@
 //
 // Line reading (ReadLn) ends a line at a carriage return (a line feed right after it belongs
 // to the line end) and at a lone line feed; a line longer than the receiving text is cut and
-// the rest of it skipped. A Ctrl-Z (1Ah) in the buffer ends the file. Lines written end with
-// carriage return and line feed. After every write statement the flush procedure runs.
+// the rest of it skipped. The line reading gives every byte the driver delivers; the standard
+// driver ends a file at a Ctrl-Z (1Ah), as DOS text files end, while a driver of a program's
+// own may read past one. Lines written end with carriage return and line feed. After every
+// write statement the flush procedure runs.
 
 #include <cstdint>
 #include <string_view>
@@ -31,6 +33,7 @@ struct TextFile {
   TextFunc flushFunc = nullptr;  // after every write statement (may be nullptr)
   TextFunc closeFunc = nullptr;
   void* userData = nullptr;      // belongs to the driver
+  bool atCtrlZ = false;          // standard driver: a Ctrl-Z was read, the file ends there
   char name[80] = {};            // zero-terminated
   uint8_t buffer[128] = {};
 
@@ -58,7 +61,7 @@ int TextReadLn(TextFile& f, BasicPString<N>& line) {
   line.SetLength(n);
   return r;
 }
-// End of file: nothing left to read (or a Ctrl-Z next). Reads ahead when the buffer is empty.
+// End of file: nothing left to read. Reads ahead when the buffer is empty.
 bool TextEof(TextFile& f);
 
 // Write and WriteLn statements.

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,64 @@ TEST_F(DosTree, ReadLnLineEnds) {
     Put("t.txt", c.content);
     EXPECT_EQ(ReadLines("T.TXT"), c.lines) << c.what;
   }
+}
+
+TEST_F(DosTree, CtrlZEndStaysAcrossBuffersAndReads) {
+  // The Ctrl-Z is the first byte of the second buffer; what follows it is never read.
+  std::string first(126, 'a');
+  Put("z.txt", first + "\r\n\x1Alater\r\n");
+  TextFile f;
+  TextAssign(f, "z.txt");
+  ASSERT_EQ(TextReset(f), 0);
+  PString line;
+  EXPECT_EQ(TextReadLn(f, line), 0);
+  EXPECT_EQ(line.str(), first);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(TextEof(f));
+    EXPECT_EQ(TextReadLn(f, line), 0);
+    EXPECT_EQ(line.str(), "");
+  }
+  EXPECT_EQ(TextClose(f), 0);
+  // Opened again, the file reads from its start.
+  EXPECT_EQ(ReadLines("z.txt"), Lines{first});
+}
+
+namespace {
+
+// A driver of a program's own that hands out a fixed text in one buffer.
+const char kOwnData[] = "a\x1A" "b\r\nc";
+
+int OwnRead(TextFile& f) {
+  const size_t n = f.userData ? 0 : sizeof kOwnData - 1;
+  std::memcpy(f.bufPtr, kOwnData, n);
+  f.bufPos = 0;
+  f.bufEnd = static_cast<uint16_t>(n);
+  f.userData = f.bufPtr;  // handed out
+  return 0;
+}
+int OwnClose(TextFile&) { return 0; }
+int OwnOpen(TextFile& f) {
+  f.inOutFunc = OwnRead;
+  f.closeFunc = OwnClose;
+  return 0;
+}
+
+}  // namespace
+
+TEST(TextFileDriver, LineReadingGivesACtrlZThatADriverDelivers) {
+  TextFile f;
+  TextAssign(f, "");
+  f.openFunc = OwnOpen;
+  ASSERT_EQ(TextReset(f), 0);
+  PString line;
+  ASSERT_FALSE(TextEof(f));
+  EXPECT_EQ(TextReadLn(f, line), 0);
+  EXPECT_EQ(line.str(), "a\x1A" "b");
+  ASSERT_FALSE(TextEof(f));
+  EXPECT_EQ(TextReadLn(f, line), 0);
+  EXPECT_EQ(line.str(), "c");
+  EXPECT_TRUE(TextEof(f));
+  EXPECT_EQ(TextClose(f), 0);
 }
 
 TEST_F(DosTree, ReadLnCutsLongLinesAndLineEndsAcrossBuffers) {
