@@ -5,7 +5,6 @@
 #include "menu/handback.h"
 #include "resource/menus.h"
 #include "util/strings.h"
-#include "viewer/file_viewer.h"
 #include "widgets/get_key.h"
 #include "widgets/menu_items.h"
 #include "widgets/pick_lists.h"
@@ -19,7 +18,6 @@ int16_t CurItem = 0;
 
 namespace {
 
-constexpr int kMenuItemRoom = 26;
 constexpr uint8_t kEsc = 27;
 
 struct TLevelColors {
@@ -66,9 +64,10 @@ void MenuLoop() {
   MenuStack[1].name = "Main Menu";
   MenuStack[1].selected = Block->LastItem;
   do {
-    PString80 texts[kMenuItemRoom];
-    TMenuItems items(texts);
-    const TMenuRecord menu = FTReadMenu(Top().name + ".text", items);
+    PString80 texts[kFTMenuItems];
+    const TMenuItems items(texts);
+    TFTMenu menu;
+    FTReadMenu(Top().name + ".text", items, menu);
     int16_t visible = menu.count;
     if (MenuLevel + menu.count - 1 > WScreenRows - 8) visible = WScreenRows - 7 - MenuLevel;
     ShowWindow(visible);
@@ -86,9 +85,10 @@ void MenuLoop() {
 }
 
 void RunMenuItem(int16_t item) {
-  PString80 lines[kMenuItemRoom];
-  TMenuItems actions(lines);
-  const TMenuRecord info = FTReadMenu(Top().name + ".info", actions);
+  PString80 lines[kFTMenuItems];
+  const TMenuItems actions(lines);
+  TFTMenu info;
+  FTReadMenu(Top().name + ".info", actions, info);
   if (item < 1 || item > info.count || actions[item].Length() == 0) return;
   PString argument = actions[item];
   const PString80 action = UpperText(SplitFirstWord(argument));
@@ -99,8 +99,6 @@ void RunMenuItem(int16_t item) {
   } else if (action == "WAIT") {
     Block->WaitFlag = 1;
     HandBack(handedItem, argument, HomeDir);
-  } else if (action == "VIEW") {
-    FileViewer(argument, "");
   } else if (action == "MENU") {
     // The stack holds five levels: a MENU on the fifth does nothing.
     if (MenuLevel == kMenuLevels) return;

@@ -9,7 +9,7 @@
 #include "dos/textfile.h"
 #include "menu/handback.h"
 #include "menu/menu_loop.h"
-#include "resource/loader.h"
+#include "resource/index.h"
 #include "term/frontend.h"
 #include "util/dos_errors.h"
 #include "util/strings.h"
@@ -30,6 +30,7 @@ void InitParts() {
   VInInit();
   VOutInit();
   VCRTInit();
+  FTInit();
 }
 
 // Not started by the launcher: say how to start the menus, on a cleared screen.

@@ -13,6 +13,7 @@ cleanup() {
   rm -rf "$T"
 }
 trap cleanup EXIT
+[[ -n "${KEEP:-}" ]] && trap - EXIT && echo "dir $T"
 fail() { echo "FAIL: $*" >&2; "${S[@]}" capture-pane -p >&2 2>/dev/null || true; exit 1; }
 crlf() { sed 's/$/\r/' > "$1"; }
 
@@ -60,7 +61,7 @@ screen() { "${S[@]}" capture-pane -p; }
 row() { screen | sed -n "$1p"; }
 waitfor() {
   for _ in $(seq 100); do screen | grep -q -- "$1" && return; sleep 0.05; done
-  fail "no '$1' on the screen"
+  fail "no '$1' on the screen (line ${BASH_LINENO[0]})"
 }
 keys() { "${S[@]}" send-keys "$@"; }
 # An SGR mouse press and release at a 1-based column and row.
@@ -120,7 +121,7 @@ for _ in $(seq 100); do screen | grep -q "Entry" || break; sleep 0.05; done
 screen | grep -q "Entry" && fail "ESC did not close the submenu"
 
 # F1: the help window with the main menu's topic; ESC closes it.
-keys F1
+sleep 0.5; keys F1
 waitfor "Help for the main menu of the test."
 keys Escape
 for _ in $(seq 100); do screen | grep -q "Help for the main" || break; sleep 0.05; done
