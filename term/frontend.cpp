@@ -159,6 +159,7 @@ void Shutdown() {
 void PowerOn(AdapterModel model) {
   PcInstallFrontEnd({Idle, Sleep, Flush, Shutdown});
   VideoPowerOn(model);
+  Mouse() = MouseState{};
   events.clear();
   quiet = false;
   sleepRemainder = 0;
