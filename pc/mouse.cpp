@@ -1,6 +1,7 @@
 #include "pc/mouse.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 #include "pc/bios_services.h"
@@ -21,6 +22,22 @@ void SetRange(uint16_t& lo, uint16_t& hi, uint16_t a, uint16_t b) {
   lo = std::min(a, b);
   hi = std::max(a, b);
   ClampPosition();
+}
+
+int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// After a read: a latched press is done with once it was held for its time.
+void AfterRead() {
+  if (!mouse.latched) return;
+  const int64_t now = NowMs();
+  if (mouse.heldFromMs == 0) mouse.heldFromMs = now;
+  if (now - mouse.heldFromMs >= mouse.clickHoldMs) {
+    mouse.latched = 0;
+    mouse.heldFromMs = 0;
+  }
 }
 
 }  // namespace
@@ -57,6 +74,7 @@ void MouseDriver(Registers& r) {
       mouse.minX = 0, mouse.maxX = 639, mouse.minY = 0, mouse.maxY = 199;
       mouse.x = 320, mouse.y = 100;
       mouse.latched = 0;
+      mouse.heldFromMs = 0;
       r.ax = 0xFFFF;
       r.bx = 2;
       break;
@@ -68,11 +86,11 @@ void MouseDriver(Registers& r) {
       break;
     case 3:
       PcIdlePoll();  // the mouse read is part of the idle rule
-      // A press not read yet is reported once, where it happened, even if already released.
+      // A press not read yet is reported where it happened, even if already released.
       r.bx = mouse.buttons | mouse.latched;
       r.cx = mouse.latched ? std::clamp(mouse.latchX, mouse.minX, mouse.maxX) : mouse.x;
       r.dx = mouse.latched ? std::clamp(mouse.latchY, mouse.minY, mouse.maxY) : mouse.y;
-      mouse.latched = 0;
+      AfterRead();
       break;
     case 4:
       mouse.x = r.cx;

@@ -37,6 +37,8 @@ uint32_t sleepRemainder = 0;    // headless: milliseconds not yet a hundredth on
 std::vector<TermEvent> events;
 
 constexpr int kIdleSleepMs = 20;
+// A click from the terminal stays down this long for the program (see MouseState).
+constexpr int16_t kClickHoldMs = 50;
 constexpr long kHeadlessIdleSleepNs = 1000000;
 constexpr uint16_t kKeyboardHead = 0x1A, kKeyboardTail = 0x1C;
 
@@ -217,6 +219,7 @@ void PcStartTerminal() {
   const std::string t = term ? term : "";
   const bool mouse = t != "linux" && t != "dumb" && !t.empty();  // xterm mouse reporting
   Mouse().present = mouse;
+  Mouse().clickHoldMs = kClickHoldMs;
   TermInputConfig in;
   in.utf8 = LocaleIsUtf8();
   in.escDelayMs = EscDelaySetting();

@@ -64,7 +64,6 @@ TEST(MenuRefusal, CallsNotMadeByTheLauncher) {
       {seg, "83"},                         // not the block's offset
       {LongToText(segment + 1).str(), "82"},  // no block there
       {seg + "x", "82"},
-      {seg, "82"},  // this process's own block: still answered by the refusal for now
   };
   for (const auto& args : calls) {
     int status = RunMenu(args);

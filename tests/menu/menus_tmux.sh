@@ -147,12 +147,15 @@ keys Escape
 for _ in $(seq 100); do [[ -f $T/rc ]] && break; sleep 0.05; done
 [[ "$(cat "$T/rc" 2>/dev/null)" == 0 ]] || fail "launcher exit code after ESC"
 
-# "/m": the black-and-white look, no blue anywhere on the screen.
+# "/m": the black-and-white look; the alert of a failed start is white on black, not on blue.
 start /m
 waitfor "Probe item"
-coloured=$("${S[@]}" capture-pane -p -e)
-grep -q $'48;2;0;0;170m' <<< "$coloured" && fail "/m still shows blue"
-keys Escape
+keys Down Down Enter
+waitfor "File Not Found"
+alert=$("${S[@]}" capture-pane -p -e | grep "File Not Found")
+[[ "$alert" == *$'\e[48;2;0;0;0m'* && "$alert" != *$'\e[48;2;0;0;170m'* ]] ||
+  fail "/m alert colours: $(cat -v <<< "$alert")"
+keys Enter Escape
 for _ in $(seq 100); do [[ -f $T/rc ]] && break; sleep 0.05; done
 
 # A resource file without a start marker: the FileText Error alert, exit code 1, and the

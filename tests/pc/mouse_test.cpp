@@ -1,6 +1,8 @@
 // The INT 33h driver: reset, show/hide count, position and buttons, ranges.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "pc/mouse.h"
@@ -97,6 +99,24 @@ TEST(MouseDriver, APressIsReportedOnceEvenWhenReleasedBeforeTheRead) {
   MouseReport(3, 3, 0);
   Int33(0);
   EXPECT_EQ(Int33(3).bx, 0);
+}
+
+TEST(MouseDriver, ATerminalsClickIsHeldForEveryReaderOfAPoll) {
+  FreshMouse(true);
+  Int33(0);
+  Mouse().clickHoldMs = 50;
+  MouseReport(10, 5, 1);  // read while down, and released at once after it
+  EXPECT_EQ(Int33(3).bx, 1);
+  MouseReport(10, 5, 0);
+  MouseReport(30, 7, 0);
+  Registers r = Int33(3);  // the widget after the hot spots' driver
+  EXPECT_EQ(r.bx, 1);
+  EXPECT_EQ(r.cx, 80);
+  std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  EXPECT_EQ(Int33(3).bx, 1) << "the last read of the hold";
+  r = Int33(3);
+  EXPECT_EQ(r.bx, 0);
+  EXPECT_EQ(r.cx, 240);
 }
 
 TEST(MouseDriver, ReportsOutsideTheScreenMoveNothingAndPressNothing) {
