@@ -33,6 +33,27 @@ uint8_t WaitForKey(TInRequest& request) {
   return request.ch;
 }
 
+// A waiting key that is a hotkey is taken and fired; any other key is put back in front of the
+// pending keys, to be read next. True when a hotkey took it. A key is waiting, so the drivers
+// answer at once: no task gets an extra turn here.
+bool FireWaitingHotKey() {
+  TInRequest request;
+  request.opcode = InReadKey;
+  VInDispatch(&request);
+  if (!(request.status & kStatusAnswered)) return false;
+  const uint8_t c = request.ch;
+  uint8_t scan = 0;
+  if (c == 0) {
+    VInDispatch(&request);
+    if (request.status & kStatusAnswered) scan = request.ch;
+  }
+  if (VInHotKeyFire(c, scan)) return true;
+  PString back = PString::Char(c);
+  if (c == 0) back += static_cast<char>(scan);
+  VInPending = back + VInPending;
+  return false;
+}
+
 }  // namespace
 
 void VInInit() {
@@ -85,6 +106,10 @@ bool VInKeyPressed() {
   VInDispatch(&gRequest);
   bool waiting = gRequest.result;
   VTaskRun(0);
+  // The poll that finds a hotkey fires it. Were it left waiting, the caller would read it and
+  // then wait inside the key reader for the next key, blind to clicks on its own items and
+  // buttons once the hotkey's work (the help viewer) is over.
+  if (waiting && gHotKeys && FireWaitingHotKey()) return false;
   return waiting;
 }
 

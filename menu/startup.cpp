@@ -1,15 +1,28 @@
 #include "menu/startup.h"
 
 #include "console/console.h"
+#include "console/crt_out.h"
 #include "devices/in_chain.h"
 #include "devices/out_chain.h"
 #include "devices/tasks.h"
 #include "dos/runtime.h"
 #include "dos/textfile.h"
-#include "launcher/handoff.h"
+#include "menu/handback.h"
+#include "menu/menu_loop.h"
+#include "resource/index.h"
 #include "term/frontend.h"
+#include "util/dos_errors.h"
+#include "util/strings.h"
+#include "widgets/alert.h"
+#include "widgets/help.h"
+#include "win/cursor_mouse.h"
+#include "win/info_lines.h"
+#include "win/screen.h"
 
 namespace {
+
+constexpr uint8_t kBoxLight = 0xB3;    // the title line's field separators
+constexpr uint8_t kMediumShade = 0xB1; // the desktop without the palette
 
 // Every part initialises its own state, lowest layer first.
 void InitParts() {
@@ -17,6 +30,7 @@ void InitParts() {
   VInInit();
   VOutInit();
   VCRTInit();
+  FTInit();
 }
 
 // Not started by the launcher: say how to start the menus, on a cleared screen.
@@ -31,13 +45,49 @@ void InitParts() {
 
 }  // namespace
 
+void OpenMenuScreen(int argc, char** argv) {
+  PString80 options;
+  bool graphics = true;
+  for (int i = 1; i < argc; ++i) {
+    const PString arg = LowerText(PString(argv[i]));
+    if (PosFrom("/m", arg, 1) > 0) options += "B/W,";
+    else if (PosFrom("/ng", arg, 1) > 0) graphics = false;
+  }
+  options += "SAVESCREEN,KHITS=2,LOOK=1,MOUSE,CLOCK,";
+  if (graphics && VCRTIsVGA() && VCRTRows == 25) {
+    WPushScreen(" ", 6, 6, options + "PALETTE=BLUEGRAY,WIDGETFONT");
+  } else {
+    WPushScreen(PString(std::string_view(reinterpret_cast<const char*>(&kMediumShade), 1)), 0, 1,
+                options);
+  }
+  LOOK = 2;
+  WCursorOff();
+  PString title = "ZOL IV 1.1|";
+  title += static_cast<char>(kBoxLight);
+  title += " Date 00/00/00 ";
+  title += static_cast<char>(kBoxLight);
+  title += " Time 00:00:00 AM";
+  WSetTitleLine(title, 1, 3);
+  WSetMessageLine(" ", 1, 3);
+  WSetStatusLine("|<F1> Help ", 15, 1);
+  WHelpFile = "ZOLIV.HLP";
+  WSetHelpProc(WHelp);
+  WInstallHelpKey();
+  FTLoad("zoliv.vrf", 200);
+  FTSelectDir("\\DOS\\ENGLISH\\");
+}
+
 void MenuMain(int argc, char** argv) {
   PcStartTerminal();
   InitParts();
+  HomeDir = FindHomeDir();
+  if (argc < 3) Refuse();
   // The two numbers must designate a block that the launcher made for this very program;
   // anything else is a call from outside, and nothing is written anywhere.
-  HandoffBlock* block = argc > 2 ? HandoffOpen(PString20(argv[1]), PString20(argv[2])) : nullptr;
-  // The menus themselves are not there yet: a block is left as the launcher made it.
-  (void)block;
-  Refuse();
+  Block = HandoffOpen(PString20(argv[1]), PString20(argv[2]));
+  if (!Block) Refuse();
+  OpenMenuScreen(argc, argv);
+  if (Block->ExecError > 0) WNotify("[1][Error:||" + DosErrorText(Block->ExecError) + "][Okay]");
+  MenuLoop();
+  HandBack(0, kHandoffNoop, "");
 }

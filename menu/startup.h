@@ -1,7 +1,12 @@
 #pragma once
 // The menu program from its start: it initialises every part, finds the launcher's
-// hand-off block from its command line, and refuses to run when it was not started by the
-// launcher.
+// hand-off block from its command line, refuses to run when it was not started by the
+// launcher, opens the menu screen and runs the menus.
 
 // The whole run of the menu program; every way out of it is an exit.
 [[noreturn]] void MenuMain(int argc, char** argv);
+
+// Opens the menu screen from the switches found in the arguments ("/m" the black-and-white
+// look, "/ng" no palette and no widget font), with the title, message and status lines and
+// the F1 help; then loads the resource file and selects the menus' directory.
+void OpenMenuScreen(int argc, char** argv);

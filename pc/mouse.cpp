@@ -1,10 +1,12 @@
 #include "pc/mouse.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 #include "pc/bios_services.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace {
 
@@ -22,16 +24,46 @@ void SetRange(uint16_t& lo, uint16_t& hi, uint16_t a, uint16_t b) {
   ClampPosition();
 }
 
+int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// After a read: a latched press is done with once it was held for its time.
+void AfterRead() {
+  if (!mouse.latched) return;
+  const int64_t now = NowMs();
+  if (mouse.heldFromMs == 0) mouse.heldFromMs = now;
+  if (now - mouse.heldFromMs >= mouse.clickHoldMs) {
+    mouse.latched = 0;
+    mouse.heldFromMs = 0;
+  }
+}
+
 }  // namespace
 
 MouseState& Mouse() { return mouse; }
 
 void MouseReport(int column, int row, uint8_t buttons) {
-  // Oversized or negative cells from the terminal end at the edge of the range.
-  mouse.x = static_cast<uint16_t>(std::clamp(column, 0, 0xFFFF / 8) * 8);
-  mouse.y = static_cast<uint16_t>(std::clamp(row, 0, 0xFFFF / 8) * 8);
-  mouse.buttons = buttons & 3;
+  buttons &= 3;
+  // A DOS pointer is never outside the screen: a report from the margins of a larger
+  // terminal only lets buttons go (else one released out there would stay down).
+  const uint8_t lastRow = BiosDataByte(0x84);
+  const int cols = BiosDataWord(0x4A), rows = lastRow == 0 ? 25 : lastRow + 1;
+  if (column < 0 || row < 0 || column >= cols || row >= rows) {
+    mouse.buttons &= buttons;
+    return;
+  }
+  mouse.x = static_cast<uint16_t>(column * 8);
+  mouse.y = static_cast<uint16_t>(row * 8);
   ClampPosition();
+  const uint8_t pressed = buttons & ~mouse.buttons;
+  if (pressed && !mouse.latched) {
+    mouse.latchX = mouse.x;
+    mouse.latchY = mouse.y;
+  }
+  mouse.latched |= pressed;
+  mouse.buttons = buttons;
 }
 
 void MouseDriver(Registers& r) {
@@ -41,6 +73,8 @@ void MouseDriver(Registers& r) {
       mouse.visibility = -1;
       mouse.minX = 0, mouse.maxX = 639, mouse.minY = 0, mouse.maxY = 199;
       mouse.x = 320, mouse.y = 100;
+      mouse.latched = 0;
+      mouse.heldFromMs = 0;
       r.ax = 0xFFFF;
       r.bx = 2;
       break;
@@ -52,9 +86,11 @@ void MouseDriver(Registers& r) {
       break;
     case 3:
       PcIdlePoll();  // the mouse read is part of the idle rule
-      r.bx = mouse.buttons;
-      r.cx = mouse.x;
-      r.dx = mouse.y;
+      // A press not read yet is reported where it happened, even if already released.
+      r.bx = mouse.buttons | mouse.latched;
+      r.cx = mouse.latched ? std::clamp(mouse.latchX, mouse.minX, mouse.maxX) : mouse.x;
+      r.dx = mouse.latched ? std::clamp(mouse.latchY, mouse.minY, mouse.maxY) : mouse.y;
+      AfterRead();
       break;
     case 4:
       mouse.x = r.cx;

@@ -11,10 +11,21 @@ struct MouseState {
   int16_t visibility = -1;  // shown when 0
   uint16_t x = 0, y = 0;    // pixels
   uint8_t buttons = 0;
+  // Presses the program has not read yet, and where the first of them was: a press and its
+  // release in one read from the terminal are still a click for a program that polls.
+  uint8_t latched = 0;
+  uint16_t latchX = 0, latchY = 0;
+  // A terminal sends reports in bursts, a press and its release often together, where a real
+  // button stays down a little: a latched press is then held for this long from its first
+  // read, so that every reader of one poll (the hot spots' input driver and the widget alike)
+  // sees it. 0: reported once.
+  int16_t clickHoldMs = 0;
+  int64_t heldFromMs = 0;  // the first read of the latched press; 0 before it
   uint16_t minX = 0, maxX = 639, minY = 0, maxY = 199;
 };
 
 MouseState& Mouse();
 
-// A report from the terminal: the pointer is on cell (column, row), 0-based; buttons as bits.
+// A report from the terminal: the pointer is on cell (column, row) of the emulated screen,
+// 0-based; buttons as bits. A cell outside the screen moves nothing and presses nothing.
 void MouseReport(int column, int row, uint8_t buttons);

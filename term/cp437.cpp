@@ -61,6 +61,9 @@ char32_t Cp437ToUnicode(uint8_t code) {
 
 int UnicodeToCp437(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return static_cast<int>(ch);
+  // The two codes below 20h that a DOS keyboard layout types as characters.
+  if (ch == U'\u00B6') return 0x14;
+  if (ch == U'\u00A7') return 0x15;
   const auto& t = Reverse();
   auto it = std::lower_bound(t.begin(), t.end(), std::make_pair(ch, uint8_t{0}));
   if (it != t.end() && it->first == ch) return it->second;

@@ -7,8 +7,9 @@
 // The character the PC shows for a code (the ROM font's graphics for 00h..1Fh and 7Fh too;
 // 00h and FFh show as a blank).
 char32_t Cp437ToUnicode(uint8_t code);
-// The code page 437 code of a typed character at 80h or above, or -1 when it has none.
-// ASCII maps to itself; control and graphics codes below 20h are never produced.
+// The code page 437 code of a typed character, or -1 when it has none. ASCII maps to itself;
+// of the codes below 20h only the pilcrow and section sign (14h, 15h) are produced, as a DOS
+// keyboard layout types them: the others would read as control keys.
 int UnicodeToCp437(char32_t ch);
 // A printable ASCII character that stands for a code (box lines as + - |, blocks as #, ...).
 char Cp437Ascii(uint8_t code);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <chrono>
 #include <cstdlib>
@@ -36,7 +37,10 @@ uint32_t sleepRemainder = 0;    // headless: milliseconds not yet a hundredth on
 std::vector<TermEvent> events;
 
 constexpr int kIdleSleepMs = 20;
-constexpr uint16_t kKeyboardHead = 0x1A;
+// A click from the terminal stays down this long for the program (see MouseState).
+constexpr int16_t kClickHoldMs = 50;
+constexpr long kHeadlessIdleSleepNs = 1000000;
+constexpr uint16_t kKeyboardHead = 0x1A, kKeyboardTail = 0x1C;
 
 int64_t NowMs() {
   using namespace std::chrono;
@@ -107,7 +111,15 @@ void Resized() {
 
 void Idle() {
   if (kind != Kind::Terminal) {
+    // Headless, keys come only from the tests: a poll that finds none, after one that found
+    // none, sleeps a little, so that a loop waiting here in vain does not spin.
     KeyboardFeed();
+    const bool none = BiosRawWord(kKeyboardHead) == BiosRawWord(kKeyboardTail);
+    if (none && quiet) {
+      timespec t{0, kHeadlessIdleSleepNs};
+      nanosleep(&t, nullptr);
+    }
+    quiet = none;
     return;
   }
   if (TermModeTakeRedraw()) Resized();
@@ -159,6 +171,7 @@ void Shutdown() {
 void PowerOn(AdapterModel model) {
   PcInstallFrontEnd({Idle, Sleep, Flush, Shutdown});
   VideoPowerOn(model);
+  Mouse() = MouseState{};
   events.clear();
   quiet = false;
   sleepRemainder = 0;
@@ -184,7 +197,8 @@ bool DeliverInputEvents() {
 std::vector<TermEvent>& PendingInputEvents() { return events; }
 
 void PcStartTerminal() {
-  PowerOn(PcAdapterSetting());
+  // The terminal on standard input and output, or the controlling one when they are
+  // redirected, as less and dialog do.
   inFd = isatty(STDIN_FILENO) ? STDIN_FILENO : -1;
   outFd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : -1;
   if (inFd < 0 || outFd < 0) {
@@ -194,17 +208,18 @@ void PcStartTerminal() {
       if (outFd < 0) outFd = tty;
     }
   }
-  if (inFd < 0 || outFd < 0) {  // no terminal at all: the PC runs without a screen
-    kind = Kind::Headless;
-    RenderInit({});
-    TermInputInit({});
-    return;
+  if (inFd < 0 || outFd < 0) {
+    // Without a terminal there is no screen to show and no key will ever come.
+    std::fprintf(stderr, "%s: no terminal to run on\n", program_invocation_short_name);
+    std::exit(1);
   }
+  PowerOn(PcAdapterSetting());
   kind = Kind::Terminal;
   const char* term = std::getenv("TERM");
   const std::string t = term ? term : "";
   const bool mouse = t != "linux" && t != "dumb" && !t.empty();  // xterm mouse reporting
   Mouse().present = mouse;
+  Mouse().clickHoldMs = kClickHoldMs;
   TermInputConfig in;
   in.utf8 = LocaleIsUtf8();
   in.escDelayMs = EscDelaySetting();

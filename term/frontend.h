@@ -8,8 +8,10 @@
 // The adapter model chosen by ZOLPC_ADAPTER (vga, ega, cga, mda, hercules; VGA when unset).
 AdapterModel PcAdapterSetting();
 
-// Powers the PC on and binds it to the controlling terminal: raw mode, mouse reporting,
-// the renderer, the input decoder, restoration of the terminal on every way out.
+// Powers the PC on and binds it to the terminal (standard input and output, or /dev/tty
+// when they are redirected): raw mode, mouse reporting, the renderer, the input decoder,
+// restoration of the terminal on every way out. With no terminal at all it says so on
+// standard error and ends the program with exit code 1.
 void PcStartTerminal();
 // Powers the PC on without a terminal (tests type keys and read video memory, headless.h).
 void PcStartHeadless(AdapterModel model = AdapterModel::Vga);

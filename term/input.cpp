@@ -1,5 +1,6 @@
 #include "term/input.h"
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -287,14 +288,26 @@ Parse ParseOne(std::vector<TermEvent>& out, size_t& n) {
     }
     if (d == 0x1B) {
       // rxvt (and a terminal whose Alt sends ESC) puts ESC before the sequence of a cursor
-      // or function key held with Alt.
+      // or function key held with Alt. Before a sequence that is no key (a mouse or focus
+      // report above all: Esc pressed while the mouse moves) the ESC is the Esc key, and the
+      // sequence is read again on its own.
       if (s.size() < 3) return Parse::Wait;
       if (s[2] == '[' || s[2] == 'O') {
         if (s[2] == 'O' && s.size() < 4) return Parse::Wait;
-        const Parse p = s[2] == '[' ? ParseCsi(out, s.substr(1), n, true)
-                                    : ParseSs3(out, s.substr(1), n, true);
-        if (p == Parse::Done) ++n;
-        return p;
+        std::vector<TermEvent> trial;
+        const uint8_t buttons = mouseButtons;
+        const Parse p = s[2] == '[' ? ParseCsi(trial, s.substr(1), n, true)
+                                    : ParseSs3(trial, s.substr(1), n, true);
+        if (p == Parse::Wait) return p;
+        if (!trial.empty() && trial.front().kind == TermEvent::Key) {
+          out.insert(out.end(), trial.begin(), trial.end());
+          ++n;
+          return Parse::Done;
+        }
+        mouseButtons = buttons;
+        n = 1;
+        Key(out, 0x011B);
+        return Parse::Done;
       }
     }
     const uint16_t alt = AltKey(d);
@@ -327,7 +340,7 @@ Parse ParseOne(std::vector<TermEvent>& out, size_t& n) {
     n = static_cast<size_t>(more) + 1;
   }
   const int code = UnicodeToCp437(ch);
-  if (code >= 0x80) Key(out, static_cast<uint16_t>(code));  // scan code 0, as Alt+keypad gives
+  if (code >= 0) Key(out, static_cast<uint16_t>(code));  // scan code 0, as Alt+keypad gives
   return Parse::Done;
 }
 
@@ -342,12 +355,13 @@ void Drain(std::vector<TermEvent>& out) {
 }  // namespace
 
 int EscDelaySetting() {
+  // As ncurses reads it: a whole C number in any base (0x20, 040), not negative, an int.
   const char* v = std::getenv("ESCDELAY");
-  if (v == nullptr || *v == '\0') return 25;
+  if (v == nullptr) return 25;
   char* end = nullptr;
-  const long ms = std::strtol(v, &end, 10);
-  if (*end != '\0' || ms < 0) return 25;
-  return ms > 10000 ? 10000 : static_cast<int>(ms);
+  const long ms = std::strtol(v, &end, 0);
+  if (end == v || *end != '\0' || ms < 0 || ms > INT_MAX) return 25;
+  return static_cast<int>(ms);
 }
 
 void TermInputInit(const TermInputConfig& config) {

@@ -140,6 +140,23 @@ TEST_F(InChain, HotKeyOnAnExtendedKeyIsNeverSeenByTheCaller) {
   EXPECT_TRUE(VInPending.Empty());
 }
 
+// A widget asks whether a key waits before it reads one, and polls the mouse between: the
+// poll fires a hotkey itself, so that the widget never waits inside the key reader after it.
+TEST_F(InChain, KeyPressedFiresAWaitingHotKeyAndKeepsOtherKeysInOrder) {
+  VInHotKeyAdd(0, 59, HotA, "Help1.0");
+  gHotLog.clear();
+  keyboard.keys = {kF1, kUp, Char('a')};
+  EXPECT_FALSE(VInKeyPressed()) << "F1 was taken by its hotkey";
+  EXPECT_EQ(gHotLog, "A2:0,59 ");
+  EXPECT_TRUE(VInKeyPressed());
+  EXPECT_TRUE(VInKeyPressed()) << "asking again takes nothing";
+  EXPECT_EQ(VInReadKey(), 0);
+  EXPECT_EQ(VInReadKey(), 72);
+  EXPECT_EQ(VInReadKey(), 'a');
+  EXPECT_FALSE(VInKeyPressed());
+  EXPECT_EQ(gHotLog, "A2:0,59 ");
+}
+
 TEST_F(InChain, ScanCodeHandedBackIsMatchedAsACharacter) {
   VInHotKeyAdd('H', 0, HotA, "On H");
   keyboard.keys = {kUp, Char('x')};

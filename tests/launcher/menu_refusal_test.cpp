@@ -1,5 +1,7 @@
 // The menu program started other than by its launcher: it refuses, ends with exit code 0
 // and writes nothing into any block.
+#include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,26 +17,33 @@
 
 namespace {
 
-// Runs zolmenu without a controlling terminal and gives its exit status.
+// Runs zolmenu on a terminal of its own and gives its exit status.
 int RunMenu(const std::vector<std::string>& args) {
   const char* b = std::getenv("ZOL_BUILD_DIR");
   std::string menu = std::string(b ? b : ".") + "/zolmenu";
-  pid_t pid = fork();
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
   if (pid == 0) {
-    setsid();
     std::vector<char*> argv{menu.data()};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(menu.c_str(), argv.data());
     _exit(121);
   }
+  fcntl(master, F_SETFL, O_NONBLOCK);  // what it shows is read away and not looked at
   int status = 0;
-  for (int i = 0; i < 2000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
+  char screen[4096];
+  for (int i = 0; i < 2000 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+    while (read(master, screen, sizeof screen) > 0) {
+    }
+    usleep(10000);
+  }
   if (kill(pid, 0) == 0 && waitpid(pid, &status, WNOHANG) == 0) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     ADD_FAILURE() << "the menu program did not end";
   }
+  close(master);
   return status;
 }
 
@@ -55,7 +64,6 @@ TEST(MenuRefusal, CallsNotMadeByTheLauncher) {
       {seg, "83"},                         // not the block's offset
       {LongToText(segment + 1).str(), "82"},  // no block there
       {seg + "x", "82"},
-      {seg, "82"},  // this process's own block: still answered by the refusal for now
   };
   for (const auto& args : calls) {
     int status = RunMenu(args);

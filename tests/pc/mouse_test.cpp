@@ -1,6 +1,10 @@
 // The INT 33h driver: reset, show/hide count, position and buttons, ranges.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <utility>
+
 #include "pc/mouse.h"
 #include "pc/registers.h"
 #include "term/frontend.h"
@@ -67,15 +71,69 @@ TEST(MouseDriver, ReportsPixelsAndButtonsWithinTheRanges) {
   EXPECT_EQ(r.bx, 2);
   EXPECT_EQ(r.cx, 632);
   EXPECT_EQ(r.dx, 192);
-  MouseReport(5000, 9000, 0xFF);  // oversized reports end at the edge
-  r = Int33(3);
-  EXPECT_EQ(r.cx, 639);
-  EXPECT_EQ(r.dx, 192);
-  EXPECT_EQ(r.bx, 3);
-  MouseReport(-3, -1, 0);
+  MouseReport(0, 0, 0);
   r = Int33(3);
   EXPECT_EQ(r.cx, 0);
   EXPECT_EQ(r.dx, 0);
+}
+
+TEST(MouseDriver, APressIsReportedOnceEvenWhenReleasedBeforeTheRead) {
+  FreshMouse(true);
+  Int33(0);
+  MouseReport(10, 5, 1);  // a tap: press and release in one read from the terminal,
+  MouseReport(10, 5, 0);
+  MouseReport(30, 7, 0);  // and the pointer moved on
+  Registers r = Int33(3);
+  EXPECT_EQ(r.bx, 1);
+  EXPECT_EQ(r.cx, 80) << "the click is where the press was";
+  EXPECT_EQ(r.dx, 40);
+  r = Int33(3);
+  EXPECT_EQ(r.bx, 0);
+  EXPECT_EQ(r.cx, 240);
+  MouseReport(3, 3, 2);  // held: reported for as long as it is down
+  EXPECT_EQ(Int33(3).bx, 2);
+  EXPECT_EQ(Int33(3).bx, 2);
+  MouseReport(3, 3, 0);
+  EXPECT_EQ(Int33(3).bx, 0);
+  MouseReport(3, 3, 1);  // a reset forgets a press not read
+  MouseReport(3, 3, 0);
+  Int33(0);
+  EXPECT_EQ(Int33(3).bx, 0);
+}
+
+TEST(MouseDriver, ATerminalsClickIsHeldForEveryReaderOfAPoll) {
+  FreshMouse(true);
+  Int33(0);
+  Mouse().clickHoldMs = 50;
+  MouseReport(10, 5, 1);  // read while down, and released at once after it
+  EXPECT_EQ(Int33(3).bx, 1);
+  MouseReport(10, 5, 0);
+  MouseReport(30, 7, 0);
+  Registers r = Int33(3);  // the widget after the hot spots' driver
+  EXPECT_EQ(r.bx, 1);
+  EXPECT_EQ(r.cx, 80);
+  std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  EXPECT_EQ(Int33(3).bx, 1) << "the last read of the hold";
+  r = Int33(3);
+  EXPECT_EQ(r.bx, 0);
+  EXPECT_EQ(r.cx, 240);
+}
+
+TEST(MouseDriver, ReportsOutsideTheScreenMoveNothingAndPressNothing) {
+  FreshMouse(true);
+  Int33(0);
+  MouseReport(20, 10, 0);
+  for (auto [col, row] : {std::pair{80, 3}, {5, 25}, {-1, 0}, {0, -1}, {5000, 9000}}) {
+    MouseReport(col, row, 1);
+    Registers r = Int33(3);
+    EXPECT_EQ(r.bx, 0) << col << "," << row;
+    EXPECT_EQ(r.cx, 160);
+    EXPECT_EQ(r.dx, 80);
+  }
+  MouseReport(20, 10, 1);  // pressed on the screen, released outside it: released
+  MouseReport(90, 10, 0);
+  Int33(3);
+  EXPECT_EQ(Int33(3).bx, 0);
 }
 
 TEST(MouseDriver, SetPositionAndRangesClamp) {

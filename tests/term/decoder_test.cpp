@@ -1,6 +1,7 @@
 // The input decoder: terminal bytes to BIOS keys and mouse reports.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,44 @@ TEST(Decoder, Utf8AndLatin1ToCodePage437) {
   EXPECT_TRUE(Keys(Decode("\xe2\x82\xac")).empty());   // the euro sign: not in the code page
   EXPECT_TRUE(Keys(Decode("\xe2\x98\xba")).empty());   // a face would be Ctrl+A: dropped
   EXPECT_EQ(Keys(Decode("\xe9", false)), std::vector<uint16_t>{0x82});  // Latin-1 locale
+  // Section sign and pilcrow: below 80h in the code page, typed as a DOS layout types them.
+  EXPECT_EQ(Keys(Decode("\xc2\xa7\xc2\xb6")), (std::vector<uint16_t>{0x15, 0x14}));
+  EXPECT_EQ(Keys(Decode("\xa7\xb6", false)), (std::vector<uint16_t>{0x15, 0x14}));
+}
+
+// Keys as "K011B", mouse reports as "M9,4,1" (column, row, buttons), for whole sequences.
+std::string Describe(const std::vector<TermEvent>& events) {
+  std::string s;
+  char buf[32];
+  for (const TermEvent& e : events) {
+    if (e.kind == TermEvent::Key) std::snprintf(buf, sizeof buf, "K%04X ", e.key);
+    else std::snprintf(buf, sizeof buf, "M%d,%d,%d ", e.column, e.row, e.buttons);
+    s += buf;
+  }
+  return s;
+}
+
+TEST(Decoder, EscBeforeAReportIsTheEscKeyThenTheReport) {
+  const struct { const char* bytes; const char* events; } cases[] = {
+      {"\x1b\x1b[<35;10;5M", "K011B M9,4,0 "},        // Esc while the mouse moves
+      {"\x1b\x1b[<0;3;4M\x1b\x1b[<0;3;4m", "K011B M2,3,1 K011B M2,3,0 "},
+      {"\x1b\x1b[M#*%", "K011B M9,4,0 "},             // X10 report
+      {"\x1b\x1b[I\x1b\x1b[O", "K011B K011B "},       // focus in and out
+      {"\x1b\x1b[?1;2c", "K011B "},                   // the answer to a query
+      {"\x1b\x1b[200~x", "K011B K2D78 "},             // paste marker
+      {"\x1b\x1b[A", "K9800 "},                       // still Alt with a cursor key
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    EXPECT_EQ(Describe(Decode(c.bytes)), c.events);
+  }
+  // The Esc in one read, the report in the next, before the timeout.
+  TermInputInit({true, 25});
+  std::vector<TermEvent> out;
+  TermInputFeed("\x1b", 1000, out);
+  TermInputFeed("\x1b[<35;10;5M", 1010, out);
+  TermInputExpire(2000, false, out);
+  EXPECT_EQ(Describe(out), "K011B M9,4,0 ");
 }
 
 TEST(Decoder, BadInputGivesNoStrayKeys) {
@@ -156,7 +195,8 @@ TEST(Decoder, SgrAndX10MouseReports) {
 
 TEST(Decoder, EscDelayAsNcursesReadsIt) {
   const struct { const char* value; int ms; } cases[] = {
-      {"100", 100}, {"0", 0}, {"abc", 25}, {"-5", 25}, {"", 25}, {"99999999", 10000}};
+      {"100", 100}, {"0", 0}, {"abc", 25}, {"-5", 25}, {"", 25}, {"99999999", 99999999},
+      {"0x20", 32}, {"010", 8}, {" 50", 50}, {"50ms", 25}, {"99999999999", 25}};
   for (const auto& c : cases) {
     setenv("ESCDELAY", c.value, 1);
     EXPECT_EQ(EscDelaySetting(), c.ms) << c.value;

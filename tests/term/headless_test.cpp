@@ -8,6 +8,7 @@
 #include "pc/registers.h"
 #include "term/frontend.h"
 #include "term/headless.h"
+#include "term/render.h"
 
 namespace {
 
@@ -38,10 +39,39 @@ TEST(Headless, MouseReportsReachTheDriver) {
   HeadlessMouse(2, 3, 2);
   EXPECT_EQ(Mouse().x, 16);
   EXPECT_EQ(Mouse().buttons, 2);
-  HeadlessTypeBytes("\x1b[<0;9999;9999m");  // far outside: held at the edge of the range
-  EXPECT_EQ(Mouse().x, Mouse().maxX);
-  EXPECT_EQ(Mouse().y, Mouse().maxY);
+  HeadlessTypeBytes("\x1b[<0;9999;9999m");  // far outside: nothing moves, the button goes
+  EXPECT_EQ(Mouse().x, 16);
+  EXPECT_EQ(Mouse().y, 24);
   EXPECT_EQ(Mouse().buttons, 0);
+}
+
+Registers MouseRead() {
+  Registers r;
+  r.ax = 3;
+  Intr(0x33, r);
+  return r;
+}
+
+TEST(Headless, ATapInOneReadIsAClickAndTheMarginsOfALargerTerminalAreNot) {
+  PcStartHeadless();
+  Mouse().present = true;
+  RenderInit({ColorDepth::True24, true, 100, 35});  // the screen at columns 11.., rows 6..
+  HeadlessRenderFrame();
+  HeadlessTypeBytes("\x1b[<0;21;8M\x1b[<0;21;8m");  // emulated cell 10,2
+  Registers r = MouseRead();
+  EXPECT_EQ(r.bx, 1);
+  EXPECT_EQ(r.cx, 80);
+  EXPECT_EQ(r.dx, 16);
+  EXPECT_EQ(MouseRead().bx, 0);
+  // Below the screen (not the status line), top left (not the F10 corner), right of it.
+  for (const char* margin : {"\x1b[<0;50;33M", "\x1b[<0;1;1M", "\x1b[<0;95;10M"}) {
+    HeadlessTypeBytes(margin);
+    r = MouseRead();
+    EXPECT_EQ(r.bx, 0) << margin + 1;
+    EXPECT_EQ(r.cx, 80) << margin + 1;
+    EXPECT_EQ(r.dx, 16) << margin + 1;
+    HeadlessTypeBytes("\x1b[<0;1;1m");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// What the menu program hands back to the launcher, and the state every way out needs: the
+// home directory and the launcher's hand-off block.
+
+#include <cstdint>
+
+#include "launcher/handoff.h"
+#include "util/pstring.h"
+
+// Handed-back programs are taken relative to it: "ZOL", or the current directory, without
+// a trailing backslash.
+extern PString HomeDir;
+// The launcher's block, found from the command line; nil until then.
+extern HandoffBlock* Block;
+
+// HomeDir from the environment and the current directory.
+PString FindHomeDir();
+
+// Writes the command (with directory in front unless it names a drive), the item and
+// ExecError 0 into the block, closes the menu screen and exits with code 0.
+[[noreturn]] void HandBack(uint8_t item, const PString& command, const PString& directory);

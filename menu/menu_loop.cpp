@@ -1,0 +1,110 @@
+#include "menu/menu_loop.h"
+
+#include "console/console.h"
+#include "dos/env.h"
+#include "menu/handback.h"
+#include "resource/menus.h"
+#include "util/strings.h"
+#include "widgets/get_key.h"
+#include "widgets/menu_items.h"
+#include "widgets/pick_lists.h"
+#include "win/info_lines.h"
+#include "win/screen.h"
+#include "win/windows.h"
+
+TMenuLevel MenuStack[kMenuLevels + 1];
+uint8_t MenuLevel = 0;
+int16_t CurItem = 0;
+
+namespace {
+
+constexpr uint8_t kEsc = 27;
+
+struct TLevelColors {
+  uint8_t textFore, textBack, frameFore, frameBack;
+};
+constexpr TLevelColors kOddLevel{1, 3, 11, 1};
+constexpr TLevelColors kEvenLevel{3, 1, 1, 15};
+
+TMenuLevel& Top() { return MenuStack[MenuLevel]; }
+
+// The level's window: reused when one of its name exists, else made at the level's corners.
+void ShowWindow(int16_t visible) {
+  const TMenuLevel& level = Top();
+  if (WFind(level.name)) {
+    if (!WCurrentWin || !(WCurrentWin->Name == level.name)) WSelect(level.name);
+    return;
+  }
+  const TLevelColors& c = MenuLevel % 2 ? kOddLevel : kEvenLevel;
+  WNew(MenuLevel + 5, MenuLevel + 2, MenuLevel + 71, MenuLevel + visible + 4, c.textFore,
+       c.textBack, c.frameFore, c.frameBack, level.name);
+}
+
+// A menu without items would make the pick lists return at once, again and again: its
+// empty window waits for ESC (or the right button) instead.
+int16_t WaitForEscape() {
+  while (WGetKey() != kEsc) {
+  }
+  return -1;
+}
+
+void PickFrom(const TMenuItems& items, int16_t count, int16_t visible) {
+  TMenuLevel& level = Top();
+  if (count == 0) level.selected = WaitForEscape();
+  else if (count <= visible) WMenuPick(items, count, 1, count, "", level.selected);
+  else WScrollPick(items, count, 1, visible, "", level.top, level.selected);
+}
+
+}  // namespace
+
+void MenuLoop() {
+  if (Block->LastItem == 0) Block->LastItem = 1;
+  for (TMenuLevel& level : MenuStack) level = {"", 1, 1};
+  MenuLevel = 1;
+  MenuStack[1].name = "Main Menu";
+  MenuStack[1].selected = Block->LastItem;
+  do {
+    PString80 texts[kFTMenuItems];
+    const TMenuItems items(texts);
+    TFTMenu menu;
+    FTReadMenu(Top().name + ".text", items, menu);
+    int16_t visible = menu.count;
+    if (MenuLevel + menu.count - 1 > WScreenRows - 8) visible = WScreenRows - 7 - MenuLevel;
+    ShowWindow(visible);
+    WSetStatusLine("Select a program to run, <ESC> to exit|<F1> Help", 15, 1);
+    VCRTGotoXY(2, 2);
+    PickFrom(items, menu.count, visible);
+    CurItem = Top().selected;
+    RunMenuItem(CurItem);
+    if (CurItem == -1 && MenuLevel > 1) {
+      WDispose(Top().name);
+      --MenuLevel;
+      CurItem = 1;
+    }
+  } while (!(CurItem == -1 && MenuLevel == 1));
+}
+
+void RunMenuItem(int16_t item) {
+  PString80 lines[kFTMenuItems];
+  const TMenuItems actions(lines);
+  TFTMenu info;
+  FTReadMenu(Top().name + ".info", actions, info);
+  if (item < 1 || item > info.count || actions[item].Length() == 0) return;
+  PString argument = actions[item];
+  const PString80 action = UpperText(SplitFirstWord(argument));
+  if (action.Length() == 0) return;
+  const auto handedItem = static_cast<uint8_t>(CurItem);
+  if (action == "RUN" || action == "RUNZOL") {
+    HandBack(handedItem, argument, HomeDir);
+  } else if (action == "WAIT") {
+    Block->WaitFlag = 1;
+    HandBack(handedItem, argument, HomeDir);
+  } else if (action == "MENU") {
+    // The stack holds five levels: a MENU on the fifth does nothing.
+    if (MenuLevel == kMenuLevels) return;
+    ++MenuLevel;
+    Top() = {TrimText(argument, 0, ' '), 1, 1};
+  } else if (action == "PROMPT") {
+    HandBack(handedItem, PString(DosGetEnv("COMSPEC")), "");
+  }
+}
