@@ -19,6 +19,8 @@ bool mouseOn = false;
 termios saved{};
 char restoreText[256];
 size_t restoreLength = 0;
+char growText[32], backText[32];  // the window-size request and the one giving it back
+size_t growLength = 0, backLength = 0;
 volatile sig_atomic_t redraw = 0;
 
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
@@ -41,12 +43,23 @@ void WriteAll(const char* p, size_t n) {
 void RawModes() {
   termios raw = saved;
   raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
+  // The suspend key stays (the terminal stops the whole job, as for every full-screen
+  // program); the interrupt and quit keys are PC keys.
+  raw.c_cc[VINTR] = _POSIX_VDISABLE;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
   raw.c_cflag = (raw.c_cflag & ~(CSIZE | PARENB)) | CS8;
   raw.c_cc[VMIN] = 0;  // reads never block; the front end waits in poll
   raw.c_cc[VTIME] = 0;
   tcsetattr(inputFd, TCSANOW, &raw);
   if (mouseOn) WriteAll(kMouseOn, sizeof kMouseOn - 1);
+  WriteAll(growText, growLength);
+}
+
+size_t Keep(char* buffer, size_t size, std::string_view text) {
+  const size_t n = text.size() < size ? text.size() : 0;  // all or nothing
+  std::memcpy(buffer, text.data(), n);
+  return n;
 }
 
 void OnFatal(int sig, siginfo_t* info, void*) {
@@ -134,11 +147,18 @@ void TermModeSetRestoreText(std::string_view text) {
   restoreLength = n;
 }
 
+void TermModeAskSize(std::string_view grow, std::string_view back) {
+  if (active) return;  // only before the modes are taken
+  growLength = Keep(growText, sizeof growText, grow);
+  backLength = Keep(backText, sizeof backText, back);
+}
+
 void TermModeRestore() {
   if (!active) return;
   active = false;
   WriteAll(restoreText, restoreLength);
   if (mouseOn) WriteAll(kMouseOff, sizeof kMouseOff - 1);
+  WriteAll(backText, backLength);
   // TCSAFLUSH also drops mouse reports that were on their way.
   tcsetattr(inputFd, TCSAFLUSH, &saved);
 }

@@ -1,0 +1,132 @@
+// A terminal one row short of the screen: where it understands xterm's window-size request it
+// is asked once to grow to 80x25, and gets its old size back at the end.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Pty {
+  int master = -1;
+  pid_t pid = -1;
+  std::string out;
+
+  // Reads until the output holds text (after from), at most 5 s. True when it came.
+  bool ReadUntil(const std::string& text, size_t from = 0) {
+    const auto start = std::chrono::steady_clock::now();
+    char buf[4096];
+    while (out.find(text, from) == std::string::npos) {
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) return false;
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      const ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) return out.find(text, from) != std::string::npos;
+      out.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  ~Pty() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (master >= 0) close(master);
+  }
+};
+
+// The window-size requests in what the program sent, in order.
+std::vector<std::string> SizeRequests(const std::string& out) {
+  std::vector<std::string> found;
+  for (size_t at = out.find("\x1b[8;"); at != std::string::npos; at = out.find("\x1b[8;", at + 1)) {
+    const size_t end = out.find_first_not_of("0123456789;", at + 4);
+    if (end != std::string::npos && out[end] == 't') found.push_back(out.substr(at, end + 1 - at));
+  }
+  return found;
+}
+
+// Starts the screen fixture on a terminal of cols x rows with this TERM.
+void Start(Pty& pty, const char* term, unsigned short cols, unsigned short rows) {
+  winsize ws{};
+  ws.ws_col = cols;
+  ws.ws_row = rows;
+  pty.pid = forkpty(&pty.master, nullptr, nullptr, &ws);
+  ASSERT_GE(pty.pid, 0);
+  if (pty.pid == 0) {
+    setenv("TERM", term, 1);
+    unsetenv("VTE_VERSION");
+    const char* d = std::getenv("ZOL_BUILD_DIR");
+    const std::string path = std::string(d ? d : ".") + "/test-programs/term_screen";
+    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_TRUE(pty.ReadUntil("BLINK")) << "no first frame";
+}
+
+// Types q (the fixture ends) and reads what it sends until it has ended.
+void End(Pty& pty) {
+  ASSERT_EQ(write(pty.master, "q", 1), 1);
+  pty.ReadUntil("\x1b[?1000l");  // mouse reporting off: the give-back has begun
+  int status = 0;
+  for (int i = 0; i < 100 && waitpid(pty.pid, &status, WNOHANG) == 0; ++i) {
+    pty.ReadUntil("never", pty.out.size());
+  }
+  pty.pid = -1;
+  char buf[4096];
+  pollfd p{pty.master, POLLIN, 0};
+  while (poll(&p, 1, 100) > 0) {
+    const ssize_t n = read(pty.master, buf, sizeof buf);
+    if (n <= 0) break;
+    pty.out.append(buf, static_cast<size_t>(n));
+  }
+}
+
+TEST(WindowSize, AShortXtermIsAskedToGrowAndGetsItsSizeBack) {
+  Pty pty;
+  Start(pty, "xterm", 80, 24);
+  EXPECT_EQ(SizeRequests(pty.out), std::vector<std::string>{"\x1b[8;25;80t"});
+  EXPECT_NE(pty.out.find("too small"), std::string::npos) << "the notice until it grows";
+  // The terminal grows: the screen is redrawn whole, without the notice.
+  winsize ws{};
+  ws.ws_col = 80;
+  ws.ws_row = 25;
+  ioctl(pty.master, TIOCSWINSZ, &ws);
+  const size_t grown = pty.out.size();
+  ASSERT_TRUE(pty.ReadUntil("BLINK", grown));
+  EXPECT_EQ(pty.out.find("too small", grown), std::string::npos);
+  End(pty);  // asked once, and the old size given back at the end
+  EXPECT_EQ(SizeRequests(pty.out), (std::vector<std::string>{"\x1b[8;25;80t", "\x1b[8;24;80t"}));
+}
+
+TEST(WindowSize, NoRequestWhereItIsNotNeededOrNotUnderstood) {
+  const struct { const char* term; unsigned short cols, rows; } cases[] = {
+      {"xterm", 80, 25},          // big enough
+      {"xterm-256color", 120, 40},
+      {"screen", 80, 24},         // a multiplexer: not passed on
+      {"linux", 80, 24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + std::to_string(c.cols) + "x" + std::to_string(c.rows));
+    Pty pty;
+    Start(pty, c.term, c.cols, c.rows);
+    End(pty);
+    EXPECT_TRUE(SizeRequests(pty.out).empty());
+  }
+}
+
+TEST(WindowSize, AWideTerminalOneRowShortKeepsItsWidth) {
+  Pty pty;
+  Start(pty, "xterm-256color", 132, 20);
+  End(pty);
+  EXPECT_EQ(SizeRequests(pty.out), (std::vector<std::string>{"\x1b[8;25;132t", "\x1b[8;20;132t"}));
+}
+
+}  // namespace
