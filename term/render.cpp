@@ -47,7 +47,8 @@ int cursorShown = -1;         // -1 unknown, 0 hidden, 1 shown
 int cursorStyle = -1;         // DECSCUSR value last sent
 int originX = 0, originY = 0;
 bool drawn = false;           // a frame has been sent since the start
-int pictureBottom = 0;        // the terminal's last row with the picture (or the notice) on it
+int belowPicture = 0;         // the terminal's row below the picture (termRows: off the end)
+uint32_t blankBg = 0;         // the background of attribute 07h, as the cells have it
 
 struct Layout {
   int cols, rows;             // the emulated screen
@@ -260,6 +261,7 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
   const uint32_t monoNormal = Convert(0xAAAAAA), monoBright = Convert(0xFFFFFF),
                  monoBlack = Convert(0x000000);
   const int pointerX = m.visibility == 0 ? m.x / 8 : -1, pointerY = m.y / 8;
+  blankBg = mono ? monoBlack : cfg.depth == ColorDepth::Ansi8 ? conv[0] & 7 : conv[0];
   cells.resize(size_t(l.cols) * size_t(l.rows));
   for (int r = 0; r < l.rows; ++r)
     for (int c = 0; c < l.cols; ++c) {
@@ -472,6 +474,27 @@ void DrawCursor(std::string& out, const Layout& l) {
   cursorShown = 1;
 }
 
+bool Blank(const Cell& cell) {
+  return cell.ch == U' ' && cell.bg == blankBg && !(cell.flags & (kReverse | kUnderline));
+}
+
+// The terminal row below the picture: below its last row with anything on it, and not above
+// a visible cursor (a program that wrote lines leaves its cursor below them, as on DOS).
+int BelowPicture(const Layout& l) {
+  int row = 0;
+  for (int r = 0; r < l.shownRows; ++r)
+    for (int c = 0; c < l.shownCols; ++c)
+      if (!Blank(cells[size_t(r) * l.cols + c])) {
+        row = r + 1;
+        break;
+      }
+  const int shape = BiosDataWord(0x60), page = BiosDataByte(0x62) & 7;
+  const int cy = BiosDataWord(0x50 + 2 * page) >> 8;
+  if (!(shape & 0x2000)) row = std::max(row, std::min(cy, l.shownRows));
+  if (l.small && row >= l.shownRows) return cfg.termRows;  // below the notice
+  return originY + row;
+}
+
 }  // namespace
 
 ColorDepth ColorDepthSetting() {
@@ -579,7 +602,7 @@ std::string RenderFrame() {
   }
   DrawCursor(out, l);
   drawn = true;
-  pictureBottom = l.small ? std::max(cfg.termRows - 1, 0) : originY + l.rows - 1;
+  belowPicture = BelowPicture(l);
   return out;
 }
 
@@ -592,9 +615,10 @@ std::string RenderRestore() {
   std::string s = "\x18\x1b[0m\x1b[0 q\x1b[?25h";
   if (!drawn) return s;
   // The start of the line below the picture, so that what follows (the shell's prompt, a
-  // "Terminated") does not print into it; at the bottom the terminal scrolls one line.
+  // "Terminated") does not print into it; below the last row the terminal scrolls a line.
   s += "\x1b[";
-  AppendNumber(s, pictureBottom + 1);
-  s += "H\r\n";
+  AppendNumber(s, std::min(belowPicture, cfg.termRows - 1) + 1);
+  s += 'H';
+  if (belowPicture >= cfg.termRows) s += "\r\n";
   return s;
 }

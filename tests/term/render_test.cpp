@@ -272,22 +272,36 @@ TEST(Render, AGiveBackForgetsTheTerminalsCursorAndAttributes) {
 }
 
 TEST(Render, RestoreLeavesTheCursorOnTheLineBelowThePicture) {
-  const struct { int cols, rows; const char* move; } terminals[] = {
-      {80, 25, "\x1b[25H\r\n"},   // the last row: the terminal scrolls one line
-      {100, 35, "\x1b[30H\r\n"},  // centred: rows 6..30
-      {60, 10, "\x1b[10H\r\n"},   // too small: below the notice
+  const struct {
+    int cols, rows;
+    int lastRow;        // the picture's last row with something on it, -1 none
+    int cursorRow;      // the emulated cursor's row, -1 hidden
+    const char* move;
+  } cases[] = {
+      {80, 25, 24, 3, "\x1b[25H\r\n"},   // a full screen: the terminal scrolls one line
+      {100, 35, 24, -1, "\x1b[31H"},       // centred on rows 6..30
+      {80, 25, 1, 3, "\x1b[4H"},           // lines written, the cursor below them
+      {80, 25, 5, 2, "\x1b[7H"},           // the cursor inside the picture
+      {80, 25, -1, -1, "\x1b[2H"},         // only the blank on blue in the first row
+      {60, 10, 8, 3, "\x1b[10H\r\n"},    // too small, shown to its last row: below the notice
   };
-  for (const auto& t : terminals) {
-    Start({ColorDepth::True24, true, t.cols, t.rows});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows) + " " + c.move);
+    Start({ColorDepth::True24, true, c.cols, c.rows});
+    if (c.lastRow >= 0) Put(0, c.lastRow, 'x', 0x07);
+    Put(10, 0, ' ', 0x1F);  // a blank on blue is part of the picture too
     Registers r;
     r.ah = 0x02;
     r.bh = 0;
-    r.dh = 3;  // the emulated cursor, somewhere in the picture
+    r.dh = static_cast<uint8_t>(c.cursorRow < 0 ? 0 : c.cursorRow);
     r.dl = 7;
+    Intr(0x10, r);
+    r.ah = 0x01;
+    r.cx = c.cursorRow < 0 ? 0x2000 : 0x0607;
     Intr(0x10, r);
     HeadlessRenderFrame();
     const std::string restore = RenderRestore();
-    EXPECT_TRUE(restore.ends_with(t.move)) << t.cols << "x" << t.rows << ": " << restore;
+    EXPECT_TRUE(restore.ends_with(c.move)) << testing::PrintToString(restore);
     EXPECT_TRUE(Has(restore, "\x1b[?25h") && Has(restore, "\x1b[0m")) << restore;
   }
   PcStartHeadless();

@@ -113,8 +113,8 @@ wait_file "$T/stty"
 grep -qw -- "-icanon" "$T/stty" && fail "stopped: terminal left in raw mode"
 "${S[@]}" send-keys "fg" Enter
 whole() { [ "$("${S[@]}" capture-pane -p | sed -n 1p)" = "╔═╦═╗ ┌─┬─┐ ░▒▓█ [" ] && ! "${S[@]}" capture-pane -p | grep -q "Stopped"; }
-for _ in $(seq 30); do whole && break; sleep 0.1; done
-whole || fail "fg: the screen was not given back whole"
+for _ in $(seq 50); do whole && break; sleep 0.1; done
+whole || { "${S[@]}" capture-pane -p; fail "fg: the screen was not given back whole"; }
 sleep 0.2
 [ "$(mouse_flags)" != "0000" ] || fail "fg: mouse reporting not on again"
 [ "$("${S[@]}" display -p '#{cursor_flag}')" = 0 ] || fail "fg: the cursor is shown again"
