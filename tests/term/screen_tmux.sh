@@ -6,6 +6,9 @@
 set -euo pipefail
 P="$ZOL_BUILD_DIR/test-programs/term_screen"
 T=$(mktemp -d)
+# The tmux servers' sockets live in the temporary directory and go with it.
+export TMUX_TMPDIR="$T"
+unset TMUX
 S=(tmux -L "zolterm-$$" -f /dev/null)
 cleanup() { "${S[@]}" kill-server 2>/dev/null || true; rm -rf "$T"; }
 trap cleanup EXIT

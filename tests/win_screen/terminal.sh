@@ -5,6 +5,9 @@ set -euo pipefail
 demo="$ZOL_BUILD_DIR/test-programs/win_demo"
 sock="winscreen-$$"
 work=$(mktemp -d)
+# The tmux server's socket lives in the temporary directory and goes with it.
+export TMUX_TMPDIR="$work"
+unset TMUX
 tm() { tmux -L "$sock" "$@"; }
 trap 'tm kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
