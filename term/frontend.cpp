@@ -179,6 +179,7 @@ std::string SizeRequest(int cols, int rows) {
 // grow, the renderer's notice stays.
 void AskForTheScreen(const std::string& term, int cols, int rows) {
   if (cols >= kScreenCols && rows >= kScreenRows) return;
+  if (std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr) return;
   if (term.rfind("xterm", 0) != 0 && std::getenv("VTE_VERSION") == nullptr) return;
   TermModeAskSize(SizeRequest(std::max(cols, kScreenCols), std::max(rows, kScreenRows)),
                   SizeRequest(cols, rows));

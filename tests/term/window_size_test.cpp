@@ -53,8 +53,10 @@ std::vector<std::string> SizeRequests(const std::string& out) {
   return found;
 }
 
-// Starts the screen fixture on a terminal of cols x rows with this TERM.
-void Start(Pty& pty, const char* term, unsigned short cols, unsigned short rows) {
+// Starts the screen fixture on a terminal of cols x rows with this TERM (and TMUX, when
+// given: inside a multiplexer).
+void Start(Pty& pty, const char* term, unsigned short cols, unsigned short rows,
+           const char* tmux = nullptr) {
   winsize ws{};
   ws.ws_col = cols;
   ws.ws_row = rows;
@@ -63,6 +65,9 @@ void Start(Pty& pty, const char* term, unsigned short cols, unsigned short rows)
   if (pty.pid == 0) {
     setenv("TERM", term, 1);
     unsetenv("VTE_VERSION");
+    unsetenv("STY");
+    if (tmux) setenv("TMUX", tmux, 1);
+    else unsetenv("TMUX");
     const char* d = std::getenv("ZOL_BUILD_DIR");
     const std::string path = std::string(d ? d : ".") + "/test-programs/term_screen";
     execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
@@ -107,16 +112,17 @@ TEST(WindowSize, AShortXtermIsAskedToGrowAndGetsItsSizeBack) {
 }
 
 TEST(WindowSize, NoRequestWhereItIsNotNeededOrNotUnderstood) {
-  const struct { const char* term; unsigned short cols, rows; } cases[] = {
-      {"xterm", 80, 25},          // big enough
-      {"xterm-256color", 120, 40},
-      {"screen", 80, 24},         // a multiplexer: not passed on
-      {"linux", 80, 24},
+  const struct { const char* term; unsigned short cols, rows; const char* tmux; } cases[] = {
+      {"xterm", 80, 25, nullptr},  // big enough
+      {"xterm-256color", 120, 40, nullptr},
+      {"screen", 80, 24, nullptr},  // a multiplexer does not pass it on
+      {"xterm", 80, 24, "/tmp/tmux-1/default,1,0"},
+      {"linux", 80, 24, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.term) + " " + std::to_string(c.cols) + "x" + std::to_string(c.rows));
     Pty pty;
-    Start(pty, c.term, c.cols, c.rows);
+    Start(pty, c.term, c.cols, c.rows, c.tmux);
     End(pty);
     EXPECT_TRUE(SizeRequests(pty.out).empty());
   }
