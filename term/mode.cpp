@@ -1,6 +1,7 @@
 #include "term/mode.h"
 
 #include <signal.h>
+#include <time.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@ size_t restoreLength = 0;
 char growText[32], backText[32];  // the window-size request and the one giving it back
 size_t growLength = 0, backLength = 0;
 volatile sig_atomic_t redraw = 0;
+volatile sig_atomic_t continued = 0;  // a SIGCONT came since the stop was raised
 
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
@@ -79,13 +81,30 @@ void OnFatal(int sig, siginfo_t* info, void*) {
 void OnStop(int) {
   const int savedErrno = errno;
   const bool was = active;
+  // The parent (the launcher) stops at once and the shell takes the terminal back, maybe
+  // before this give-back: with SIGTTOU blocked it is not stopped halfway from the background.
+  sigset_t ttou, before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &before);
   TermModeRestore();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   signal(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);  // stops here once the handler returns... and unblocks
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  continued = 0;
+  raise(SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here: the raised signal waited for this
+  // Continued in the background (bg), the terminal is not ours until fg: wait for it. (A stop
+  // of our own would stay, as fg continues only a job the shell saw stopped. A stop that was
+  // discarded, in an orphaned process group, is followed by no continue: no wait then.)
+  while (continued && inputFd >= 0) {
+    const pid_t foreground = tcgetpgrp(inputFd);
+    if (foreground <= 0 || foreground == getpgrp()) break;
+    timespec t{0, 100000000L};
+    nanosleep(&t, nullptr);
+  }
   // Continued.
   struct sigaction sa{};
   sa.sa_handler = OnStop;
@@ -95,7 +114,10 @@ void OnStop(int) {
   errno = savedErrno;
 }
 
-void OnContinue(int) { redraw = 1; }
+void OnContinue(int) {
+  redraw = 1;
+  continued = 1;
+}
 void OnResize(int) { redraw = 1; }
 
 void Install(int sig, void (*handler)(int), struct sigaction* old,

@@ -93,8 +93,8 @@ START_ENV="LANG=C TERM=vt100 ZOLPC_COLORS=auto" start
 "${S[@]}" capture-pane -p -e | grep -q "38;" && fail "colours sent to a terminal without colour"
 
 # --- Ctrl+Z stops the whole job (the program and its parent, as the launcher would be) with
-# the terminal given back; fg gives the screen back whole, the cursor hidden again. Ctrl+C
-# stays a PC key.
+# the terminal given back; bg leaves it stopped; fg gives the screen back whole, the cursor
+# hidden again. Ctrl+C stays a PC key.
 "${S[@]}" kill-server 2>/dev/null || true
 runs=$((runs + 1))
 S=(tmux -L "zolterm-$$-$runs" -f /dev/null)
@@ -114,6 +114,14 @@ for _ in $(seq 30); do "${S[@]}" capture-pane -p | grep -q "Stopped" && break; s
 wait_file "$T/stty"
 [ "$(grep -c Stopped "$T/jobs")" = 1 ] || fail "not one stopped job: $(cat "$T/jobs")"
 grep -qw -- "-icanon" "$T/stty" && fail "stopped: terminal left in raw mode"
+# Continued in the background, the program leaves the terminal to the shell until fg.
+rm -f "$T/stty"
+"${S[@]}" send-keys "bg" Enter
+sleep 0.5
+"${S[@]}" send-keys "stty -a > $T/stty" Enter
+wait_file "$T/stty"
+grep -qw -- "-icanon" "$T/stty" && fail "bg: the program took the terminal"
+[ "$(mouse_flags)" = "0000" ] || fail "bg: mouse reporting on"
 "${S[@]}" send-keys "fg" Enter
 whole() { [ "$("${S[@]}" capture-pane -p | sed -n 1p)" = "╔═╦═╗ ┌─┬─┐ ░▒▓█ [" ] && ! "${S[@]}" capture-pane -p | grep -q "Stopped"; }
 for _ in $(seq 50); do whole && break; sleep 0.1; done
