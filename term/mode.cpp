@@ -187,8 +187,10 @@ void TermModeRestore() {
 
 void TermModeResume() {
   if (active || inputFd < 0) return;
+  // Modes changed while stopped (stty) are kept, but not our own raw ones: a shell that
+  // saw the job stop before the give-back (the parent stops first) may hand those back.
   termios now{};
-  if (tcgetattr(inputFd, &now) == 0) saved = now;
+  if (tcgetattr(inputFd, &now) == 0 && (now.c_lflag & ICANON)) saved = now;
   active = true;
   RawModes();
   redraw = 1;

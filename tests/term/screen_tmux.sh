@@ -100,7 +100,7 @@ runs=$((runs + 1))
 S=(tmux -L "zolterm-$$-$runs" -f /dev/null)
 "${S[@]}" new-session -d -x 80 -y 25 "env -i PATH=$PATH HOME=$T TERM=screen LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
 sleep 0.3
-"${S[@]}" send-keys "sh -c '$P; echo parent-went-on'" Enter
+"${S[@]}" send-keys "sh -c '$P; stty -a > $T/stty-end; echo parent-went-on'" Enter
 for _ in $(seq 50); do "${S[@]}" capture-pane -p | grep -q "BLINK" && break; sleep 0.1; done
 "${S[@]}" send-keys h C-c
 for _ in $(seq 30); do [ "$("${S[@]}" display -p '#{cursor_flag}')" = 0 ] && break; sleep 0.1; done
@@ -122,7 +122,9 @@ sleep 0.5
 wait_file "$T/stty"
 grep -qw -- "-icanon" "$T/stty" && fail "bg: the program took the terminal"
 [ "$(mouse_flags)" = "0000" ] || fail "bg: mouse reporting on"
-"${S[@]}" send-keys "fg" Enter
+# A shell may hand the job back the raw modes it had when the job stopped (the parent stops
+# first): those are not the modes to give back at the end.
+"${S[@]}" send-keys "stty raw -echo; fg" Enter
 whole() { [ "$("${S[@]}" capture-pane -p | sed -n 1p)" = "╔═╦═╗ ┌─┬─┐ ░▒▓█ [" ] && ! "${S[@]}" capture-pane -p | grep -q "Stopped"; }
 for _ in $(seq 50); do whole && break; sleep 0.1; done
 whole || { "${S[@]}" capture-pane -p; fail "fg: the screen was not given back whole"; }
@@ -133,6 +135,7 @@ sleep 0.2
 "${S[@]}" send-keys q
 for _ in $(seq 30); do "${S[@]}" capture-pane -p | grep -q "^parent-went-on" && break; sleep 0.1; done
 "${S[@]}" capture-pane -p | grep -q "^parent-went-on" || fail "the parent did not go on after fg"
+grep -qw -- "-icanon" "$T/stty-end" && fail "after a stop: raw modes given back at the end"
 
 # --- Every way out gives the terminal back, with the screen left as it is.
 check_restored() {
