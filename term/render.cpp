@@ -117,8 +117,8 @@ uint32_t Convert(uint32_t rgb) {
 
 // The n different colours of a palette (n <= 16) given one to one to the terminal's sixteen,
 // with the least total distance (the Hungarian method): nearest colours alone would let
-// colours that differ on the PC meet on one terminal colour. terminal[i]: the PC colour
-// number whose terminal colour colour i gets.
+// colours that differ on the PC meet on one terminal colour. terminal[i]: the standard PC
+// colour (kPcColours) whose terminal colour colour i is sent as.
 void AssignSixteen(const uint32_t* colours, int n, int* terminal) {
   constexpr int m = 16;
   constexpr long kInf = 1L << 40;
