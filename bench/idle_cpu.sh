@@ -16,6 +16,9 @@ if grep -q '^ZOL_SANITIZE:BOOL=ON' "$B/CMakeCache.txt" 2>/dev/null; then
 fi
 
 T=$(mktemp -d)
+# The tmux server's socket lives in the temporary directory and goes with it.
+export TMUX_TMPDIR="$T"
+unset TMUX
 S=(tmux -L "zolidle-$$" -f /dev/null)
 trap '"${S[@]}" kill-server 2>/dev/null || true; rm -rf "$T"' EXIT
 "${S[@]}" new-session -d -x 80 -y 25 \
