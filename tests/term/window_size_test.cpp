@@ -76,22 +76,15 @@ void Start(Pty& pty, const char* term, unsigned short cols, unsigned short rows,
   ASSERT_TRUE(pty.ReadUntil("BLINK")) << "no first frame";
 }
 
-// Types q (the fixture ends) and reads what it sends until it has ended.
+// Types q (the fixture ends) and reads what it sends until its terminal closes (at most 5 s).
 void End(Pty& pty) {
   ASSERT_EQ(write(pty.master, "q", 1), 1);
-  pty.ReadUntil("\x1b[?1000l");  // mouse reporting off: the give-back has begun
-  int status = 0;
-  for (int i = 0; i < 100 && waitpid(pty.pid, &status, WNOHANG) == 0; ++i) {
-    pty.ReadUntil("never", pty.out.size());
-  }
-  pty.pid = -1;
-  char buf[4096];
-  pollfd p{pty.master, POLLIN, 0};
-  while (poll(&p, 1, 100) > 0) {
-    const ssize_t n = read(pty.master, buf, sizeof buf);
-    if (n <= 0) break;
-    pty.out.append(buf, static_cast<size_t>(n));
-  }
+  pty.ReadUntil("\x1b[8;never");  // returns when the terminal closes, or after 5 s
+  for (int i = 0; i < 100; ++i, usleep(50000))
+    if (waitpid(pty.pid, nullptr, WNOHANG) == pty.pid) {
+      pty.pid = -1;  // ended: nothing left to kill
+      return;
+    }
 }
 
 TEST(WindowSize, AShortXtermIsAskedToGrowAndGetsItsSizeBack) {
