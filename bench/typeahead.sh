@@ -13,6 +13,9 @@ if [[ ! -x $B/test-programs/term_screen ]]; then
 fi
 
 T=$(mktemp -d)
+# The tmux server's socket lives in the temporary directory and goes with it.
+export TMUX_TMPDIR="$T"
+unset TMUX
 S=(tmux -L "zoltype-$$" -f /dev/null)
 trap '"${S[@]}" kill-server 2>/dev/null || true; rm -rf "$T"' EXIT
 "${S[@]}" new-session -d -x 80 -y 25 \

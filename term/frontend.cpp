@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
@@ -41,6 +42,7 @@ constexpr int kIdleSleepMs = 20;
 constexpr int16_t kClickHoldMs = 50;
 constexpr long kHeadlessIdleSleepNs = 1000000;
 constexpr uint16_t kKeyboardHead = 0x1A, kKeyboardTail = 0x1C;
+constexpr int kScreenCols = 80, kScreenRows = 25;  // the emulated screen at power-on
 
 int64_t NowMs() {
   using namespace std::chrono;
@@ -168,6 +170,23 @@ void Shutdown() {
   kind = Kind::None;  // nothing more is sent to a terminal that was given back
 }
 
+// xterm's window-size request (CSI 8 ; rows ; columns t).
+std::string SizeRequest(int cols, int rows) {
+  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
+}
+
+// A terminal smaller than the 80x25 screen (most open at 80x24, hiding the message and
+// status lines) is asked once to grow, where it understands the request (xterm and VTE; a
+// multiplexer does not pass it on), and gets its old size back at the end. Where it does not
+// grow, the renderer's notice stays.
+void AskForTheScreen(const std::string& term, int cols, int rows) {
+  if (cols >= kScreenCols && rows >= kScreenRows) return;
+  if (std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr) return;
+  if (term.rfind("xterm", 0) != 0 && std::getenv("VTE_VERSION") == nullptr) return;
+  TermModeAskSize(SizeRequest(std::max(cols, kScreenCols), std::max(rows, kScreenRows)),
+                  SizeRequest(cols, rows));
+}
+
 void PowerOn(AdapterModel model) {
   PcInstallFrontEnd({Idle, Sleep, Flush, Shutdown});
   VideoPowerOn(model);
@@ -229,6 +248,7 @@ void PcStartTerminal() {
   rc.utf8 = in.utf8;
   TerminalSize(rc.termCols, rc.termRows);
   RenderInit(rc);
+  AskForTheScreen(t, rc.termCols, rc.termRows);
   TermModeEnter(inFd, outFd, mouse);
   TermModeSetRestoreText(RenderRestore());
   static bool atExit = false;

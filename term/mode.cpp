@@ -1,6 +1,7 @@
 #include "term/mode.h"
 
 #include <signal.h>
+#include <time.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,7 +20,10 @@ bool mouseOn = false;
 termios saved{};
 char restoreText[256];
 size_t restoreLength = 0;
+char growText[32], backText[32];  // the window-size request and the one giving it back
+size_t growLength = 0, backLength = 0;
 volatile sig_atomic_t redraw = 0;
+volatile sig_atomic_t continued = 0;  // a SIGCONT came since the stop was raised
 
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
@@ -41,12 +45,23 @@ void WriteAll(const char* p, size_t n) {
 void RawModes() {
   termios raw = saved;
   raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
+  // The suspend key stays (the terminal stops the whole job, as for every full-screen
+  // program); the interrupt and quit keys are PC keys.
+  raw.c_cc[VINTR] = _POSIX_VDISABLE;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
   raw.c_cflag = (raw.c_cflag & ~(CSIZE | PARENB)) | CS8;
   raw.c_cc[VMIN] = 0;  // reads never block; the front end waits in poll
   raw.c_cc[VTIME] = 0;
   tcsetattr(inputFd, TCSANOW, &raw);
   if (mouseOn) WriteAll(kMouseOn, sizeof kMouseOn - 1);
+  WriteAll(growText, growLength);
+}
+
+size_t Keep(char* buffer, size_t size, std::string_view text) {
+  const size_t n = text.size() < size ? text.size() : 0;  // all or nothing
+  std::memcpy(buffer, text.data(), n);
+  return n;
 }
 
 void OnFatal(int sig, siginfo_t* info, void*) {
@@ -66,13 +81,30 @@ void OnFatal(int sig, siginfo_t* info, void*) {
 void OnStop(int) {
   const int savedErrno = errno;
   const bool was = active;
+  // The parent (the launcher) stops at once and the shell takes the terminal back, maybe
+  // before this give-back: with SIGTTOU blocked it is not stopped halfway from the background.
+  sigset_t ttou, before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &before);
   TermModeRestore();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   signal(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);  // stops here once the handler returns... and unblocks
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  continued = 0;
+  raise(SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here: the raised signal waited for this
+  // Continued in the background (bg), the terminal is not ours until fg: wait for it. (A stop
+  // of our own would stay, as fg continues only a job the shell saw stopped. A stop that was
+  // discarded, in an orphaned process group, is followed by no continue: no wait then.)
+  while (continued && inputFd >= 0) {
+    const pid_t foreground = tcgetpgrp(inputFd);
+    if (foreground <= 0 || foreground == getpgrp()) break;
+    timespec t{0, 100000000L};
+    nanosleep(&t, nullptr);
+  }
   // Continued.
   struct sigaction sa{};
   sa.sa_handler = OnStop;
@@ -82,7 +114,10 @@ void OnStop(int) {
   errno = savedErrno;
 }
 
-void OnContinue(int) { redraw = 1; }
+void OnContinue(int) {
+  redraw = 1;
+  continued = 1;
+}
 void OnResize(int) { redraw = 1; }
 
 void Install(int sig, void (*handler)(int), struct sigaction* old,
@@ -134,19 +169,28 @@ void TermModeSetRestoreText(std::string_view text) {
   restoreLength = n;
 }
 
+void TermModeAskSize(std::string_view grow, std::string_view back) {
+  if (active) return;  // only before the modes are taken
+  growLength = Keep(growText, sizeof growText, grow);
+  backLength = Keep(backText, sizeof backText, back);
+}
+
 void TermModeRestore() {
   if (!active) return;
   active = false;
   WriteAll(restoreText, restoreLength);
   if (mouseOn) WriteAll(kMouseOff, sizeof kMouseOff - 1);
+  WriteAll(backText, backLength);
   // TCSAFLUSH also drops mouse reports that were on their way.
   tcsetattr(inputFd, TCSAFLUSH, &saved);
 }
 
 void TermModeResume() {
   if (active || inputFd < 0) return;
+  // Modes changed while stopped (stty) are kept, but not our own raw ones: a shell that
+  // saw the job stop before the give-back (the parent stops first) may hand those back.
   termios now{};
-  if (tcgetattr(inputFd, &now) == 0) saved = now;
+  if (tcgetattr(inputFd, &now) == 0 && (now.c_lflag & ICANON)) saved = now;
   active = true;
   RawModes();
   redraw = 1;

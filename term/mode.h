@@ -4,15 +4,20 @@
 
 #include <string_view>
 
-// Saves the terminal's modes, switches to raw input (no echo, no line editing, no signal
-// keys: Ctrl+C and friends are keys, as on the PC), turns on mouse reporting (SGR, any
-// motion) and installs the handlers that restore it. False when inFd is no terminal.
+// Saves the terminal's modes, switches to raw input (no echo, no line editing; Ctrl+C and
+// the other control keys are keys, as on the PC, except the suspend key, Ctrl+Z, which
+// stops the job), turns on mouse reporting (SGR, any motion) and installs the handlers that
+// restore it. False when inFd is no terminal.
 bool TermModeEnter(int inFd, int outFd, bool mouse);
 // What the restore writes before the modes go back (cursor placement and the like); kept
 // in a fixed buffer so that a signal handler can send it.
 void TermModeSetRestoreText(std::string_view text);
-// Gives the terminal back: the restore text, mouse reporting off, the saved modes. Only
-// async-signal-safe calls; does nothing the second time.
+// A terminal that is asked for another window size: grow is sent whenever the modes are
+// taken (at the start, after a stop), back whenever the terminal is given back. Before
+// TermModeEnter only.
+void TermModeAskSize(std::string_view grow, std::string_view back);
+// Gives the terminal back: the restore text, mouse reporting off, the old window size, the
+// saved modes. Only async-signal-safe calls; does nothing the second time.
 void TermModeRestore();
 // Takes the raw modes again after a stop and continue (SIGTSTP, SIGCONT).
 void TermModeResume();

@@ -46,7 +46,9 @@ bool sgrKnown = false;
 int cursorShown = -1;         // -1 unknown, 0 hidden, 1 shown
 int cursorStyle = -1;         // DECSCUSR value last sent
 int originX = 0, originY = 0;
-int restoreX = 0, restoreY = 0;
+bool drawn = false;           // a frame has been sent since the start
+int belowPicture = 0;         // the terminal's row below the picture (termRows: off the end)
+uint32_t blankBg = 0;         // the background of attribute 07h, as the cells have it
 
 struct Layout {
   int cols, rows;             // the emulated screen
@@ -101,14 +103,85 @@ uint32_t Nearest16(uint32_t c) {
   return kAnsi[best];
 }
 
+// A fixed colour (the monochrome adapter's) in the form the colour depth sends.
 uint32_t Convert(uint32_t rgb) {
   switch (cfg.depth) {
     case ColorDepth::True24: return rgb;
     case ColorDepth::Xterm256: return Nearest256(rgb);
-    case ColorDepth::Ansi16: return Nearest16(rgb);
+    case ColorDepth::Ansi16:
+    case ColorDepth::Ansi8: return Nearest16(rgb);
     case ColorDepth::Mono: return 0;
   }
   return rgb;
+}
+
+// The n different colours of a palette (n <= 16) given one to one to the terminal's sixteen,
+// with the least total distance (the Hungarian method): nearest colours alone would let
+// colours that differ on the PC meet on one terminal colour. terminal[i]: the standard PC
+// colour (kPcColours) whose terminal colour colour i is sent as.
+void AssignSixteen(const uint32_t* colours, int n, int* terminal) {
+  constexpr int m = 16;
+  constexpr long kInf = 1L << 40;
+  long u[m + 1] = {}, v[m + 1] = {};
+  int owner[m + 1] = {}, way[m + 1] = {};  // owner[j]: the colour (1-based) on terminal colour j
+  for (int i = 1; i <= n; ++i) {
+    owner[0] = i;
+    int j0 = 0;
+    long minv[m + 1];
+    bool used[m + 1] = {};
+    std::fill(minv, minv + m + 1, kInf);
+    do {
+      used[j0] = true;
+      const int i0 = owner[j0];
+      long delta = kInf;
+      int j1 = 0;
+      for (int j = 1; j <= m; ++j) {
+        if (used[j]) continue;
+        const long cur = Distance(colours[i0 - 1], kPcColours[j - 1]) - u[i0] - v[j];
+        if (cur < minv[j]) {
+          minv[j] = cur;
+          way[j] = j0;
+        }
+        if (minv[j] < delta) {
+          delta = minv[j];
+          j1 = j;
+        }
+      }
+      for (int j = 0; j <= m; ++j) {
+        if (used[j]) {
+          u[owner[j]] += delta;
+          v[j] -= delta;
+        } else {
+          minv[j] -= delta;
+        }
+      }
+      j0 = j1;
+    } while (owner[j0] != 0);
+    do {
+      const int j1 = way[j0];
+      owner[j0] = owner[j1];
+      j0 = j1;
+    } while (j0 != 0);
+  }
+  for (int j = 1; j <= m; ++j)
+    if (owner[j] != 0) terminal[owner[j] - 1] = j - 1;
+}
+
+// The 16 colours of the current palette in the form the colour depth sends.
+void ConvertPalette(const uint32_t* colour, uint32_t* conv) {
+  if (cfg.depth != ColorDepth::Ansi16 && cfg.depth != ColorDepth::Ansi8) {
+    for (int i = 0; i < 16; ++i) conv[i] = Convert(colour[i]);
+    return;
+  }
+  uint32_t distinct[16];
+  int which[16], n = 0;  // which[i]: colour i's place among the distinct ones
+  for (int i = 0; i < 16; ++i) {
+    which[i] = static_cast<int>(std::find(distinct, distinct + n, colour[i]) - distinct);
+    if (which[i] == n) distinct[n++] = colour[i];
+  }
+  int terminal[16];
+  AssignSixteen(distinct, n, terminal);
+  for (int i = 0; i < 16; ++i) conv[i] = kAnsi[terminal[which[i]]];
 }
 
 int Luminance(uint32_t c) { return Red(c) * 3 + Green(c) * 6 + Blue(c); }
@@ -165,6 +238,13 @@ void BuildKey(const Layout& l, const uint8_t* page) {
   }
 }
 
+// Eight colours: the bright half of the sixteen is the bold text of the other.
+void EightColours(Cell& cell) {
+  if (cell.fg >= 8) cell.flags |= kBold;
+  cell.fg &= 7;
+  cell.bg &= 7;
+}
+
 // Cells of the emulated screen as the terminal should show them.
 void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) {
   const VideoState& v = Video();
@@ -177,10 +257,11 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
     colour[i] = Rgb(d[0] << 2 | d[0] >> 4, d[1] << 2 | d[1] >> 4, d[2] << 2 | d[2] >> 4);
   }
   uint32_t conv[16];
-  for (int i = 0; i < 16; ++i) conv[i] = Convert(colour[i]);
+  ConvertPalette(colour, conv);
   const uint32_t monoNormal = Convert(0xAAAAAA), monoBright = Convert(0xFFFFFF),
                  monoBlack = Convert(0x000000);
   const int pointerX = m.visibility == 0 ? m.x / 8 : -1, pointerY = m.y / 8;
+  blankBg = mono ? monoBlack : cfg.depth == ColorDepth::Ansi8 ? conv[0] & 7 : conv[0];
   cells.resize(size_t(l.cols) * size_t(l.rows));
   for (int r = 0; r < l.rows; ++r)
     for (int c = 0; c < l.cols; ++c) {
@@ -217,11 +298,13 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
         } else {
           cell.flags &= ~kReverse;
         }
+        if (cfg.depth == ColorDepth::Ansi8) EightColours(cell);
         continue;
       }
       const int fore = attr & 0x0F, back = blinkOn ? attr >> 4 & 0x07 : attr >> 4;
       cell.fg = conv[fore];
       cell.bg = conv[back];
+      if (cfg.depth == ColorDepth::Ansi8) EightColours(cell);
       if (cfg.depth == ColorDepth::Mono) {
         // No colour at all: the lighter of the two colours becomes the text's.
         const int lf = Luminance(colour[fore]), lb = Luminance(colour[back]);
@@ -268,6 +351,7 @@ void AppendColour(std::string& s, bool background, uint32_t c) {
       AppendNumber(s, c);
       break;
     case ColorDepth::Ansi16:
+    case ColorDepth::Ansi8:
       AppendNumber(s, (background ? 40 : 30) + (c & 7) + (c >= 8 ? 60 : 0));
       break;
     case ColorDepth::Mono:
@@ -371,8 +455,6 @@ void DrawCursor(std::string& out, const Layout& l) {
   const int cx = pos & 0xFF, cy = pos >> 8;
   const int start = shape >> 8 & 0x1F, end = shape & 0x1F;
   const bool visible = !(shape & 0x2000) && cx < l.shownCols && cy < l.shownRows;
-  restoreX = originX + std::min(cx, l.shownCols - 1);
-  restoreY = originY + std::min(cy, std::max(0, l.shownRows - 1));
   if (!visible) {
     if (cursorShown != 0) out += "\x1b[?25l";
     cursorShown = 0;
@@ -392,13 +474,39 @@ void DrawCursor(std::string& out, const Layout& l) {
   cursorShown = 1;
 }
 
+bool Blank(const Cell& cell) {
+  return cell.ch == U' ' && cell.bg == blankBg && !(cell.flags & (kReverse | kUnderline));
+}
+
+// The terminal row below the picture: below its last row with anything on it, and not above
+// a visible cursor (a program that wrote lines leaves its cursor below them, as on DOS).
+int BelowPicture(const Layout& l) {
+  int row = 0;
+  for (int r = 0; r < l.shownRows; ++r)
+    for (int c = 0; c < l.shownCols; ++c)
+      if (!Blank(cells[size_t(r) * l.cols + c])) {
+        row = r + 1;
+        break;
+      }
+  const int shape = BiosDataWord(0x60), page = BiosDataByte(0x62) & 7;
+  const int cy = BiosDataWord(0x50 + 2 * page) >> 8;
+  if (!(shape & 0x2000)) row = std::max(row, std::min(cy, l.shownRows));
+  if (l.small && row >= l.shownRows) return cfg.termRows;  // below the notice
+  return originY + row;
+}
+
 }  // namespace
 
 ColorDepth ColorDepthSetting() {
   const std::string v = PcKeywordSetting("COLORS");
-  if (v == "24bit") return ColorDepth::True24;
+  if (v == "truecolor" || v == "24bit") return ColorDepth::True24;
   if (v == "256") return ColorDepth::Xterm256;
   if (v == "16") return ColorDepth::Ansi16;
+  if (v == "8") return ColorDepth::Ansi8;
+  if (v == "mono") return ColorDepth::Mono;
+  if (!v.empty() && v != "auto")
+    std::fprintf(stderr, "ZOLPC_COLORS=%s ignored: not truecolor, 24bit, 256, 16, 8, mono or auto\n",
+                 PcSetting("COLORS").c_str());
   const char* ct = std::getenv("COLORTERM");
   const std::string colorterm = ct ? ct : "";
   if (colorterm == "truecolor" || colorterm == "24bit") return ColorDepth::True24;
@@ -423,8 +531,7 @@ bool LocaleIsUtf8() {
 
 void RenderInit(const RenderConfig& config) {
   cfg = config;
-  sgrKnown = false;
-  cursorShown = cursorStyle = -1;
+  drawn = false;
   RenderResize(config.termCols, config.termRows);
 }
 
@@ -433,7 +540,11 @@ void RenderResize(int termCols, int termRows) {
   cfg.termRows = std::max(termRows, 0);
   fullRedraw = true;
   lastKey.clear();
+  // Whatever the terminal went through (a resize, a stop and fg, another program in
+  // between), nothing is known of its cursor or attributes any more.
   termX = termY = -1;
+  sgrKnown = false;
+  cursorShown = cursorStyle = -1;
 }
 
 std::string RenderFrame() {
@@ -490,6 +601,8 @@ std::string RenderFrame() {
     noticeShown = true;
   }
   DrawCursor(out, l);
+  drawn = true;
+  belowPicture = BelowPicture(l);
   return out;
 }
 
@@ -499,10 +612,13 @@ void RenderOrigin(int& column, int& row) {
 }
 
 std::string RenderRestore() {
-  std::string s = "\x18\x1b[0m\x1b[0 q\x1b[?25h\x1b[";
-  AppendNumber(s, restoreY + 1);
-  s += ';';
-  AppendNumber(s, restoreX + 1);
+  std::string s = "\x18\x1b[0m\x1b[0 q\x1b[?25h";
+  if (!drawn) return s;
+  // The start of the line below the picture, so that what follows (the shell's prompt, a
+  // "Terminated") does not print into it; below the last row the terminal scrolls a line.
+  s += "\x1b[";
+  AppendNumber(s, std::min(belowPicture, cfg.termRows - 1) + 1);
   s += 'H';
+  if (belowPicture >= cfg.termRows) s += "\r\n";
   return s;
 }

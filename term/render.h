@@ -6,7 +6,7 @@
 
 #include <string>
 
-enum class ColorDepth { Mono, Ansi16, Xterm256, True24 };
+enum class ColorDepth { Mono, Ansi8, Ansi16, Xterm256, True24 };
 
 struct RenderConfig {
   ColorDepth depth = ColorDepth::True24;
@@ -15,7 +15,8 @@ struct RenderConfig {
   int termRows = 25;
 };
 
-// ZOLPC_COLORS: 24bit, 256, 16 or auto (also when unset): auto reads COLORTERM and TERM.
+// ZOLPC_COLORS: truecolor or 24bit, 256, 16, 8, mono, or auto (also when unset), which reads
+// COLORTERM and TERM. Another value is said on standard error and taken as auto.
 ColorDepth ColorDepthSetting();
 // Whether the locale (LC_ALL, LC_CTYPE, LANG, the first one set) is UTF-8.
 bool LocaleIsUtf8();
@@ -28,6 +29,6 @@ void RenderResize(int termCols, int termRows);
 std::string RenderFrame();
 // Where the emulated screen's top-left cell is on the terminal (0-based).
 void RenderOrigin(int& column, int& row);
-// What gives the terminal back at the end: attributes reset, cursor shape reset and shown,
-// at the emulated cursor's place. The screen content stays.
+// What gives the terminal back: attributes reset, cursor shape reset and shown, at the
+// start of the line below the picture. The screen content stays.
 std::string RenderRestore();

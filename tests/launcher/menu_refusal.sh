@@ -4,6 +4,9 @@
 set -euo pipefail
 B=${ZOL_BUILD_DIR:?}
 T=$(mktemp -d)
+# The tmux server's socket lives in the temporary directory and goes with it.
+export TMUX_TMPDIR="$T"
+unset TMUX
 S=zolrefuse$$
 trap 'tmux kill-session -t $S 2>/dev/null || true; rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*"; tmux capture-pane -p -t $S 2>/dev/null || true; exit 1; }

@@ -6,6 +6,9 @@
 set -euo pipefail
 B=${ZOL_BUILD_DIR:?}
 T=$(mktemp -d)
+# The tmux server's socket lives in the temporary directory and goes with it.
+export TMUX_TMPDIR="$T"
+unset TMUX
 S=zolwait$$
 trap 'tmux kill-session -t $S 2>/dev/null || true; rm -rf "$T"' EXIT
 ln -s "$B/test-programs/launcher_standin" "$T/zolmenu"

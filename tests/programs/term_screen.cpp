@@ -1,7 +1,7 @@
 // A screen fixture for the terminal tests: fills video memory with known cells (box lines,
 // all 16 colours on all 8 backgrounds, a blinking cell, a loaded glyph) and then waits for
 // keys, showing the last other keys as BIOS key codes on row 21. Keys: c changes one cell, b moves
-// a bar (two rows recoloured), q ends, e ends through the run-time error stop, x with exit code 1, s crashes,
+// a bar (two rows recoloured), h hides the cursor, q ends, e ends through the run-time error stop, x with exit code 1, s crashes,
 // a aborts. With --clock a clock in the top right corner changes once a second; with
 // --glyphs the widget font is loaded and shown as the widgets put it together.
 #include <unistd.h>
@@ -137,6 +137,11 @@ int main(int argc, char** argv) {
       case 's': *crashAt = 1; break;  // a real crash: a write to an unmapped page
       case 'a': std::abort();
       case 'c': At(40, 12)[0] = At(40, 12)[0] == '*' ? '+' : '*'; break;
+      case 'h':
+        r.ah = 0x01;
+        r.cx = 0x2000;
+        Intr(0x10, r);
+        break;
       case 'b':
         barDown = !barDown;
         Recolour(13, barDown ? 0x07 : 0x70);

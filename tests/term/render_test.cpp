@@ -1,7 +1,11 @@
 // The renderer on the headless PC: what it would send to a terminal.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "pc/memory.h"
 #include "pc/mouse.h"
@@ -65,6 +69,89 @@ TEST(Render, ColoursGoThroughPaletteRegistersAndDac) {
     Put(0, 0, 'a', 0x06);
     f = HeadlessRenderFrame();
     EXPECT_TRUE(Has(f, d.sgr)) << f;
+  }
+}
+
+// The foreground colour number (30..37, 90..97) and boldness each letter was drawn with,
+// following the SGR sequences of a frame.
+struct Drawn {
+  int fg = -1;
+  bool bold = false;
+};
+std::map<char, Drawn> DrawnLetters(const std::string& frame) {
+  std::map<char, Drawn> letters;
+  Drawn now;
+  for (size_t i = 0; i < frame.size(); ++i) {
+    if (frame[i] == '\x1b' && i + 1 < frame.size() && frame[i + 1] == '[') {
+      const size_t end = frame.find_first_of("@ABCDEFGHIJKLMNOPQRSTUVWXYZ`abcdefghijklmnopqrstuvwxyz~", i + 2);
+      if (end == std::string::npos) break;
+      if (frame[end] == 'm') {
+        std::stringstream params(frame.substr(i + 2, end - i - 2));
+        std::string p;
+        while (std::getline(params, p, ';')) {
+          const int n = p.empty() ? 0 : std::stoi(p);
+          if (n == 0) now = Drawn{};
+          if (n == 1) now.bold = true;
+          if (n == 22) now.bold = false;
+          if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) now.fg = n;
+        }
+      }
+      i = end;
+    } else if (frame[i] >= 'a' && frame[i] <= 'p') {
+      letters[frame[i]] = now;
+    }
+  }
+  return letters;
+}
+
+void SetDac(int index, uint8_t r, uint8_t g, uint8_t b) {
+  Video().dac[index][0] = r;
+  Video().dac[index][1] = g;
+  Video().dac[index][2] = b;
+}
+
+TEST(Render, SixteenColoursThatDifferOnThePcDifferOnTheTerminal) {
+  // The DAC registers of the 16 text colours (through the default palette registers).
+  static constexpr int kDac[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  const struct {
+    const char* name;
+    std::vector<std::array<uint8_t, 4>> colours;  // colour number, red, green, blue
+  } palettes[] = {
+      {"default", {}},
+      // Desktop and window body apart: both grey, both nearest to light grey alone.
+      {"blue-grey", {{2, 0, 30, 42}, {5, 21, 21, 21}, {6, 32, 32, 32}}},
+      {"greys", {{0, 20, 20, 20}, {1, 21, 21, 21}, {2, 22, 22, 22}, {3, 23, 23, 23},
+                 {4, 24, 24, 24}, {5, 25, 25, 25}, {6, 26, 26, 26}, {7, 27, 27, 27},
+                 {8, 28, 28, 28}, {9, 29, 29, 29}, {10, 30, 30, 30}, {11, 31, 31, 31},
+                 {12, 32, 32, 32}, {13, 33, 33, 33}, {14, 34, 34, 34}, {15, 35, 35, 35}}},
+  };
+  for (const auto& p : palettes) {
+    SCOPED_TRACE(p.name);
+    Start({ColorDepth::Ansi16});
+    for (const auto& c : p.colours) SetDac(kDac[c[0]], c[1], c[2], c[3]);
+    for (int i = 0; i < 16; ++i) Put(i, 0, static_cast<uint8_t>('a' + i), static_cast<uint8_t>(i));
+    const std::map<char, Drawn> drawn = DrawnLetters(HeadlessRenderFrame());
+    ASSERT_EQ(drawn.size(), 16u);
+    for (int i = 0; i < 16; ++i)
+      for (int j = i + 1; j < 16; ++j) {
+        const bool samePc = std::equal(Video().dac[kDac[i]], Video().dac[kDac[i]] + 3, Video().dac[kDac[j]]);
+        EXPECT_EQ(samePc, drawn.at('a' + i).fg == drawn.at('a' + j).fg) << i << " and " << j;
+      }
+    if (p.colours.empty()) {  // the PC's own colours keep their terminal colours
+      static constexpr int kAnsi[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
+      for (int i = 0; i < 16; ++i) EXPECT_EQ(drawn.at('a' + i).fg, kAnsi[i]) << i;
+    }
+  }
+  // Eight colours: the bright half is bold text in the colour of the other.
+  Start({ColorDepth::Ansi8});
+  for (int i = 0; i < 16; ++i) Put(i, 0, static_cast<uint8_t>('a' + i), static_cast<uint8_t>(i));
+  const std::map<char, Drawn> drawn = DrawnLetters(HeadlessRenderFrame());
+  ASSERT_EQ(drawn.size(), 16u);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(drawn.at('a' + i).fg, drawn.at('a' + i + 8).fg) << i;
+    EXPECT_LT(drawn.at('a' + i + 8).fg, 38) << i;
+    EXPECT_FALSE(drawn.at('a' + i).bold) << i;
+    EXPECT_TRUE(drawn.at('a' + i + 8).bold) << i;
   }
 }
 
@@ -159,6 +246,67 @@ TEST(Render, CursorPositionShapeAndVisibility) {
   Intr(0x10, r);
   f = HeadlessRenderFrame();
   EXPECT_EQ(f, "\x1b[?25l");
+}
+
+TEST(Render, AGiveBackForgetsTheTerminalsCursorAndAttributes) {
+  Start();
+  Registers r;
+  r.ah = 0x01;
+  r.cx = 0x2000;  // hidden
+  Intr(0x10, r);
+  Put(0, 0, 'a', 0x1F);
+  std::string f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "\x1b[?25l")) << f;
+  // The terminal was given back (a stop, then fg): the restore showed the cursor and reset
+  // the attributes, so the redraw hides it and sets the colours again.
+  RenderResize(80, 25);
+  f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "\x1b[?25l")) << f;
+  EXPECT_TRUE(Has(f, "38;2;255;255;255;48;2;0;0;170ma")) << f;
+  r.cx = 0x0007;  // a block cursor
+  Intr(0x10, r);
+  HeadlessRenderFrame();
+  RenderResize(80, 25);
+  f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "\x1b[1 q") && Has(f, "\x1b[?25h")) << f;
+}
+
+TEST(Render, RestoreLeavesTheCursorOnTheLineBelowThePicture) {
+  const struct {
+    int cols, rows;
+    int lastRow;        // the picture's last row with something on it, -1 none
+    int cursorRow;      // the emulated cursor's row, -1 hidden
+    const char* move;
+  } cases[] = {
+      {80, 25, 24, 3, "\x1b[25H\r\n"},   // a full screen: the terminal scrolls one line
+      {100, 35, 24, -1, "\x1b[31H"},       // centred on rows 6..30
+      {80, 25, 1, 3, "\x1b[4H"},           // lines written, the cursor below them
+      {80, 25, 5, 2, "\x1b[7H"},           // the cursor inside the picture
+      {80, 25, -1, -1, "\x1b[2H"},         // only the blank on blue in the first row
+      {60, 10, 8, 3, "\x1b[10H\r\n"},    // too small, shown to its last row: below the notice
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows) + " " + c.move);
+    Start({ColorDepth::True24, true, c.cols, c.rows});
+    if (c.lastRow >= 0) Put(0, c.lastRow, 'x', 0x07);
+    Put(10, 0, ' ', 0x1F);  // a blank on blue is part of the picture too
+    Registers r;
+    r.ah = 0x02;
+    r.bh = 0;
+    r.dh = static_cast<uint8_t>(c.cursorRow < 0 ? 0 : c.cursorRow);
+    r.dl = 7;
+    Intr(0x10, r);
+    r.ah = 0x01;
+    r.cx = c.cursorRow < 0 ? 0x2000 : 0x0607;
+    Intr(0x10, r);
+    HeadlessRenderFrame();
+    const std::string restore = RenderRestore();
+    EXPECT_TRUE(restore.ends_with(c.move)) << testing::PrintToString(restore);
+    EXPECT_TRUE(Has(restore, "\x1b[?25h") && Has(restore, "\x1b[0m")) << restore;
+  }
+  PcStartHeadless();
+  RenderInit({});  // nothing drawn yet: the cursor stays where the terminal has it
+  EXPECT_FALSE(Has(RenderRestore(), "H"));
 }
 
 TEST(Render, CentredInALargerTerminalAndANoticeInASmallerOne) {

@@ -6,6 +6,9 @@
 set -euo pipefail
 P="$ZOL_BUILD_DIR/test-programs/term_screen"
 T=$(mktemp -d)
+# The tmux servers' sockets live in the temporary directory and go with it.
+export TMUX_TMPDIR="$T"
+unset TMUX
 S=(tmux -L "zolterm-$$" -f /dev/null)
 cleanup() { "${S[@]}" kill-server 2>/dev/null || true; rm -rf "$T"; }
 trap cleanup EXIT
@@ -88,6 +91,51 @@ START_ENV="LANG=C TERM=vt100 ZOLPC_COLORS=auto" start
 [ "$("${S[@]}" capture-pane -p | sed -n 1p)" = "+=+=+ +-+-+ .:## [" ] || fail "ASCII fallbacks"
 [[ "$("${S[@]}" capture-pane -p -e | sed -n 14p)" == *"$esc[7mbar one"* ]] || fail "no reverse bar without colour"
 "${S[@]}" capture-pane -p -e | grep -q "38;" && fail "colours sent to a terminal without colour"
+
+# --- Ctrl+Z stops the whole job (the program and its parent, as the launcher would be) with
+# the terminal given back; bg leaves it stopped; fg gives the screen back whole, the cursor
+# hidden again. Ctrl+C stays a PC key.
+"${S[@]}" kill-server 2>/dev/null || true
+runs=$((runs + 1))
+S=(tmux -L "zolterm-$$-$runs" -f /dev/null)
+"${S[@]}" new-session -d -x 80 -y 25 "env -i PATH=$PATH HOME=$T TERM=screen LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
+sleep 0.3
+"${S[@]}" send-keys "sh -c '$P; stty -a > $T/stty-end; echo parent-went-on'" Enter
+for _ in $(seq 50); do "${S[@]}" capture-pane -p | grep -q "BLINK" && break; sleep 0.1; done
+"${S[@]}" send-keys h C-c
+for _ in $(seq 30); do [ "$("${S[@]}" display -p '#{cursor_flag}')" = 0 ] && break; sleep 0.1; done
+[ "$("${S[@]}" display -p '#{cursor_flag}')" = 0 ] || fail "the fixture did not hide the cursor"
+"${S[@]}" send-keys C-z
+for _ in $(seq 30); do "${S[@]}" capture-pane -p | grep -q "Stopped" && break; sleep 0.1; done
+"${S[@]}" capture-pane -p | grep -q "Stopped" || fail "Ctrl+Z did not stop the job"
+[ "$(mouse_flags)" = "0000" ] || fail "stopped: mouse reporting left on"
+[ "$("${S[@]}" display -p '#{cursor_flag}')" = 1 ] || fail "stopped: cursor hidden"
+"${S[@]}" send-keys "jobs -l > $T/jobs; stty -a > $T/stty" Enter
+wait_file "$T/stty"
+[ "$(grep -c Stopped "$T/jobs")" = 1 ] || fail "not one stopped job: $(cat "$T/jobs")"
+grep -qw -- "-icanon" "$T/stty" && fail "stopped: terminal left in raw mode"
+# Continued in the background, the program leaves the terminal to the shell until fg.
+rm -f "$T/stty"
+"${S[@]}" send-keys "bg" Enter
+sleep 0.5
+"${S[@]}" send-keys "stty -a > $T/stty" Enter
+wait_file "$T/stty"
+grep -qw -- "-icanon" "$T/stty" && fail "bg: the program took the terminal"
+[ "$(mouse_flags)" = "0000" ] || fail "bg: mouse reporting on"
+# A shell may hand the job back the raw modes it had when the job stopped (the parent stops
+# first): those are not the modes to give back at the end.
+"${S[@]}" send-keys "stty raw -echo; fg" Enter
+whole() { [ "$("${S[@]}" capture-pane -p | sed -n 1p)" = "╔═╦═╗ ┌─┬─┐ ░▒▓█ [" ] && ! "${S[@]}" capture-pane -p | grep -q "Stopped"; }
+for _ in $(seq 50); do whole && break; sleep 0.1; done
+whole || { "${S[@]}" capture-pane -p; fail "fg: the screen was not given back whole"; }
+sleep 0.2
+[ "$(mouse_flags)" != "0000" ] || fail "fg: mouse reporting not on again"
+[ "$("${S[@]}" display -p '#{cursor_flag}')" = 0 ] || fail "fg: the cursor is shown again"
+[ "$("${S[@]}" capture-pane -p | sed -n 21p)" = "keys: 2E03" ] || fail "Ctrl+C: $("${S[@]}" capture-pane -p | sed -n 21p)"
+"${S[@]}" send-keys q
+for _ in $(seq 30); do "${S[@]}" capture-pane -p | grep -q "^parent-went-on" && break; sleep 0.1; done
+"${S[@]}" capture-pane -p | grep -q "^parent-went-on" || fail "the parent did not go on after fg"
+grep -qw -- "-icanon" "$T/stty-end" && fail "after a stop: raw modes given back at the end"
 
 # --- Every way out gives the terminal back, with the screen left as it is.
 check_restored() {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "term/render.h"
 
@@ -28,7 +29,12 @@ TEST(Settings, ColourDepthFromTheSettingOrDetected) {
       {nullptr, nullptr, "tmux-256color", ColorDepth::Xterm256},
       {nullptr, nullptr, "linux", ColorDepth::Ansi16},
       {nullptr, nullptr, "xterm", ColorDepth::Ansi16},
+      {"truecolor", nullptr, "xterm", ColorDepth::True24},
+      {"TrueColor", nullptr, "xterm", ColorDepth::True24},
+      {"8", nullptr, "xterm-256color", ColorDepth::Ansi8},
+      {"mono", "truecolor", "xterm", ColorDepth::Mono},
       {"bogus", nullptr, "vt100", ColorDepth::Mono},
+      {"32", "truecolor", "xterm", ColorDepth::True24},
       {nullptr, nullptr, "dumb", ColorDepth::Mono},
       {nullptr, nullptr, nullptr, ColorDepth::Mono},
   };
@@ -36,8 +42,18 @@ TEST(Settings, ColourDepthFromTheSettingOrDetected) {
     Set("ZOLPC_COLORS", c.setting);
     Set("COLORTERM", c.colorterm);
     Set("TERM", c.term);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(ColorDepthSetting(), c.depth) << (c.setting ? c.setting : "-") << " "
                                             << (c.term ? c.term : "-");
+    // A value that is not taken is said on standard error, in one line naming it.
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string v = c.setting ? c.setting : "";
+    if (v == "bogus" || v == "32") {
+      EXPECT_NE(said.find("ZOLPC_COLORS=" + v + " ignored"), std::string::npos) << said;
+      EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    } else {
+      EXPECT_EQ(said, "") << v;
+    }
   }
   Set("ZOLPC_COLORS", nullptr);
 }

@@ -1,6 +1,11 @@
 // Palettes through the palette registers and the DAC, the glyph font and the cell width.
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "console/glyphs.h"
@@ -42,26 +47,49 @@ TEST_F(PaletteTest, ColoursGoThroughThePaletteRegister) {
   EXPECT_EQ((Rgb{r, g, b}), (Rgb{1, 2, 3}));
 }
 
+// Every colour each named palette sets, as the palette tables give them; a colour a palette
+// does not set keeps the value it had (the VGA default here).
 TEST_F(PaletteTest, NamedPalettesSetTheirColours) {
-  struct Case {
+  const std::vector<Rgb> vga = AllShown();
+  // Colours 0, 4 and 8..15 of the seven full palettes.
+  const std::map<int, Rgb> common = {{0, {0, 0, 0}},      {4, {42, 0, 0}},    {8, {21, 21, 21}},
+                                     {9, {21, 21, 63}},   {10, {21, 63, 21}}, {11, {21, 63, 63}},
+                                     {12, {63, 21, 21}},  {13, {63, 21, 63}}, {14, {63, 63, 21}},
+                                     {15, {63, 63, 63}}};
+  const struct {
     const char* name;
-    int colour;
-    Rgb rgb;
-  } cases[] = {
-      {"BLUEGRAY", 2, {0, 30, 42}},     {"BLUEGRAY", 6, {32, 32, 32}},
-      {"GREENGRAY", 2, {0, 37, 0}},     {"GREENGRAY", 3, {0, 46, 0}},
-      {"PURPLEGRAY", 7, {49, 49, 49}},  {"PURPLEGREEN", 3, {34, 7, 39}},
-      {"REDGRAY", 3, {50, 9, 8}},       {"CHRISTMAS", 3, {0, 26, 0}},
-      {"RGBPALETTE", 1, {0, 33, 36}},   {"BLUEGOLD", 2, {36, 36, 23}},
-      {"MUSTARD", 1, {50, 50, 0}},      {"MUSTARD", 4, {42, 0, 0}},
-      {"MUSTARD", 0, {0, 0, 0}},        {"REDGRAY", 13, {63, 21, 63}},
+    std::map<int, Rgb> colours;
+    bool full;
+  } palettes[] = {
+      {"BLUEGRAY", {{2, {0, 30, 42}}, {5, {21, 21, 21}}, {6, {32, 32, 32}}}, false},
+      {"GREENGRAY", {{1, {0, 25, 0}}, {2, {0, 37, 0}}, {3, {0, 46, 0}}, {5, {21, 21, 21}},
+                     {6, {32, 32, 32}}}, false},
+      {"PURPLEGRAY", {{1, {22, 0, 22}}, {2, {33, 0, 33}}, {3, {47, 0, 47}}, {5, {28, 28, 28}},
+                      {6, {39, 39, 39}}, {7, {49, 49, 49}}}, true},
+      {"PURPLEGREEN", {{1, {22, 36, 22}}, {2, {33, 0, 33}}, {3, {34, 7, 39}}, {5, {28, 28, 28}},
+                       {6, {39, 39, 39}}, {7, {49, 49, 49}}}, true},
+      {"REDGRAY", {{1, {26, 0, 0}}, {2, {37, 0, 0}}, {3, {50, 9, 8}}, {5, {21, 21, 21}},
+                   {6, {32, 32, 32}}, {7, {42, 42, 42}}}, true},
+      {"CHRISTMAS", {{1, {26, 0, 0}}, {2, {37, 0, 0}}, {3, {0, 26, 0}}, {5, {21, 21, 21}},
+                     {6, {32, 32, 32}}, {7, {42, 42, 42}}}, true},
+      {"RGBPALETTE", {{1, {0, 33, 36}}, {2, {37, 0, 0}}, {3, {0, 26, 0}}, {5, {21, 21, 21}},
+                      {6, {32, 32, 32}}, {7, {42, 42, 42}}}, true},
+      {"BLUEGOLD", {{1, {21, 33, 36}}, {2, {36, 36, 23}}, {3, {0, 26, 0}}, {5, {21, 21, 21}},
+                    {6, {32, 32, 32}}, {7, {42, 42, 42}}}, true},
+      {"MUSTARD", {{1, {50, 50, 0}}, {2, {36, 36, 23}}, {3, {0, 26, 0}}, {5, {21, 21, 21}},
+                   {6, {32, 32, 32}}, {7, {42, 42, 42}}}, true},
   };
-  for (const Case& c : cases) {
+  for (const auto& p : palettes) {
     Start(AdapterModel::Vga);
     WPaletteChanged = false;
-    WApplyPalette(c.name);
-    EXPECT_TRUE(WPaletteChanged) << c.name;
-    EXPECT_EQ(Shown(c.colour), c.rgb) << c.name << " colour " << c.colour;
+    WApplyPalette(p.name);
+    EXPECT_TRUE(WPaletteChanged) << p.name;
+    std::map<int, Rgb> want = p.colours;
+    if (p.full) want.insert(common.begin(), common.end());
+    for (int c = 0; c < 16; ++c) {
+      const Rgb expected = want.count(c) ? want.at(c) : vga[c];
+      EXPECT_EQ(Shown(c), expected) << p.name << " colour " << c;
+    }
   }
 }
 
@@ -92,19 +120,51 @@ TEST_F(PaletteTest, SavedPaletteIsRestored) {
   EXPECT_EQ(AllShown(), before);
 }
 
+// The widget font as its table gives it, kept beside this test: code, set, 16 scan lines.
+struct FixtureGlyph {
+  int code;
+  std::string set;
+  std::array<uint8_t, 16> lines;
+};
+
+std::vector<FixtureGlyph> WidgetFontFixture() {
+  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "fixtures" / "widget_font.txt");
+  std::vector<FixtureGlyph> glyphs;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    FixtureGlyph g;
+    fields >> std::hex >> g.code >> g.set;
+    for (uint8_t& b : g.lines) {
+      int v = -1;
+      fields >> v;
+      b = static_cast<uint8_t>(v);
+    }
+    glyphs.push_back(g);
+  }
+  return glyphs;
+}
+
 TEST_F(PaletteTest, GlyphSetsAreUploaded) {
+  const std::vector<FixtureGlyph> table = WidgetFontFixture();
+  ASSERT_EQ(table.size(), 51u) << "the fixture file is missing or short";
+  auto check = [&table](const char* set) {
+    for (const FixtureGlyph& g : table) {
+      if (g.set != set) continue;
+      EXPECT_TRUE(Video().loaded[g.code]) << std::hex << g.code;
+      EXPECT_EQ(0, std::memcmp(Video().font[g.code], g.lines.data(), 16)) << std::hex << g.code;
+    }
+  };
   WLoadButtonGlyphs();
   EXPECT_TRUE(WWidgetFontOn);
   EXPECT_EQ(Video().loaded.count(), 8u);
-  EXPECT_EQ(0, std::memcmp(Video().font[0xB6], WButtonGlyphs[1].lines, 16));
-  EXPECT_EQ(Video().font[0xC7][4], 0x23);
+  check("button");
 
   WLoadLookGlyphs();
-  EXPECT_EQ(Video().loaded.count(), 51u);
-  for (const TGlyph& g : WLookGlyphs)
-    EXPECT_EQ(0, std::memcmp(Video().font[g.code], g.lines, 16)) << int(g.code);
-  EXPECT_EQ(Video().font[0xE0][10], 0xBD);
-  EXPECT_EQ(Video().font[0xFE][5], 0x7E);
+  EXPECT_EQ(Video().loaded.count(), 51u);  // exactly the table's codes: no others redefined
+  check("button");
+  check("look");
   EXPECT_FALSE(Video().loaded[0xDF]) << "codes between the runs keep the ROM glyphs";
 
   VFontRom8x16();

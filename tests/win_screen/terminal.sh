@@ -5,6 +5,9 @@ set -euo pipefail
 demo="$ZOL_BUILD_DIR/test-programs/win_demo"
 sock="winscreen-$$"
 work=$(mktemp -d)
+# The tmux server's socket lives in the temporary directory and goes with it.
+export TMUX_TMPDIR="$work"
+unset TMUX
 tm() { tmux -L "$sock" "$@"; }
 trap 'tm kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -47,6 +50,7 @@ tm kill-session -t demo
 
 start fatal
 [[ $(wait_rc) == 1 ]] || fail "the fatal stop does not exit with 1"
-[[ $(screen | sed -n 1p) == "WRegionStoreAlloc: Couldnt VMemAlloc store "* ]] || fail "fatal message"
+# The picture stays, scrolled up one line: the shell goes on below it.
+[[ $(tm capture-pane -p -t demo -S -1 | sed -n 1p) == "WRegionStoreAlloc: Couldnt VMemAlloc store "* ]] || fail "fatal message"
 screen | grep -q 'Press ESC to leave.' || fail "the fatal stop restored the screen"
 echo ok

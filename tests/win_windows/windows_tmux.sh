@@ -4,8 +4,14 @@
 set -euo pipefail
 P="$ZOL_BUILD_DIR/test-programs/windows_demo"
 S=()
+# The tmux servers' sockets live in a temporary directory and go with it.
+export TMUX_TMPDIR=$(mktemp -d)
+unset TMUX
 # One tmux server per run of the demo: a server being killed can still hold its socket.
-cleanup() { for l in 0 1; do tmux -L "zolwin-$$-$l" kill-server 2>/dev/null || true; done; }
+cleanup() {
+  for l in 0 1; do tmux -L "zolwin-$$-$l" kill-server 2>/dev/null || true; done
+  rm -rf "$TMUX_TMPDIR"
+}
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

@@ -1,0 +1,131 @@
+// A terminal one row short of the screen: where it understands xterm's window-size request it
+// is asked once to grow to 80x25, and gets its old size back at the end.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Pty {
+  int master = -1;
+  pid_t pid = -1;
+  std::string out;
+
+  // Reads until the output holds text (after from), at most 5 s. True when it came.
+  bool ReadUntil(const std::string& text, size_t from = 0) {
+    const auto start = std::chrono::steady_clock::now();
+    char buf[4096];
+    while (out.find(text, from) == std::string::npos) {
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) return false;
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      const ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) return out.find(text, from) != std::string::npos;
+      out.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  ~Pty() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (master >= 0) close(master);
+  }
+};
+
+// The window-size requests in what the program sent, in order.
+std::vector<std::string> SizeRequests(const std::string& out) {
+  std::vector<std::string> found;
+  for (size_t at = out.find("\x1b[8;"); at != std::string::npos; at = out.find("\x1b[8;", at + 1)) {
+    const size_t end = out.find_first_not_of("0123456789;", at + 4);
+    if (end != std::string::npos && out[end] == 't') found.push_back(out.substr(at, end + 1 - at));
+  }
+  return found;
+}
+
+// Starts the screen fixture on a terminal of cols x rows with this TERM (and TMUX, when
+// given: inside a multiplexer).
+void Start(Pty& pty, const char* term, unsigned short cols, unsigned short rows,
+           const char* tmux = nullptr) {
+  winsize ws{};
+  ws.ws_col = cols;
+  ws.ws_row = rows;
+  pty.pid = forkpty(&pty.master, nullptr, nullptr, &ws);
+  ASSERT_GE(pty.pid, 0);
+  if (pty.pid == 0) {
+    setenv("TERM", term, 1);
+    unsetenv("VTE_VERSION");
+    unsetenv("STY");
+    if (tmux) setenv("TMUX", tmux, 1);
+    else unsetenv("TMUX");
+    const char* d = std::getenv("ZOL_BUILD_DIR");
+    const std::string path = std::string(d ? d : ".") + "/test-programs/term_screen";
+    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_TRUE(pty.ReadUntil("BLINK")) << "no first frame";
+}
+
+// Types q (the fixture ends) and reads what it sends until its terminal closes (at most 5 s).
+void End(Pty& pty) {
+  ASSERT_EQ(write(pty.master, "q", 1), 1);
+  pty.ReadUntil("\x1b[8;never");  // returns when the terminal closes, or after 5 s
+  for (int i = 0; i < 100; ++i, usleep(50000))
+    if (waitpid(pty.pid, nullptr, WNOHANG) == pty.pid) {
+      pty.pid = -1;  // ended: nothing left to kill
+      return;
+    }
+}
+
+TEST(WindowSize, AShortXtermIsAskedToGrowAndGetsItsSizeBack) {
+  Pty pty;
+  Start(pty, "xterm", 80, 24);
+  EXPECT_EQ(SizeRequests(pty.out), std::vector<std::string>{"\x1b[8;25;80t"});
+  EXPECT_NE(pty.out.find("too small"), std::string::npos) << "the notice until it grows";
+  // The terminal grows: the screen is redrawn whole, without the notice.
+  winsize ws{};
+  ws.ws_col = 80;
+  ws.ws_row = 25;
+  ioctl(pty.master, TIOCSWINSZ, &ws);
+  const size_t grown = pty.out.size();
+  ASSERT_TRUE(pty.ReadUntil("BLINK", grown));
+  EXPECT_EQ(pty.out.find("too small", grown), std::string::npos);
+  End(pty);  // asked once, and the old size given back at the end
+  EXPECT_EQ(SizeRequests(pty.out), (std::vector<std::string>{"\x1b[8;25;80t", "\x1b[8;24;80t"}));
+}
+
+TEST(WindowSize, NoRequestWhereItIsNotNeededOrNotUnderstood) {
+  const struct { const char* term; unsigned short cols, rows; const char* tmux; } cases[] = {
+      {"xterm", 80, 25, nullptr},  // big enough
+      {"xterm-256color", 120, 40, nullptr},
+      {"screen", 80, 24, nullptr},  // a multiplexer does not pass it on
+      {"xterm", 80, 24, "/tmp/tmux-1/default,1,0"},
+      {"linux", 80, 24, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + std::to_string(c.cols) + "x" + std::to_string(c.rows));
+    Pty pty;
+    Start(pty, c.term, c.cols, c.rows, c.tmux);
+    End(pty);
+    EXPECT_TRUE(SizeRequests(pty.out).empty());
+  }
+}
+
+TEST(WindowSize, AWideTerminalOneRowShortKeepsItsWidth) {
+  Pty pty;
+  Start(pty, "xterm-256color", 132, 20);
+  End(pty);
+  EXPECT_EQ(SizeRequests(pty.out), (std::vector<std::string>{"\x1b[8;25;132t", "\x1b[8;20;132t"}));
+}
+
+}  // namespace
