@@ -9,9 +9,9 @@
 #include "devices/in_chain.h"
 #include "devices/out_chain.h"
 #include "devices/tasks.h"
-#include "platform/frontend.h"
-#include "platform/heap.h"
-#include "platform/textfile.h"
+#include "dos/heap.h"
+#include "dos/textfile.h"
+#include "term/frontend.h"
 
 namespace {
 

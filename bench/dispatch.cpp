@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "devices/out_chain.h"
-#include "platform/heap.h"
+#include "dos/heap.h"
 
 namespace {
 

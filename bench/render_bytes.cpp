@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/frontend.h"
-#include "platform/headless.h"
-#include "platform/pc_memory.h"
-#include "platform/term_render.h"
+#include "pc/memory.h"
+#include "term/frontend.h"
+#include "term/headless.h"
+#include "term/render.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "devices/in_chain.h"
 #include "devices/out_chain.h"
 #include "devices/tasks.h"
-#include "platform/frontend.h"
-#include "platform/heap.h"
+#include "dos/heap.h"
+#include "term/frontend.h"
 #include "win/screen.h"
 #include "win/windows.h"
 

@@ -10,7 +10,7 @@
 #include "console/crt_out.h"
 #include "devices/in_chain.h"
 #include "devices/out_chain.h"
-#include "platform/frontend.h"
+#include "pc/machine.h"
 
 uint8_t VCRTAttr = 1;
 uint16_t VCRTWinMin = 0;

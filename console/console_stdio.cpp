@@ -4,8 +4,8 @@
 // read with VCRTReadKey.
 #include "console/console_internal.h"
 #include "devices/out_chain.h"
-#include "platform/runtime.h"
-#include "platform/textfile.h"
+#include "dos/runtime.h"
+#include "dos/textfile.h"
 
 namespace {
 

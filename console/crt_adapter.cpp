@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "console/crt_out.h"
-#include "platform/registers.h"
+#include "pc/registers.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // pending buffer for the next read.
 #include "console/crt_in.h"
 
-#include "platform/heap.h"
-#include "platform/pc_memory.h"
-#include "platform/registers.h"
+#include "dos/heap.h"
+#include "pc/memory.h"
+#include "pc/registers.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "platform/heap.h"
-#include "platform/pc_memory.h"
-#include "platform/registers.h"
+#include "dos/heap.h"
+#include "pc/memory.h"
+#include "pc/registers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The widget glyph font and the video BIOS font loads.
 #include "console/glyphs.h"
 
-#include "platform/registers.h"
+#include "pc/registers.h"
 
 bool WWidgetFontOn = false;
 

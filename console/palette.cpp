@@ -1,7 +1,7 @@
 // Text colours through the attribute-controller palette registers and the DAC.
 #include "console/palette.h"
 
-#include "platform/registers.h"
+#include "pc/registers.h"
 
 bool WPaletteChanged = false;
 

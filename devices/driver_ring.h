@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "devices/out_chain.h"
-#include "platform/heap.h"
+#include "dos/heap.h"
 
 template <class Request>
 struct TDriverNode {

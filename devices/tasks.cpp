@@ -2,8 +2,8 @@
 // one task along on every run, so that a task that is often due cannot starve the others.
 #include "devices/tasks.h"
 
-#include "platform/dos_env.h"
-#include "platform/heap.h"
+#include "dos/env.h"
+#include "dos/heap.h"
 
 namespace {
 

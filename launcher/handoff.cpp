@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/shared_area.h"
+#include "dos/shared_area.h"
 #include "util/strings.h"
 
 HandoffBlock* HandoffCreate(uint16_t& segment) {

@@ -1,8 +1,8 @@
 #include "launcher/launcher.h"
 
+#include "dos/exec.h"
 #include "launcher/handoff.h"
-#include "platform/dos_exec.h"
-#include "platform/tty.h"
+#include "term/tty.h"
 #include "util/strings.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include "devices/in_chain.h"
 #include "devices/out_chain.h"
 #include "devices/tasks.h"
+#include "dos/runtime.h"
+#include "dos/textfile.h"
 #include "launcher/handoff.h"
-#include "platform/frontend.h"
-#include "platform/runtime.h"
-#include "platform/textfile.h"
+#include "term/frontend.h"
 
 namespace {
 

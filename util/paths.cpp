@@ -1,6 +1,6 @@
 #include "util/paths.h"
 
-#include "platform/dos_files.h"
+#include "dos/files.h"
 #include "util/strings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "win/cursor_mouse.h"
 
 #include "devices/tasks.h"
-#include "platform/registers.h"
+#include "pc/registers.h"
 #include "win/screen.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "devices/tasks.h"
-#include "platform/dos_env.h"
-#include "platform/heap.h"
-#include "platform/pc_memory.h"
+#include "dos/env.h"
+#include "dos/heap.h"
+#include "pc/memory.h"
 #include "win/cursor_mouse.h"
 #include "win/info_lines.h"
 #include "win/screen.h"

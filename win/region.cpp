@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "console/console.h"
-#include "platform/heap.h"
-#include "platform/runtime.h"
+#include "dos/heap.h"
+#include "dos/runtime.h"
 #include "win/cursor_mouse.h"
 #include "win/screen.h"
 

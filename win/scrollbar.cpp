@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "console/console.h"
-#include "platform/heap.h"
+#include "dos/heap.h"
 #include "win/frames.h"
 #include "win/region.h"
 #include "win/screen.h"

@@ -2,7 +2,7 @@
 #include "win/state.h"
 
 #include "console/console.h"
-#include "platform/heap.h"
+#include "dos/heap.h"
 #include "win/cursor_mouse.h"
 #include "win/info_lines.h"
 #include "win/screen.h"

@@ -1,7 +1,7 @@
 // Lockable memory blocks on the heap arena.
 #include "win/vmem.h"
 
-#include "platform/heap.h"
+#include "dos/heap.h"
 
 namespace {
 constexpr uint64_t kHeapReserve = 1024;  // always left free for the run time

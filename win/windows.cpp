@@ -4,7 +4,7 @@
 #include "win/windows.h"
 
 #include "console/console.h"
-#include "platform/heap.h"
+#include "dos/heap.h"
 #include "win/cursor_mouse.h"
 #include "win/frames.h"
 #include "win/region.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "console/crt_out.h"
-#include "platform/frontend.h"
-#include "platform/registers.h"
-#include "platform/video_state.h"
+#include "pc/registers.h"
+#include "pc/video_state.h"
+#include "term/frontend.h"
 
 namespace {
 

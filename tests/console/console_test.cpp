@@ -1,8 +1,8 @@
 // The console service calls: start-up, the lazy synchronisation of VCRTAttr, VCRTWinMin and
 // VCRTWinMax, the attribute map, colours, and the standard text files bound to the console.
 #include "console_fixture.h"
-#include "platform/keyboard.h"
-#include "platform/textfile.h"
+#include "dos/textfile.h"
+#include "pc/keyboard.h"
 
 namespace {
 

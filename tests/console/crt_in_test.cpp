@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/frontend.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "platform/pc_memory.h"
+#include "dos/heap.h"
+#include "pc/keyboard.h"
+#include "pc/memory.h"
+#include "term/frontend.h"
 
 namespace {
 

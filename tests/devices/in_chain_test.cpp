@@ -8,8 +8,9 @@
 #include <string>
 
 #include "devices/tasks.h"
-#include "platform/dos_env.h"
-#include "platform/heap.h"
+#include "dos/env.h"
+#include "dos/heap.h"
+#include "pc/clock.h"
 
 namespace {
 

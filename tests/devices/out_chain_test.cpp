@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/heap.h"
+#include "dos/heap.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_env.h"
-#include "platform/heap.h"
+#include "dos/env.h"
+#include "dos/heap.h"
+#include "pc/clock.h"
 
 namespace {
 

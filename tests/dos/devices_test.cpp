@@ -1,9 +1,9 @@
 #include <string>
 
 #include "dos/dos_fixture.h"
-#include "platform/frontend.h"
-#include "platform/pc_memory.h"
-#include "platform/textfile.h"
+#include "dos/textfile.h"
+#include "pc/memory.h"
+#include "term/frontend.h"
 
 namespace {
 

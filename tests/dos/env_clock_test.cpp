@@ -3,7 +3,8 @@
 
 #include <ctime>
 
-#include "platform/dos_env.h"
+#include "dos/env.h"
+#include "pc/clock.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dos/dos_fixture.h"
-#include "platform/dos_exec.h"
+#include "dos/exec.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "dos/dos_fixture.h"
-#include "platform/dos_files.h"
+#include "dos/files.h"
 
 namespace {
 

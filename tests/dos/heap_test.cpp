@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/heap.h"
+#include "dos/heap.h"
 
 TEST(Heap, FiguresFollowAllocationsAndFrees) {
   HeapInit(1000);

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "dos/dos_fixture.h"
-#include "platform/dos_files.h"
+#include "dos/files.h"
 
 TEST_F(DosTree, NamesResolveWithoutRegardToCase) {
   std::string readme = Put("Docs/ReadMe.txt", "x");

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/shared_area.h"
+#include "dos/shared_area.h"
 
 namespace {
 

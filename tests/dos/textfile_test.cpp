@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "dos/dos_fixture.h"
-#include "platform/dos_files.h"
-#include "platform/textfile.h"
+#include "dos/files.h"
+#include "dos/textfile.h"
 #include "util/pstring.h"
 
 namespace {

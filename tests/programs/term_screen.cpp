@@ -13,12 +13,12 @@
 #include <initializer_list>
 
 #include "console/glyphs.h"
-#include "platform/dos_env.h"
-#include "platform/frontend.h"
-#include "platform/pc_memory.h"
-#include "platform/registers.h"
-#include "platform/runtime.h"
-#include "platform/video_state.h"
+#include "dos/env.h"
+#include "dos/runtime.h"
+#include "pc/memory.h"
+#include "pc/registers.h"
+#include "pc/video_state.h"
+#include "term/frontend.h"
 
 namespace {
 

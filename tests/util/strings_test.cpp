@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/heap.h"
+#include "dos/heap.h"
 
 namespace {
 

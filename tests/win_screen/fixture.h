@@ -10,11 +10,12 @@
 #include "devices/in_chain.h"
 #include "devices/out_chain.h"
 #include "devices/tasks.h"
-#include "platform/dos_env.h"
-#include "platform/frontend.h"
-#include "platform/heap.h"
-#include "platform/mouse.h"
-#include "platform/pc_memory.h"
+#include "dos/env.h"
+#include "dos/heap.h"
+#include "pc/clock.h"
+#include "pc/memory.h"
+#include "pc/mouse.h"
+#include "term/frontend.h"
 
 class PcTest : public ::testing::Test {
  protected:

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "fixture.h"
-#include "platform/headless.h"
+#include "pc/clock.h"
+#include "term/headless.h"
 #include "win/gadgets.h"
 #include "win/info_lines.h"
 #include "win/screen.h"
@@ -203,7 +204,7 @@ TEST_F(InfoLineTest, BlankingRestoresTheDesktopRows) {
 TEST_F(InfoLineTest, ClockShowsTwelveHourTimeAndDate) {
   WClockOn = true;
   struct Case {
-    DosClock clock;
+    PcClock clock;
     std::string time, date;
   } cases[] = {
       {{2003, 7, 4, 12, 5, 0, 0}, "12:05:00 PM", " 7/04/03"},

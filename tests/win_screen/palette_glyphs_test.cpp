@@ -6,7 +6,7 @@
 #include "console/glyphs.h"
 #include "console/palette.h"
 #include "fixture.h"
-#include "platform/video_state.h"
+#include "pc/video_state.h"
 
 namespace {
 

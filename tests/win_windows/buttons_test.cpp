@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/mouse.h"
+#include "pc/mouse.h"
 #include "screen_fixture.h"
+#include "term/headless.h"
 #include "widgets/buttons.h"
 #include "win/windows.h"
 

@@ -11,9 +11,9 @@
 #include "devices/in_chain.h"
 #include "devices/out_chain.h"
 #include "devices/tasks.h"
-#include "platform/frontend.h"
-#include "platform/heap.h"
-#include "platform/pc_memory.h"
+#include "dos/heap.h"
+#include "pc/memory.h"
+#include "term/frontend.h"
 #include "win/screen.h"
 
 class ScreenTest : public ::testing::Test {

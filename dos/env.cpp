@@ -1,0 +1,48 @@
+// The environment as DOS shows it: PATH and COMSPEC in DOS form, the rest as the host has it.
+#include <cstdlib>
+#include <string>
+
+#include "dos/env.h"
+#include "dos/internal.h"
+
+namespace {
+
+std::string Host(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  return v ? v : "";
+}
+
+// The host's ":"-separated list as ";"-separated drive paths. Directories that no drive
+// holds (and relative entries) cannot be named in DOS form and are left out.
+std::string DosPathList(const std::string& hostList) {
+  std::string out;
+  size_t i = 0;
+  while (i <= hostList.size()) {
+    size_t j = hostList.find(':', i);
+    if (j == std::string::npos) j = hostList.size();
+    std::string dir = hostList.substr(i, j - i);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    std::string dos = dir.empty() || dir[0] != '/' ? "" : DosHostToDos(dir);
+    if (!dos.empty()) {
+      if (!out.empty()) out += ';';
+      out += dos;
+    }
+    i = j + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DosGetEnv(std::string_view name) {
+  std::string key(name);
+  if (key == "PATH") return DosPathList(Host("PATH"));
+  if (key == "COMSPEC") {
+    std::string v = Host("COMSPEC");
+    if (!v.empty()) return v;
+    std::string shell = Host("SHELL");
+    if (shell.empty() || shell[0] != '/') shell = "/bin/sh";
+    return DosHostToDos(shell);
+  }
+  return Host(key);
+}

@@ -1,0 +1,133 @@
+// The bounded heap: one arena, a first-fit free list kept in address order inside the free
+// blocks themselves, neighbours merged on free.
+#include "dos/heap.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "dos/runtime.h"
+#include "pc/settings.h"
+
+namespace {
+
+constexpr uint32_t kGrain = 8;            // block sizes are whole multiples of this
+constexpr uint32_t kDefaultSize = 500000;
+constexpr uint32_t kMaxSize = 1u << 30;
+constexpr uint32_t kNone = 0xFFFFFFFF;
+
+// A free block starts with its size and the offset of the next free block.
+struct FreeBlock {
+  uint32_t size;
+  uint32_t next;
+};
+static_assert(sizeof(FreeBlock) == kGrain);
+
+uint8_t* arena = nullptr;
+uint32_t arenaSize = 0;
+uint32_t firstFree = kNone;
+
+FreeBlock& At(uint32_t off) { return *reinterpret_cast<FreeBlock*>(arena + off); }
+
+uint32_t Rounded(uint32_t size) {
+  if (size == 0) size = 1;
+  return size > kMaxSize ? kNone : (size + kGrain - 1) & ~(kGrain - 1);
+}
+
+// ZOLPC_HEAP in bytes; the default when unset or not a sensible number.
+uint32_t ConfiguredSize() {
+  std::string v = PcSetting("HEAP");
+  if (v.empty() || v.size() > 10 || v.find_first_not_of("0123456789") != std::string::npos)
+    return kDefaultSize;
+  unsigned long long n = std::strtoull(v.c_str(), nullptr, 10);
+  return n >= 1024 && n <= kMaxSize ? static_cast<uint32_t>(n) : kDefaultSize;
+}
+
+void EnsureArena() {
+  if (!arena) HeapInit(ConfiguredSize());
+}
+
+}  // namespace
+
+void HeapInit(uint32_t size) {
+  std::free(arena);
+  arenaSize = std::min(size, kMaxSize) & ~(kGrain - 1);
+  arena = static_cast<uint8_t*>(std::malloc(arenaSize ? arenaSize : kGrain));
+  if (!arena) {
+    arenaSize = 0;
+    RunError(203);
+  }
+  firstFree = kNone;
+  if (arenaSize) {
+    firstFree = 0;
+    At(0) = {arenaSize, kNone};
+  }
+}
+
+void* TryGetMem(uint32_t size) {
+  EnsureArena();
+  uint32_t need = Rounded(size);
+  if (need == kNone) return nullptr;
+  uint32_t* link = &firstFree;
+  for (uint32_t off = firstFree; off != kNone; link = &At(off).next, off = At(off).next) {
+    FreeBlock b = At(off);
+    if (b.size < need) continue;
+    if (b.size == need) {
+      *link = b.next;
+    } else {
+      At(off + need) = {b.size - need, b.next};
+      *link = off + need;
+    }
+    return arena + off;
+  }
+  return nullptr;
+}
+
+void* GetMem(uint32_t size) {
+  void* p = TryGetMem(size);
+  if (!p) RunError(203);
+  return p;
+}
+
+void FreeMem(void* p, uint32_t size) {
+  if (!p) return;
+  uint8_t* b = static_cast<uint8_t*>(p);
+  uint32_t len = Rounded(size);
+  // A block that is not ours, or overlaps a free one, is the invalid pointer operation.
+  if (!arena || b < arena || b >= arena + arenaSize || (b - arena) % kGrain != 0 ||
+      len == kNone || len > arenaSize - static_cast<uint32_t>(b - arena))
+    RunError(204);
+  uint32_t off = static_cast<uint32_t>(b - arena);
+  uint32_t prev = kNone;
+  uint32_t next = firstFree;
+  while (next != kNone && next < off) {
+    prev = next;
+    next = At(next).next;
+  }
+  if ((prev != kNone && prev + At(prev).size > off) || (next != kNone && off + len > next))
+    RunError(204);
+  At(off) = {len, next};
+  if (next != kNone && off + len == next) At(off) = {len + At(next).size, At(next).next};
+  if (prev == kNone) {
+    firstFree = off;
+  } else if (prev + At(prev).size == off) {
+    At(prev) = {At(prev).size + At(off).size, At(off).next};
+  } else {
+    At(prev).next = off;
+  }
+}
+
+uint32_t MaxAvail() {
+  EnsureArena();
+  uint32_t best = 0;
+  for (uint32_t off = firstFree; off != kNone; off = At(off).next) best = std::max(best, At(off).size);
+  return best;
+}
+
+uint32_t MemAvail() {
+  EnsureArena();
+  uint32_t total = 0;
+  for (uint32_t off = firstFree; off != kNone; off = At(off).next) total += At(off).size;
+  return total;
+}

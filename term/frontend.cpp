@@ -1,0 +1,235 @@
+// The front ends of the emulated PC: the real terminal, and the headless one of the tests.
+#include "term/frontend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "pc/bios_services.h"
+#include "pc/clock.h"
+#include "pc/keyboard.h"
+#include "pc/mouse.h"
+#include "pc/video_state.h"
+#include "term/frontend_internal.h"
+#include "term/input.h"
+#include "term/mode.h"
+#include "term/render.h"
+
+namespace {
+
+enum class Kind { None, Terminal, Headless };
+
+Kind kind = Kind::None;
+int inFd = -1, outFd = -1;
+bool quiet = false;             // the last poll found nothing new: the next one may sleep
+uint16_t headAtPoll = 0;        // the keyboard buffer head after the last poll
+uint32_t sleepRemainder = 0;    // headless: milliseconds not yet a hundredth on the clock
+std::vector<TermEvent> events;
+
+constexpr int kIdleSleepMs = 20;
+constexpr uint16_t kKeyboardHead = 0x1A;
+
+int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TerminalSize(int& cols, int& rows) {
+  winsize ws{};
+  if (ioctl(outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    cols = ws.ws_col;
+    rows = ws.ws_row;
+  } else {
+    cols = 80;
+    rows = 25;
+  }
+}
+
+void WriteAll(const std::string& s) {
+  size_t done = 0;
+  while (done < s.size()) {
+    const ssize_t w = write(outFd, s.data() + done, s.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno == EAGAIN) {
+      pollfd p{outFd, POLLOUT, 0};
+      if (poll(&p, 1, 1000) <= 0) return;  // a terminal that takes nothing: give up the frame
+      continue;
+    }
+    if (w <= 0) return;
+    done += static_cast<size_t>(w);
+  }
+}
+
+// The terminal hung up or its input ended: end as a hangup does. Without this a polling loop
+// would spin on a terminal that will never send a key again.
+[[noreturn]] void TerminalLost() {
+  PcShutdown();
+  raise(SIGHUP);  // the program's own handling of a hangup, unless it ignores hangups
+  std::exit(128 + SIGHUP);
+}
+
+// Reads what the terminal has sent, without waiting. True when anything came.
+bool ReadInput() {
+  bool any = false;
+  char buf[4096];
+  for (int round = 0; round < 16; ++round) {
+    pollfd p{inFd, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) break;
+    if (!(p.revents & POLLIN)) {
+      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) TerminalLost();
+      break;
+    }
+    const ssize_t n = read(inFd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || (n < 0 && errno != EAGAIN)) TerminalLost();
+    if (n < 0) break;
+    TermInputFeed(std::string_view(buf, static_cast<size_t>(n)), NowMs(), events);
+    any = true;
+  }
+  TermInputExpire(NowMs(), false, events);
+  return any;
+}
+
+void Resized() {
+  int cols, rows;
+  TerminalSize(cols, rows);
+  RenderResize(cols, rows);
+}
+
+void Idle() {
+  if (kind != Kind::Terminal) {
+    KeyboardFeed();
+    return;
+  }
+  if (TermModeTakeRedraw()) Resized();
+  // Polled again after finding nothing new, and no key taken since: wait for input a little
+  // (the idle rule), or until a waiting ESC has to be decided. A program that takes keys is
+  // not idle, and type-ahead goes at its own pace.
+  if (quiet && BiosRawWord(kKeyboardHead) == headAtPoll) {
+    int wait = kIdleSleepMs;
+    const int esc = TermInputWaitMs(NowMs());
+    if (esc >= 0 && esc < wait) wait = esc;
+    pollfd p{inFd, POLLIN, 0};
+    poll(&p, 1, wait);
+  }
+  const bool read = ReadInput();
+  const bool any = DeliverInputEvents() || read;
+  quiet = !any;
+  headAtPoll = BiosRawWord(kKeyboardHead);
+  PcFlush();
+}
+
+void Sleep(uint16_t ms) {
+  PcFlush();
+  if (kind != Kind::Terminal) {
+    sleepRemainder += ms;
+    AdvanceFixedClock(sleepRemainder / 10);
+    sleepRemainder %= 10;
+    return;
+  }
+  timespec t{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
+void Flush() {
+  if (kind != Kind::Terminal) return;
+  if (TermModeTakeRedraw()) Resized();
+  const std::string frame = RenderFrame();
+  if (frame.empty()) return;
+  WriteAll(frame);
+  TermModeSetRestoreText(RenderRestore());
+}
+
+void Shutdown() {
+  if (kind != Kind::Terminal) return;
+  TermModeRestore();
+  kind = Kind::None;  // nothing more is sent to a terminal that was given back
+}
+
+void PowerOn(AdapterModel model) {
+  PcInstallFrontEnd({Idle, Sleep, Flush, Shutdown});
+  VideoPowerOn(model);
+  events.clear();
+  quiet = false;
+  sleepRemainder = 0;
+}
+
+}  // namespace
+
+// Keys and mouse reports from the decoder go to the BIOS keyboard and the mouse driver; the
+// mouse positions are made relative to the emulated screen.
+bool DeliverInputEvents() {
+  const bool any = !events.empty();
+  int ox = 0, oy = 0;
+  RenderOrigin(ox, oy);
+  for (const TermEvent& e : events) {
+    if (e.kind == TermEvent::Key) KeyboardType(e.key);
+    else MouseReport(e.column - ox, e.row - oy, e.buttons);
+  }
+  events.clear();
+  KeyboardFeed();
+  return any;
+}
+
+std::vector<TermEvent>& PendingInputEvents() { return events; }
+
+void PcStartTerminal() {
+  PowerOn(PcAdapterSetting());
+  inFd = isatty(STDIN_FILENO) ? STDIN_FILENO : -1;
+  outFd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : -1;
+  if (inFd < 0 || outFd < 0) {
+    const int tty = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (tty >= 0) {
+      if (inFd < 0) inFd = tty;
+      if (outFd < 0) outFd = tty;
+    }
+  }
+  if (inFd < 0 || outFd < 0) {  // no terminal at all: the PC runs without a screen
+    kind = Kind::Headless;
+    RenderInit({});
+    TermInputInit({});
+    return;
+  }
+  kind = Kind::Terminal;
+  const char* term = std::getenv("TERM");
+  const std::string t = term ? term : "";
+  const bool mouse = t != "linux" && t != "dumb" && !t.empty();  // xterm mouse reporting
+  Mouse().present = mouse;
+  TermInputConfig in;
+  in.utf8 = LocaleIsUtf8();
+  in.escDelayMs = EscDelaySetting();
+  TermInputInit(in);
+  RenderConfig rc;
+  rc.depth = ColorDepthSetting();
+  rc.utf8 = in.utf8;
+  TerminalSize(rc.termCols, rc.termRows);
+  RenderInit(rc);
+  TermModeEnter(inFd, outFd, mouse);
+  TermModeSetRestoreText(RenderRestore());
+  static bool atExit = false;
+  if (!atExit) {
+    atExit = true;
+    std::atexit([] {
+      PcFlush();
+      PcShutdown();
+    });
+  }
+}
+
+void PcStartHeadless(AdapterModel model) {
+  PowerOn(model);
+  kind = Kind::Headless;
+  RenderInit({});
+  TermInputInit({});
+}
+

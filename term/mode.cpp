@@ -1,0 +1,159 @@
+#include "term/mode.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace {
+
+int inputFd = -1, outputFd = -1;
+bool active = false;  // raw mode on, restore pending
+bool mouseOn = false;
+termios saved{};
+char restoreText[256];
+size_t restoreLength = 0;
+volatile sig_atomic_t redraw = 0;
+
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+
+// The signals that end the program (restored, then delivered as before) and the crashes.
+constexpr int kFatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+struct sigaction previous[sizeof kFatal / sizeof kFatal[0]];
+
+void WriteAll(const char* p, size_t n) {
+  while (n > 0) {
+    const ssize_t w = write(outputFd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void RawModes() {
+  termios raw = saved;
+  raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag = (raw.c_cflag & ~(CSIZE | PARENB)) | CS8;
+  raw.c_cc[VMIN] = 0;  // reads never block; the front end waits in poll
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(inputFd, TCSANOW, &raw);
+  if (mouseOn) WriteAll(kMouseOn, sizeof kMouseOn - 1);
+}
+
+void OnFatal(int sig, siginfo_t* info, void*) {
+  const int savedErrno = errno;
+  TermModeRestore();
+  // Deliver the signal as it would have been without us: the previous action, raised again
+  // (it is blocked while this handler runs, so it arrives when the handler returns; a crash
+  // repeats at the faulting instruction).
+  for (size_t i = 0; i < sizeof kFatal / sizeof kFatal[0]; ++i)
+    if (kFatal[i] == sig) sigaction(sig, &previous[i], nullptr);
+  const bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) &&
+                     info != nullptr && info->si_code > 0;
+  if (!fault) raise(sig);
+  errno = savedErrno;
+}
+
+void OnStop(int) {
+  const int savedErrno = errno;
+  const bool was = active;
+  TermModeRestore();
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);  // stops here once the handler returns... and unblocks
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  // Continued.
+  struct sigaction sa{};
+  sa.sa_handler = OnStop;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+  if (was) TermModeResume();
+  errno = savedErrno;
+}
+
+void OnContinue(int) { redraw = 1; }
+void OnResize(int) { redraw = 1; }
+
+void Install(int sig, void (*handler)(int), struct sigaction* old,
+             void (*action)(int, siginfo_t*, void*) = nullptr) {
+  struct sigaction sa{};
+  sa.sa_handler = handler;
+  if (action) sa.sa_sigaction = action;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = (sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0) | (action ? SA_SIGINFO : 0);
+  struct sigaction before{};
+  sigaction(sig, nullptr, &before);
+  if (before.sa_handler == SIG_IGN && sig != SIGWINCH && sig != SIGCONT) {
+    if (old) *old = before;  // ignored (nohup): stays ignored
+    return;
+  }
+  sigaction(sig, &sa, old ? old : nullptr);
+}
+
+}  // namespace
+
+bool TermModeEnter(int inFd, int outFd, bool mouse) {
+  if (active) return true;  // a second start keeps the modes saved by the first
+  if (tcgetattr(inFd, &saved) != 0) return false;
+  inputFd = inFd;
+  outputFd = outFd;
+  mouseOn = mouse;
+  static bool installed = false;  // once: the previous actions must not become our own
+  if (!installed) {
+    installed = true;
+    for (size_t i = 0; i < sizeof kFatal / sizeof kFatal[0]; ++i)
+      Install(kFatal[i], nullptr, &previous[i], OnFatal);
+    Install(SIGTSTP, OnStop, nullptr);
+    Install(SIGCONT, OnContinue, nullptr);
+    Install(SIGWINCH, OnResize, nullptr);
+  }
+  active = true;
+  RawModes();
+#if defined(__SANITIZE_ADDRESS__)
+  // A sanitizer's report ends the program without a signal: give the terminal back first.
+  __sanitizer_set_death_callback(TermModeRestore);
+#endif
+  return true;
+}
+
+void TermModeSetRestoreText(std::string_view text) {
+  restoreLength = 0;  // a signal arriving in between sends nothing rather than half
+  const size_t n = text.size() < sizeof restoreText ? text.size() : sizeof restoreText;
+  std::memcpy(restoreText, text.data(), n);
+  restoreLength = n;
+}
+
+void TermModeRestore() {
+  if (!active) return;
+  active = false;
+  WriteAll(restoreText, restoreLength);
+  if (mouseOn) WriteAll(kMouseOff, sizeof kMouseOff - 1);
+  // TCSAFLUSH also drops mouse reports that were on their way.
+  tcsetattr(inputFd, TCSAFLUSH, &saved);
+}
+
+void TermModeResume() {
+  if (active || inputFd < 0) return;
+  termios now{};
+  if (tcgetattr(inputFd, &now) == 0) saved = now;
+  active = true;
+  RawModes();
+  redraw = 1;
+}
+
+bool TermModeTakeRedraw() {
+  if (!redraw) return false;
+  redraw = 0;
+  return true;
+}

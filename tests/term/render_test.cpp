@@ -1,0 +1,186 @@
+// The renderer on the headless PC: what it would send to a terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pc/memory.h"
+#include "pc/mouse.h"
+#include "pc/registers.h"
+#include "pc/video_state.h"
+#include "term/frontend.h"
+#include "term/headless.h"
+#include "term/render.h"
+
+namespace {
+
+uint8_t* Cell(int col, int row, uint16_t segment = 0xB800) {
+  return RealPtr(segment, static_cast<uint16_t>((row * 80 + col) * 2));
+}
+
+void Put(int col, int row, uint8_t ch, uint8_t attr, uint16_t segment = 0xB800) {
+  Cell(col, row, segment)[0] = ch;
+  Cell(col, row, segment)[1] = attr;
+}
+
+// A fresh PC whose first frame has been sent, with the given terminal.
+void Start(RenderConfig config = {}, AdapterModel model = AdapterModel::Vga) {
+  PcStartHeadless(model);
+  RenderInit(config);
+  HeadlessRenderFrame();
+}
+
+bool Has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+TEST(Render, OnlyChangesAreSent) {
+  Start();
+  EXPECT_EQ(HeadlessRenderFrame(), "");  // nothing changed, nothing sent
+  Put(40, 12, 'X', 0x07);
+  const std::string one = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(one, "\x1b[13;41H")) << one;
+  EXPECT_TRUE(Has(one, "X"));
+  EXPECT_LT(one.size(), 32u) << one;
+  Put(41, 12, 'Y', 0x07);  // same attribute: a move, the character, the cursor back
+  EXPECT_EQ(HeadlessRenderFrame(), "\x1b[13;42HY\x1b[H");
+}
+
+TEST(Render, ColoursGoThroughPaletteRegistersAndDac) {
+  Start();
+  Put(0, 0, 'a', 0x16);  // brown on blue: colour 6 shows DAC register 20
+  std::string f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "38;2;170;85;0")) << f;
+  EXPECT_TRUE(Has(f, "48;2;0;0;170")) << f;
+  Registers r;  // DAC 20 := 63,0,63: the cell changes colour without a write to memory
+  r.ax = 0x1010;
+  r.bx = 20;
+  r.dh = 63;
+  r.ch = 0;
+  r.cl = 63;
+  Intr(0x10, r);
+  f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "38;2;255;0;255")) << f;
+  const struct { ColorDepth depth; const char* sgr; } depths[] = {
+      {ColorDepth::Xterm256, "38;5;130"}, {ColorDepth::Ansi16, "33"}};
+  for (const auto& d : depths) {
+    Start({d.depth});
+    Put(0, 0, 'a', 0x06);
+    f = HeadlessRenderFrame();
+    EXPECT_TRUE(Has(f, d.sgr)) << f;
+  }
+}
+
+TEST(Render, BlinkOrBrightBackground) {
+  Start();
+  Put(0, 0, 'b', 0x9F);
+  std::string f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, ";5;") || Has(f, "[5;") || Has(f, ";5m")) << f;
+  EXPECT_TRUE(Has(f, "48;2;0;0;170")) << f;
+  Video().attrMode &= ~0x08;  // blink off: bit 7 selects the bright background
+  f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "48;2;85;85;255")) << f;
+  EXPECT_FALSE(Has(f, "[5;") || Has(f, ";5;2")) << f;
+}
+
+TEST(Render, MonochromeAttributes) {
+  Start({}, AdapterModel::Mda);
+  Put(0, 0, 'u', 0x01, 0xB000);  // underline
+  std::string f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "\x1b[4m")) << f;
+  Put(0, 0, 'r', 0x70, 0xB000);  // reverse: dark on light
+  f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "38;2;0;0;0") && Has(f, "48;2;170;170;170")) << f;
+  Put(0, 0, 'h', 0x00, 0xB000);  // blank: the character does not show
+  f = HeadlessRenderFrame();
+  EXPECT_FALSE(Has(f, "h")) << f;
+  Put(0, 0, 'B', 0x0F, 0xB000);  // bright
+  f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "38;2;255;255;255")) << f;
+}
+
+TEST(Render, LoadedGlyphsAndAsciiFallbacks) {
+  Start();
+  static const uint8_t kEmptyBoxLeft[16] = {0x00, 0x00, 0x1F, 0x10, 0x10, 0x10, 0x10, 0x10,
+                                            0x10, 0x10, 0x10, 0x1F, 0x00, 0x00, 0x00, 0x00};
+  static const uint8_t kTopHalf[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  Registers r;
+  r.ax = 0x1100;
+  r.bh = 16;
+  r.cx = 1;
+  r.dx = 0xCE;
+  r.buffer = kEmptyBoxLeft;
+  Intr(0x10, r);
+  r.ax = 0x1100;
+  r.dx = 0x41;  // 'A' redefined with a bitmap no widget has
+  r.buffer = kTopHalf;
+  Intr(0x10, r);
+  Put(0, 0, 0xCE, 0x07);
+  Put(1, 0, 0x41, 0x07);
+  Put(2, 0, 0xC9, 0x07);  // not loaded: the code page's double corner
+  std::string f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "[\u2580\u2554")) << f;
+  Start({ColorDepth::True24, false});  // no UTF-8: ASCII only
+  Put(0, 0, 0xC9, 0x07);
+  Put(1, 0, 0xCD, 0x07);
+  Put(2, 0, 0xB1, 0x07);
+  Put(3, 0, 0x82, 0x07);
+  f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "+=:e")) << f;
+  for (unsigned char c : f) EXPECT_LT(c, 0x80);
+}
+
+TEST(Render, MousePointerIsDrawnNotWritten) {
+  Start();
+  Put(5, 3, 'm', 0x17);
+  HeadlessRenderFrame();
+  Mouse().visibility = 0;
+  HeadlessMouse(5, 3, 0);
+  std::string f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "38;2;0;0;0;48;2;170;85;0mm")) << f;  // 17h inverted: 60h
+  EXPECT_EQ(Cell(5, 3)[1], 0x17);
+  Mouse().visibility = -1;
+  f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "48;2;0;0;170")) << f;
+}
+
+TEST(Render, CursorPositionShapeAndVisibility) {
+  Start();
+  Registers r;
+  r.ah = 0x02;
+  r.bh = 0;
+  r.dh = 10;
+  r.dl = 20;
+  Intr(0x10, r);
+  r.ah = 0x01;
+  r.cx = 0x0007;  // a block
+  Intr(0x10, r);
+  std::string f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "\x1b[11;21H") && Has(f, "\x1b[1 q")) << f;
+  r.ah = 0x01;
+  r.cx = 0x2000;  // hidden
+  Intr(0x10, r);
+  f = HeadlessRenderFrame();
+  EXPECT_EQ(f, "\x1b[?25l");
+}
+
+TEST(Render, CentredInALargerTerminalAndANoticeInASmallerOne) {
+  Start({ColorDepth::True24, true, 100, 35});
+  Put(0, 1, 'c', 0x07);
+  std::string f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "\x1b[7;11Hc")) << f;
+  int x, y;
+  RenderOrigin(x, y);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 5);
+  Start({ColorDepth::True24, true, 60, 10});
+  Put(59, 8, 'v', 0x07);  // still shown
+  Put(60, 8, 'w', 0x07);  // cut off
+  f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "v")) << f;
+  EXPECT_FALSE(Has(f, "w")) << f;
+  RenderResize(60, 10);
+  f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "too small")) << f;
+  RenderResize(1, 1);  // absurdly small: still no crash, the notice is cut
+  EXPECT_FALSE(HeadlessRenderFrame().empty());
+}
+
+}  // namespace

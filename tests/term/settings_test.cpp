@@ -1,0 +1,59 @@
+// The colour depth and the locale, from the settings and the terminal's environment.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "term/render.h"
+
+namespace {
+
+void Set(const char* name, const char* value) {
+  if (value) setenv(name, value, 1);
+  else unsetenv(name);
+}
+
+TEST(Settings, ColourDepthFromTheSettingOrDetected) {
+  const struct {
+    const char* setting;
+    const char* colorterm;
+    const char* term;
+    ColorDepth depth;
+  } cases[] = {
+      {"24bit", nullptr, "vt100", ColorDepth::True24},
+      {"256", "truecolor", "xterm", ColorDepth::Xterm256},
+      {"16", nullptr, "xterm-256color", ColorDepth::Ansi16},
+      {nullptr, "truecolor", "xterm", ColorDepth::True24},
+      {"auto", "24bit", "screen", ColorDepth::True24},
+      {nullptr, nullptr, "xterm-direct", ColorDepth::True24},
+      {nullptr, nullptr, "tmux-256color", ColorDepth::Xterm256},
+      {nullptr, nullptr, "linux", ColorDepth::Ansi16},
+      {nullptr, nullptr, "xterm", ColorDepth::Ansi16},
+      {"bogus", nullptr, "vt100", ColorDepth::Mono},
+      {nullptr, nullptr, "dumb", ColorDepth::Mono},
+      {nullptr, nullptr, nullptr, ColorDepth::Mono},
+  };
+  for (const auto& c : cases) {
+    Set("ZOLPC_COLORS", c.setting);
+    Set("COLORTERM", c.colorterm);
+    Set("TERM", c.term);
+    EXPECT_EQ(ColorDepthSetting(), c.depth) << (c.setting ? c.setting : "-") << " "
+                                            << (c.term ? c.term : "-");
+  }
+  Set("ZOLPC_COLORS", nullptr);
+}
+
+TEST(Settings, Utf8FromTheFirstLocaleVariableSet) {
+  const struct { const char* all; const char* ctype; const char* lang; bool utf8; } cases[] = {
+      {nullptr, nullptr, "C.UTF-8", true},   {nullptr, "en_US.utf8", "C", true},
+      {"C", "en_US.UTF-8", nullptr, false},  {nullptr, nullptr, "de_DE.ISO-8859-1", false},
+      {nullptr, nullptr, nullptr, false},    {"", "", "en_GB.UTF-8", true},
+  };
+  for (const auto& c : cases) {
+    Set("LC_ALL", c.all);
+    Set("LC_CTYPE", c.ctype);
+    Set("LANG", c.lang);
+    EXPECT_EQ(LocaleIsUtf8(), c.utf8) << (c.lang ? c.lang : "-");
+  }
+}
+
+}  // namespace
