@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "devices/tasks.h"
-#include "platform/headless.h"
-#include "platform/mouse.h"
+#include "term/headless.h"
+#include "pc/mouse.h"
 #include "win/options.h"
 #include "win/screen.h"
 #include "win_windows/screen_fixture.h"

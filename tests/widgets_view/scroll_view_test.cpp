@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/heap.h"
+#include "dos/heap.h"
 #include "util/strings.h"
 #include "widgets/scroll_view.h"
 #include "widgets_pick/pick_fixture.h"
