@@ -1,0 +1,64 @@
+// Finding the help file, matching page headers and reading a page.
+#include "widgets/help_file.h"
+
+#include <string_view>
+
+#include "dos/env.h"
+#include "dos/runtime.h"
+#include "dos/textfile.h"
+#include "util/paths.h"
+#include "util/strings.h"
+
+PString HelpFileSearch(const PString& name) {
+  if (name.Empty()) return PString();
+  if (FileExists(name)) return name;
+  const std::string path = DosGetEnv("PATH");
+  std::string_view rest = path;
+  while (!rest.empty()) {
+    const size_t semi = rest.find(';');
+    const PString dir(rest.substr(0, semi));
+    rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+    if (dir.Empty()) continue;
+    const PString candidate = AddBackslash(dir) + name;
+    if (FileExists(candidate)) return candidate;
+  }
+  return PString();
+}
+
+bool HelpHeaderMatches(const PString80& line, const PString& topic, const PString& pageText) {
+  const PString name = topic.At(1) == '[' ? SubText(topic, 4, PString::kMax) : topic;
+  PString expected = "/P:\"" + name + "\"," + pageText;
+  PString actual(line);
+  if (const size_t star = actual.view().find('*'); star != std::string_view::npos) {
+    const int s = static_cast<int>(star) + 1;
+    expected = SubText(expected, 1, s - 1) + "\"," + pageText;
+    const size_t pair = actual.view().find("\",");
+    actual = SubText(actual, 1, s - 1) +
+             (pair == std::string_view::npos ? PString() : SubText(actual, static_cast<int>(pair) + 1, PString::kMax));
+  }
+  expected = UpperText(expected);
+  actual = UpperText(actual);
+  actual.SetLength(std::min(actual.Length(), expected.Length()));
+  return actual == expected;
+}
+
+bool ReadHelpPage(const PString& path, const PString& topic, int page, THelpPage& into) {
+  into.Count = 0;
+  TextFile f;
+  TextAssign(f, path.view());
+  IoCheck(TextReset(f));
+  const PString pageText = LongToText(page);
+  PString80 line;
+  bool found = false;
+  while (!found && !TextEof(f)) {
+    IoCheck(TextReadLn(f, line));
+    found = HelpHeaderMatches(line, topic, pageText);
+  }
+  while (found && into.Count < kHelpPageLines && !TextEof(f)) {
+    IoCheck(TextReadLn(f, line));
+    if (line == "<EOP>") break;
+    into.Lines[into.Count++] = line;
+  }
+  TextClose(f);
+  return found;
+}

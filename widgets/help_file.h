@@ -1,0 +1,28 @@
+#pragma once
+// The help file: a plain text file of pages, each under a header line
+// /P:"topic",page  and ending at a line "<EOP>". Text outside the pages is comment.
+
+#include <cstdint>
+
+#include "util/pstring.h"
+
+constexpr int kHelpPageLines = 50;
+
+struct THelpPage {
+  int Count = 0;
+  PString80 Lines[kHelpPageLines];
+};
+
+// Where DOS finds the file: the name as given (the current directory), else in each
+// directory of PATH in turn; empty when it is nowhere.
+PString HelpFileSearch(const PString& name);
+
+// Whether a line of the file is the header of that page of that topic. A topic starting with
+// "[" loses its three-character title prefix first; a "*" in the line matches the rest of
+// the topic name; case is ignored, and the line may go on after the page number.
+bool HelpHeaderMatches(const PString80& line, const PString& topic, const PString& pageText);
+
+// Reads the page of the topic from the file at path: the lines after its header up to
+// "<EOP>", at most 50. False when no header matches. Errors opening or reading the file are
+// run-time error stops.
+bool ReadHelpPage(const PString& path, const PString& topic, int page, THelpPage& into);

@@ -1,0 +1,24 @@
+// Centred text on the cursor's row.
+#include "widgets/write_centered.h"
+
+#include <algorithm>
+
+#include "console/console.h"
+#include "dos/textfile.h"
+#include "win/screen.h"
+#include "win/windows.h"
+
+void WWriteCentered(const PString& text) {
+  const PString80 t(text);
+  const int half = t.Length() / 2;
+  const int column = WCurrentWin ? (WCurrentWin->X2 - WCurrentWin->X1) / 2 - half
+                                 : WScreenCols / 2 - half;
+  // A text as wide as the window starts at its first column rather than left of it.
+  VCRTGotoXY(static_cast<uint8_t>(std::max(column, 1)), VCRTWhereY());
+  TextWrite(StdOutput(), t.view());
+}
+
+void WWriteCenteredLn(const PString& text) {
+  WWriteCentered(text);
+  TextWriteLn(StdOutput(), "");
+}
