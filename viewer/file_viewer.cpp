@@ -21,6 +21,7 @@ namespace {
 constexpr int kTabStop = 8;
 constexpr uint8_t kF5 = 63;
 constexpr uint16_t kViewColumns = 74;
+constexpr uint16_t kReadBufferSize = 16384;
 
 // A line as it is shown: tabs become blanks up to the next multiple of 8 columns; every
 // other byte stays (control characters show as their code page 437 glyphs).
@@ -54,6 +55,10 @@ void FileViewer(const PString& fileName, const PString& windowName) {
   const PString name = TrimText(fileName, 0, ' ');
   TextFile file;
   TextAssign(file, name.view());
+  // A larger read buffer than the run time's 128 bytes: the whole file is read at once.
+  uint8_t readBuffer[kReadBufferSize];
+  file.bufPtr = readBuffer;
+  file.bufSize = sizeof readBuffer;
   if (TextReset(file) != 0) return;
 
   void* block = GetMem(kViewerBufferSize);
