@@ -56,6 +56,7 @@ struct TField {
     while (pos > 1 && Typed(pos)) --pos;
     if (pos != 1 && pos != max) ++pos;
   }
+  // Always at least one cell forward, so that a cursor on the gap between two words moves on.
   void WordRight() {
     if (pos == max) return;
     do ++pos;
@@ -125,7 +126,7 @@ TOutcome HandleKey(TField& f, uint8_t key) {
     case kCtrlB:
       return TOutcome::Go;
     case kEnter:
-      return EndWith(kEnter, WLastScan);
+      return EndWith(kEnter, 0);
     case kTab:
       return EndWith(kTab, 255);
     case kEsc:
