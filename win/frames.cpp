@@ -75,15 +75,23 @@ PString Repeat(uint8_t ch, int count) {
 
 PString Ch(uint8_t c) { return PString::Char(c); }
 
+// Writes an edge text on the screen, cut so that it ends at column right at the latest: no
+// part of a frame is drawn beyond its window, whose back store holds only the window's cells.
+void Edge(int x, int y, int right, uint8_t fore, uint8_t back, PString text) {
+  if (x > right) return;
+  if (text.Length() > right - x + 1) text.SetLength(right - x + 1);
+  WWriteScreenAt(static_cast<int16_t>(x), static_cast<int16_t>(y), fore, back, text);
+}
+
 // The left and right sides and the bottom row, common to every look that draws a frame.
 void DrawSidesAndBottom(const TFrameStyle& st, int x1, int y1, int x2, int y2, uint8_t fore,
                         uint8_t back) {
   int w = x2 - x1 + 1;
   for (int row = y1 + 1; row <= y2 - 1; ++row) {
-    WWriteScreenAt(x1, row, fore, back, Ch(st.Chars[kFrameLeft - 1]));
-    WWriteScreenAt(x2, row, fore, back, Ch(st.Chars[kFrameRight - 1]));
+    Edge(x1, row, x2, fore, back, Ch(st.Chars[kFrameLeft - 1]));
+    Edge(x2, row, x2, fore, back, Ch(st.Chars[kFrameRight - 1]));
   }
-  WWriteScreenAt(x1, y2, fore, back,
+  Edge(x1, y2, x2, fore, back,
                  Ch(st.Chars[kFrameBottomLeft - 1]) + Repeat(st.Chars[kFrameBottom - 1], w - 2) +
                      Ch(st.Chars[kFrameBottomRight - 1]));
 }
@@ -99,17 +107,17 @@ void DrawLookZeroTop(const TFrameStyle& st, int x1, int y1, int x2, const TTitle
   framed.SetLength(std::min(framed.Length(), 80));
   switch (t.Placement) {
     case 0:
-      WWriteScreenAt(x1 + 1, y1, fore, back, Repeat(edge, w - 2));
+      Edge(x1 + 1, y1, x2, fore, back, Repeat(edge, w - 2));
       break;
     case 1:
-      WWriteScreenAt(x1 + 1, y1, fore, back,
+      Edge(x1 + 1, y1, x2, fore, back,
                      Ch(edge) + framed + Ch(edge) + Repeat(edge, w - len - 5));
       break;
     case 2: {
       int n = std::max(0, (x2 - x1) / 2 - (len + 4) / 2);
-      WWriteScreenAt(x1 + 1, y1, fore, back, Repeat(edge, n));
-      WWriteScreenAt(x1 + 1 + n, y1, fore, back, framed);
-      WWriteScreenAt(x1 + 1 + n + framed.Length(), y1, fore, back,
+      Edge(x1 + 1, y1, x2, fore, back, Repeat(edge, n));
+      Edge(x1 + 1 + n, y1, x2, fore, back, framed);
+      Edge(x1 + 1 + n + framed.Length(), y1, x2, fore, back,
                      Repeat(edge, (x2 - x1 - 1) - n - (len + 2)));
       break;
     }
@@ -178,24 +186,30 @@ void WDrawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t textFore
   const TFrameStyle& st = WFrameStyle(style);
   TTitlePlacement t = WSplitTitle(title);
   int w = x2 - x1 + 1;
+  // A longer title would run over the cells right of the window, which its back store does
+  // not hold and its disposal would leave behind: it is cut to the room the look gives it.
+  const int room = LOOK == 0 ? (t.Placement == 2 ? w - 4 : w - 5)
+                   : LOOK == 1 ? w - GadgetWidth() - 1
+                               : w - 4;
+  if (t.Title.Length() > room) t.Title.SetLength(room);
   int len = t.Title.Length();
   switch (LOOK) {
     case 0:
-      WWriteScreenAt(x1, y1, frameFore, frameBack, Ch(st.Chars[kFrameTopLeft - 1]));
+      Edge(x1, y1, x2, frameFore, frameBack, Ch(st.Chars[kFrameTopLeft - 1]));
       DrawLookZeroTop(st, x1, y1, x2, t, frameFore, frameBack);
-      WWriteScreenAt(x2, y1, frameFore, frameBack, Ch(st.Chars[kFrameTopRight - 1]));
+      Edge(x2, y1, x2, frameFore, frameBack, Ch(st.Chars[kFrameTopRight - 1]));
       DrawSidesAndBottom(st, x1, y1, x2, y2, frameFore, frameBack);
       break;
     case 1: {
       int g = GadgetWidth();
-      WWriteScreenAt(x1, y1, 15, 15, WWidgetFontOn ? PString("\xFD\xFC") : PString(" - "));
-      WWriteScreenAt(x1 + g, y1, frameFore, frameBack,
+      Edge(x1, y1, x2, 15, 15, WWidgetFontOn ? PString("\xFD\xFC") : PString(" - "));
+      Edge(x1 + g, y1, x2, frameFore, frameBack,
                      " " + t.Title + Repeat(' ', w - g - 1 - len));
       DrawSidesAndBottom(st, x1, y1, x2, y2, textFore, textBack);
       break;
     }
     default:
-      WWriteScreenAt(x1, y1, frameFore, frameBack, " " + t.Title + Repeat(' ', w - 4 - len) + "   ");
+      Edge(x1, y1, x2, frameFore, frameBack, " " + t.Title + Repeat(' ', w - 4 - len) + "   ");
       DrawSidesAndBottom(st, x1, y1, x2, y2, textFore, textBack);
       break;
   }

@@ -76,10 +76,13 @@ void WShowShadow(TWin* win) {
     saved = VCRTGetAttrAt(x, y);
     VCRTSetAttrAt(x, y, IsShadeOrBlock(VCRTGetCharAt(x, y)) ? 0x00 : 0x08);
   });
+  win->ShadowShown = true;
   WMouseShow();
 }
 
 void WHideShadow(TWin* win) {
+  if (!win->ShadowShown) return;
+  win->ShadowShown = false;
   WMouseHide();
   ForEachShadowCell(win, [](int col, int row, uint8_t& saved) {
     VCRTSetAttrAt(static_cast<uint8_t>(col), static_cast<uint8_t>(row), saved);
@@ -107,6 +110,7 @@ void WNewEx(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t textFore, ui
   win->FrameFore = frameFore;
   win->FrameBack = frameBack;
   win->Shadow = flags & kWinShadow;
+  win->ShadowShown = false;
   win->LockShadow = flags & kWinLockShadow;
   win->Style = style;
   win->Handler = handler;

@@ -30,6 +30,7 @@ struct TWin {
   uint8_t ShadowRight2[kShadowRightRows + 1];
   uint8_t Attr;                   // console attribute, saved at creation and when left
   bool Shadow;
+  bool ShadowShown;               // the shadow is on screen: ShadowBottom.. hold what it covers
   bool LockShadow;
   uint16_t Style;                 // frame style
   TWinHandler Handler;
@@ -62,6 +63,8 @@ void WDispose(const PString80& name);// removes it and puts back what lay under 
 
 void WSetViewport(TWin* win);        // console window := the window's interior
 void WShowShadow(TWin* win);
+// Puts back the attributes under a shown shadow; nothing when the shadow is not shown, since
+// the saved attributes are then those of whatever lay there when it was last shown.
 void WHideShadow(TWin* win);
 
 void WSetFore(uint8_t colour);

@@ -4,13 +4,15 @@
 // every key-waiting test and every wait for the mouse buttons gives.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "devices/tasks.h"
-#include "term/headless.h"
 #include "pc/mouse.h"
+#include "term/headless.h"
 #include "win/options.h"
 #include "win/screen.h"
+#include "win/windows.h"
 #include "win_windows/screen_fixture.h"
 
 class PickTest : public ScreenTest {
@@ -45,6 +47,12 @@ class PickTest : public ScreenTest {
     for (int i = 0; i < turns; ++i) steps_.push_back([] {});
   }
   static void Do(std::function<void()> f) { steps_.push_back(std::move(f)); }
+  // A look at the screen once the widget has handled the steps before: reading a key and
+  // its scan code takes several turns of the tasks.
+  static void Check(std::function<void()> f) {
+    Idle(12);
+    Do(std::move(f));
+  }
   static bool ScriptDone() { return next_ >= steps_.size(); }
 
   static constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kUp = 0x4800, kDown = 0x5000,
@@ -69,4 +77,32 @@ class PickTest : public ScreenTest {
   static inline std::vector<std::function<void()>> steps_;
   static inline size_t next_ = 0;
   static inline int spare_ = 0;
+};
+
+// A pick list's window: its interior starts at screen (6, 4) and the list at its cell (2, 2),
+// so row r of the list is screen row 4 + r, from column 7.
+class ListTest : public PickTest {
+ protected:
+  void SetUp() override {
+    PickTest::SetUp();
+    WNew(5, 3, 70, 24, 1, 3, 11, 1, "Menu");
+    VCRTGotoXY(2, 2);
+  }
+  static int RowOf(int r) { return 4 + r; }
+  static constexpr int kX = 7;
+  static constexpr uint8_t kNormal = 0x31, kBar = 0x70;
+
+  void Items(std::vector<std::string> texts) {
+    count_ = static_cast<int16_t>(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) slots_[i] = PString80(texts[i]);
+  }
+  // "Item 1" .. "Item n".
+  void Numbered(int n) {
+    std::vector<std::string> texts;
+    for (int i = 1; i <= n; ++i) texts.push_back("Item " + std::to_string(i));
+    Items(texts);
+  }
+
+  PString80 slots_[40];
+  int16_t count_ = 0;
 };

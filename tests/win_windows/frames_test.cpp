@@ -111,11 +111,11 @@ TEST_F(FrameTest, TitlePlacementPrefix) {
   WDrawDesktop(" ", 7, 0);
   WDrawFrame(10, 5, 29, 9, 7, 0, 7, 0, "[5]Menu", 2);
   EXPECT_EQ(Text(5, 10, 29), "\xC9" + Rep(' ', 18) + "\xBB");
-  // A title longer than the edge starts right after the corner (no negative offset) and runs
-  // on past the right corner, which is drawn after it.
+  // A title longer than the edge starts right after the corner (no negative offset) and is
+  // cut to what fits between the corners.
   WDrawDesktop(" ", 7, 0);
   WDrawFrame(10, 5, 19, 9, 7, 0, 7, 0, "[2]LongerTitle", 2);
-  EXPECT_EQ(Text(5, 10, 24), "\xC9[LongerT\xBBtle] ");
+  EXPECT_EQ(Text(5, 10, 24), "\xC9[Longer]\xBB     ");
 }
 
 TEST_F(FrameTest, HelpTitleCentredInLookZero) {

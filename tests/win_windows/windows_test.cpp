@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "screen_fixture.h"
+#include "win/frames.h"
 #include "win/windows.h"
 
 namespace {
@@ -313,4 +315,48 @@ TEST_F(WindowTest, FatalStopsWhenTheHeapRunsOut) {
         WNew(10, 5, 30, 15, 7, 0, 7, 0, "A");
       },
       testing::ExitedWithCode(1), "\\[WRegionStoreAlloc: Couldnt VMemAlloc store *\\]");
+}
+
+TEST_F(WindowTest, TitleLongerThanTheWindowStaysInsideIt) {
+  WDrawDesktop("\xB1", 0, 1);
+  const std::vector<uint8_t> before = Snapshot();
+  const char* title = "A title far longer than the window";
+  for (uint8_t look : {0, 1, 2}) {
+    for (const char* prefix : {"", "[2]"}) {
+      SCOPED_TRACE(std::to_string(look) + prefix);
+      LOOK = look;
+      const std::string name = std::string(prefix) + title;
+      WNew(10, 5, 21, 9, 7, 0, 7, 0, name);
+      EXPECT_EQ(Text(5, 22, 60), Rep('\xB1', 39));  // nothing right of the window
+      if (look == 0) EXPECT_EQ(Char(21, 5), WFrameChar(BORDER, kFrameTopRight));
+      EXPECT_NE(Text(5, 10, 21).find("A title"), std::string::npos);
+      WDispose(name);
+      EXPECT_TRUE(Snapshot() == before);
+      // Frames too narrow for the brackets or the gadget with any title.
+      for (int width = 3; width <= 5; ++width) {
+        SCOPED_TRACE(width);
+        WNew(10, 5, static_cast<int16_t>(9 + width), 9, 7, 0, 7, 0, std::string(prefix) + "T");
+        EXPECT_EQ(Char(10 + width, 5), 0xB1);
+        EXPECT_EQ(Char(10 + width, 9), 0xB1);
+        WDispose(std::string(prefix) + "T");
+        EXPECT_TRUE(Snapshot() == before);
+      }
+    }
+  }
+}
+
+TEST_F(WindowTest, DisposeRestoresOnlyAShadowThatIsShown) {
+  WDrawDesktop("\xB1", 0, 1);
+  const std::vector<uint8_t> before = Snapshot();
+  SHADOW = true;
+  WNew(10, 5, 30, 10, 7, 0, 7, 0, "A");
+  WNew(20, 8, 50, 15, 14, 4, 15, 4, "B");  // over A's bottom and right shadow
+  // A's shadow is shown again over B's cells, and hidden again when B is selected.
+  WSelect("A");
+  WSelect("B");
+  WDispose("B");
+  WDispose("A");
+  EXPECT_EQ(Attr(25, 11), 0x10);  // under A's bottom shadow, inside B's rectangle
+  EXPECT_EQ(Attr(31, 9), 0x10);   // under A's right shadow, inside B's rectangle
+  EXPECT_TRUE(Snapshot() == before);
 }
