@@ -25,7 +25,8 @@ python3 - "$B/test-programs/view_file" "$T/f800.txt" "$RUNS" <<'PY'
 import os, statistics, subprocess, sys, time
 
 viewer, path, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-tmux = ["tmux", "-L", f"zolbench-{os.getpid()}", "-f", "/dev/null"]
+# The server's socket lives in the file's directory, which goes at the end.
+tmux = ["tmux", "-S", os.path.join(os.path.dirname(path), "tmux"), "-f", "/dev/null"]
 
 def screen():
     out = subprocess.run(tmux + ["capture-pane", "-p"], capture_output=True, text=True).stdout

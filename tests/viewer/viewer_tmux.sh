@@ -8,17 +8,20 @@ P="$ZOL_BUILD_DIR/test-programs/view_file"
 T=$(mktemp -d)
 S=()
 n=0
+# A server for each run of the viewer, on a socket of its own in T (a server being killed can
+# still hold its socket), which goes with T at the end.
 cleanup() {
-  for i in $(seq 0 "$n"); do tmux -L "zolview-$$-$i" kill-server 2>/dev/null || true; done
+  for s in "$T"/tmux-*; do tmux -S "$s" kill-server 2>/dev/null || true; done
   rm -rf "$T"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; "${S[@]}" capture-pane -p >&2 || true; exit 1; }
 
-# Starts the viewer on a file in a fresh 80x25 pane (extra words go before the program).
+# Starts the viewer on a file in a fresh 80x25 pane, with the stand-in spooler on PATH.
 start() {
   n=$((n + 1))
-  S=(tmux -L "zolview-$$-$n" -f /dev/null)
+  ((n > 1)) && { "${S[@]}" kill-server 2>/dev/null || true; }
+  S=(tmux -S "$T/tmux-$n" -f /dev/null)
   "${S[@]}" new-session -d -x 80 -y 25 -c "$T" \
     "env LANG=C.UTF-8 ZOLPC_COLORS=24bit PATH='$T/bin:$PATH' $P $1; echo rc=\$?; sleep 60"
   wait_for "<ESC> exits"
