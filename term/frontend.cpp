@@ -36,11 +36,13 @@ bool quiet = false;             // the last poll found nothing new: the next one
 uint16_t headAtPoll = 0;        // the keyboard buffer head after the last poll
 uint32_t sleepRemainder = 0;    // headless: milliseconds not yet a hundredth on the clock
 std::vector<TermEvent> events;
+int quietPolls = 0;             // polls in a row that found nothing new and no key taken
 
 constexpr int kIdleSleepMs = 20;
 // A click from the terminal stays down this long for the program (see MouseState).
 constexpr int16_t kClickHoldMs = 50;
 constexpr long kHeadlessIdleSleepNs = 1000000;
+constexpr int kQuickPolls = 16;
 constexpr uint16_t kKeyboardHead = 0x1A, kKeyboardTail = 0x1C;
 constexpr int kScreenCols = 80, kScreenRows = 25;  // the emulated screen at power-on
 
@@ -125,10 +127,14 @@ void Idle() {
     return;
   }
   if (TermModeTakeRedraw()) Resized();
-  // Polled again after finding nothing new, and no key taken since: wait for input a little
-  // (the idle rule), or until a waiting ESC has to be decided. A program that takes keys is
-  // not idle, and type-ahead goes at its own pace.
-  if (quiet && BiosRawWord(kKeyboardHead) == headAtPoll) {
+  // Polled again and again after finding nothing new, and no key taken since: wait for input
+  // a little (the idle rule), or until a waiting ESC has to be decided. A program that takes
+  // keys is not idle, and type-ahead goes at its own pace. The first polls after an event do
+  // not sleep: a widget polls the mouse and the key-waiting test a few times on its way to
+  // reading a key and its scan code, and a sleep there would delay every key it answers.
+  const bool taken = BiosRawWord(kKeyboardHead) != headAtPoll;
+  quietPolls = quiet && !taken ? quietPolls + 1 : 0;
+  if (quietPolls > kQuickPolls) {
     int wait = kIdleSleepMs;
     const int esc = TermInputWaitMs(NowMs());
     if (esc >= 0 && esc < wait) wait = esc;

@@ -30,19 +30,19 @@ const TScrollBarStyle& StyleOf(const TScrollBarStyle* table, int index) {
   return table[index >= 1 && index <= kScrollStyleCount ? index : 0];
 }
 
-// The integer nearest to x, halves away from zero; kept well inside 64 bits so that absurd
-// positions cannot overflow (every result is clamped to the bar afterwards).
-int64_t Nearest(double x) {
-  if (std::isnan(x)) return 0;
-  return std::llround(std::clamp(x, -1e15, 1e15));
-}
-
 void Write(int col, int row, uint16_t fore, uint16_t back, const PString& s) {
   WWriteAt(static_cast<int16_t>(col), static_cast<int16_t>(row), static_cast<uint8_t>(fore),
            static_cast<uint8_t>(back), s);
 }
 
 }  // namespace
+
+// Kept well inside 64 bits so that absurd positions cannot overflow (every result is clamped
+// to the bar afterwards).
+int64_t Nearest(double x) {
+  if (std::isnan(x)) return 0;
+  return std::llround(std::clamp(x, -1e15, 1e15));
+}
 
 void WDefineVScrollBar(uint16_t index, uint16_t width, const PString& startArrow,
                        const PString& track, const PString& thumb, const PString& endArrow,

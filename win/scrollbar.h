@@ -55,6 +55,8 @@ void WDrawScrollBar(TScrollBar* bar);
 // Sizes and places the thumb for position pos of total (nil does nothing).
 void WSetScrollBar(TScrollBar* bar, int32_t pos, int32_t total);
 void WFreeScrollBar(TScrollBar* bar);
+// The integer nearest to x, halves away from zero (the arithmetic of thumbs and bar clicks).
+int64_t Nearest(double x);
 
 // The bars of a named window (nil when it has none); a missing window is a fatal stop.
 TScrollBar* WGetWinVScrollBar(const PString80& name);

@@ -1,0 +1,379 @@
+// The file viewer and its print dialog over files written for each test: loading, the
+// window, the name checks, the overwrite question, the printout byte for byte, devices
+// (a printer device file, the spooler, the console), and the error alert with its retry.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dos/heap.h"
+#include "dos/textfile.h"
+#include "viewer/file_viewer.h"
+#include "viewer/print_dialog.h"
+#include "devices/in_chain.h"
+#include "devices/tasks.h"
+#include "pc/memory.h"
+#include "term/headless.h"
+#include "win_windows/screen_fixture.h"
+#include "win/info_lines.h"
+#include "win/windows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A script of steps run at the turns of the periodic tasks, which every poll of the widgets
+// gives. A key is typed only once the keyboard is empty and a check waits until the program
+// has polled a few times since, so that the dialog's key flushes never meet a key typed for
+// later; other steps wait for a text to appear on the screen or to leave it.
+class ViewerTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    script_.clear();
+    next_ = 0;
+    spare_ = 0;
+    quiet_ = 0;
+    VTaskAdd(Step, -1, 1, "script");
+    home_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("zolview-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    const char* path = std::getenv("PATH");
+    path_ = path ? path : "";
+  }
+  void TearDown() override {
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+    setenv("PATH", path_.c_str(), 1);
+    unsetenv("ZOLPC_LPT1");
+  }
+
+  static constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kDown = 0x5000, kPgDn = 0x5100,
+                            kF5 = 0x3F00, kCtrlY = 0x1519;
+
+  static void Type(uint16_t key) {
+    script_.push_back({[] { return quiet_ >= 1; }, [key] { HeadlessTypeKey(key); }});
+  }
+  static void TypeText(const std::string& text) {
+    for (char c : text) Type(static_cast<uint8_t>(c));
+  }
+  static void Do(std::function<void()> check) {
+    script_.push_back({[] { return quiet_ >= 3; }, std::move(check)});
+  }
+  static void WaitFor(const std::string& text) {
+    script_.push_back({[text] { return ScreenHas(text); }, [] {}});
+  }
+  static void WaitGone(const std::string& text) {
+    script_.push_back({[text] { return !ScreenHas(text); }, [] {}});
+  }
+  static bool ScriptDone() { return next_ >= script_.size(); }
+
+  static void Write(const std::string& name, const std::string& content) {
+    std::ofstream(name, std::ios::binary) << content;
+  }
+  static std::string Read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // A file of n lines "Line 1" .. "Line n" with DOS line ends, and what printing it gives.
+  static void WriteLines(const std::string& name, int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += "Line " + std::to_string(i) + "\r\n";
+    Write(name, s);
+  }
+  static std::string Printout(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) {
+      s += "Line " + std::to_string(i) + "\r\n";
+      if (i % 55 == 0) s += "\f\r\n";
+    }
+    return s + "\f";
+  }
+  static std::string Screen() {
+    std::string s;
+    for (int row = 1; row <= 25; ++row) s += Text(row, 1, 80) + "\n";
+    return s;
+  }
+  static bool ScreenHas(const std::string& text) { return Screen().find(text) != std::string::npos; }
+
+  // Types a name over the entry of the dialog and presses Enter.
+  static void EnterName(const std::string& name) {
+    WaitFor("Enter File or Printer to print to below");
+    Type(kCtrlY);
+    TypeText(name);
+    Type(kEnter);
+  }
+  // Answers the alert that shows the text.
+  static void Answer(const std::string& shown, uint16_t key = kEnter) {
+    WaitFor(shown);
+    Type(key);
+    WaitGone(shown);
+  }
+  // Views the file, prints it with F5 under the rest of the script, and ends with ESC.
+  static void ViewAndPrint(const std::string& file, const std::function<void()>& dialog) {
+    Type(kF5);
+    dialog();
+    Type(kEsc);
+    FileViewer(PString(file), "");
+    EXPECT_TRUE(ScriptDone()) << Screen();
+  }
+
+ private:
+  struct TStep {
+    std::function<bool()> ready;
+    std::function<void()> action;
+  };
+  static bool KeyboardEmpty() {
+    const uint8_t* head = RealPtr(0x40, 0x1A);
+    const uint8_t* tail = RealPtr(0x40, 0x1C);
+    return head[0] == tail[0] && head[1] == tail[1] && VInPending.Empty();
+  }
+  // A widget still waiting long after the script ended (or for a step that never becomes
+  // ready) gets ESC, so that a fault shows as a failed test rather than a hang.
+  static void Step(uint16_t event, int32_t*) {
+    if (event != 2) return;
+    quiet_ = KeyboardEmpty() ? quiet_ + 1 : 0;
+    if (next_ < script_.size() && script_[next_].ready()) {
+      spare_ = 0;
+      quiet_ = 0;
+      script_[next_++].action();
+    } else if (++spare_ == 200000) {
+      ADD_FAILURE() << "the program was still waiting at step " << next_ << " of "
+                    << script_.size() << "\n" << Screen();
+      next_ = script_.size();
+      HeadlessTypeKey(kEsc);
+      spare_ = 0;
+    }
+  }
+  static inline std::vector<TStep> script_;
+  static inline size_t next_ = 0;
+  static inline int spare_ = 0;
+  static inline int quiet_ = 0;
+
+ protected:
+  fs::path home_, dir_;
+  std::string path_;
+};
+
+TEST(PrintNames, ValidFileNames) {
+  struct Case { const char* name; bool valid; } cases[] = {
+      {"README.TXT", true},         {"ABCDEFGH.TXT", true},  {"LPT1:", true},
+      {"con", true},                {"C:\\A\\B.C", true},    {"ABCDEFGHIJKL.TXT", false},
+      {"ABCDEFGHIJKL", false},      {"FILE.TEXT", false},    {"ABCDEFGHI", false},
+      {"C:\\LONGDIRECTORYNAME\\A.TXT", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsValidFileName(c.name), c.valid) << c.name;
+}
+
+TEST(PrintNames, SpinnerTurns) {
+  const std::string bar = "\xB3/\xC4\\";
+  std::string seen;
+  for (int i = 0; i < 9; ++i) seen += static_cast<char>(NextSpinnerChar());
+  const size_t start = bar.find(seen[0]);
+  ASSERT_NE(start, std::string::npos);
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], bar[(start + i) % 4]) << i;
+}
+
+TEST_F(ViewerTest, LoadsLinesAsTheyAreShown) {
+  std::vector<PString80> slots(kViewerMaxLines);
+  const TMenuItems items(slots.data(), kViewerMaxLines);
+  auto load = [&](const std::string& content) {
+    Write("in.txt", content);
+    TextFile f;
+    TextAssign(f, "in.txt");
+    EXPECT_EQ(TextReset(f), 0);
+    int n = ViewerLoadLines(f, items);
+    TextClose(f);
+    return n;
+  };
+  EXPECT_EQ(load("dos\r\nlinux\nlast"), 3);
+  EXPECT_EQ(slots[0].str(), "dos");
+  EXPECT_EQ(slots[1].str(), "linux");
+  EXPECT_EQ(slots[2].str(), "last");
+  EXPECT_EQ(load("a\tb\t\tc\n12345678\tx\n\x01\x1b\x7f\n"), 3);
+  EXPECT_EQ(slots[0].str(), "a       b               c");
+  EXPECT_EQ(slots[1].str(), "12345678        x");
+  EXPECT_EQ(slots[2].str(), "\x01\x1b\x7f");  // shown as their glyphs
+  EXPECT_EQ(load(std::string(300, 'x') + "\n" + std::string(78, ' ') + "\tend\n"), 2);
+  EXPECT_EQ(slots[0].str(), std::string(80, 'x'));
+  EXPECT_EQ(slots[1].str(), std::string(80, ' '));
+  EXPECT_EQ(load("text\r\n\x1a" "after the end"), 1);
+  EXPECT_EQ(load(""), 1);
+  EXPECT_EQ(slots[0].str(), "");
+  std::string many;
+  for (int i = 1; i <= 900; ++i) many += std::to_string(i) + "\n";
+  EXPECT_EQ(load(many), 800);
+  EXPECT_EQ(slots[799].str(), "800");
+}
+
+TEST_F(ViewerTest, MissingFileShowsNothing) {
+  const uint32_t before = MemAvail();
+  const std::string screen = Text(3, 1, 80);
+  FileViewer("  NOSUCH.TXT", "");
+  EXPECT_EQ(WTopWin, nullptr);
+  EXPECT_EQ(Text(3, 1, 80), screen);
+  EXPECT_EQ(MemAvail(), before);
+}
+
+TEST_F(ViewerTest, WindowForTheFileAndWhatItLeaves) {
+  // Bottom row: 22 for 30 lines (25 rows), 13 for 10 lines, 5 for one line (one text row).
+  struct Case { int lines, bottom; } cases[] = {{30, 22}, {10, 13}, {1, 5}};
+  for (const Case& c : cases) {
+    WriteLines("notes.txt", c.lines);
+    const uint32_t before = MemAvail();
+    Do([&] {
+      ASSERT_NE(WCurrentWin, nullptr);
+      EXPECT_EQ(WCurrentWin->Name.str(), "notes.txt");
+      EXPECT_EQ(WCurrentWin->Y1, 3);
+      EXPECT_EQ(WCurrentWin->Y2, c.bottom);
+      EXPECT_EQ(WCurrentWin->X1, 2);
+      EXPECT_EQ(WCurrentWin->X2, 78);
+      EXPECT_EQ(Text(4, 3, 8), "Line 1");
+      EXPECT_TRUE(ScreenHas("Arrow keys move, <F5> Prints, <ESC> exits"));
+      EXPECT_LE(MemAvail() + kViewerBufferSize, before);  // the line buffer is taken
+    });
+    Type(kEsc);
+    FileViewer("   notes.txt", "");  // leading blanks are dropped
+    EXPECT_TRUE(ScriptDone());
+    EXPECT_EQ(WTopWin, nullptr);
+    EXPECT_EQ(MemAvail(), before);
+    EXPECT_FALSE(ScreenHas("Arrow keys"));
+  }
+}
+
+TEST_F(ViewerTest, ScrollsAndKeepsItsPlaceAcrossPrinting) {
+  WriteLines("long.txt", 100);
+  Type(kPgDn);
+  Type(kDown);
+  Do([] { EXPECT_EQ(Text(4, 3, 9), "Line 20"); });
+  Type(kF5);
+  WaitFor("Enter File or Printer to print to below");
+  Type(kEsc);  // ESC in the entry ends the dialog without printing
+  Do([] {
+    EXPECT_EQ(WCurrentWin->Name.str(), "Shown as");
+    EXPECT_EQ(Text(4, 3, 9), "Line 20");
+  });
+  Type(kEsc);
+  setenv("ZOLPC_LPT1", (dir_ / "printer.out").c_str(), 1);
+  FileViewer("long.txt", "Shown as");
+  EXPECT_TRUE(ScriptDone());
+  EXPECT_FALSE(fs::exists(dir_ / "printer.out"));
+}
+
+TEST_F(ViewerTest, PrintsToAFileWithPageBreaks) {
+  WriteLines("big.txt", 120);
+  ViewAndPrint("big.txt", [] {
+    EnterName("OUT.TXT");
+    WaitFor("Printed Successfully");
+    Do([] { EXPECT_EQ(WCurrentWin->Name.str(), "[0]iDIALOG_big.txt"); });  // the window name
+    Type(kEnter);
+  });
+  EXPECT_EQ(Read("OUT.TXT"), Printout(120));
+}
+
+TEST_F(ViewerTest, ExistingFileOverwriteAppendOrCancel) {
+  WriteLines("two.txt", 2);
+  struct Case { uint16_t key; std::string result; bool printed; } cases[] = {
+      {'O', Printout(2), true},
+      {'A', "old\r\n" + Printout(2), true},  // before the final Ctrl-Z
+      {'C', "old\r\n\x1a", false},
+      {kEsc, "old\r\n\x1a", false},  // ESC chooses no button: as Cancel
+  };
+  for (const Case& c : cases) {
+    Write("OLD.TXT", "old\r\n\x1a");
+    ViewAndPrint("two.txt", [&] {
+      EnterName("old.txt");
+      Answer("The file already exists", c.key);
+      if (c.printed) Answer("Printed Successfully");
+    });
+    EXPECT_EQ(Read("OLD.TXT"), c.result) << c.key;
+  }
+}
+
+TEST_F(ViewerTest, RefusedNamesAskAgain) {
+  WriteLines("two.txt", 2);
+  ViewAndPrint("two.txt", [] {
+    EnterName("ABCDEFGHIJKL.TXT");
+    Answer("( ABCDEFGHIJKL.TXT )");
+    EnterName("NAME.TEXT");
+    Answer("is not a valid filename.");
+    EnterName("CoN");
+    Answer("Sorry, you cant print to the screen");
+    // The entry was emptied: ESC ends the dialog with nothing printed.
+    Do([] { EXPECT_EQ(Text(13, 12, 15), std::string(4, '\xFF')); });
+    Type(kEsc);
+  });
+  EXPECT_FALSE(fs::exists("ABCDEFGHIJKL.TXT"));
+  EXPECT_FALSE(fs::exists("NAME.TEXT"));
+}
+
+TEST_F(ViewerTest, ConsoleWithAColonIsWrittenOnTheScreen) {
+  WriteLines("two.txt", 2);
+  ViewAndPrint("two.txt", [] {
+    EnterName("con:");
+    // The teletype shows the lines and the form feed (as its glyph) beside the dialog.
+    Do([] { EXPECT_TRUE(ScreenHas("\f")); });
+    Answer("Printed Successfully");
+  });
+}
+
+TEST_F(ViewerTest, PrinterDeviceNeedsNoQuestion) {
+  WriteLines("two.txt", 2);
+  Write("printer.out", "earlier job\r\n");
+  setenv("ZOLPC_LPT1", (dir_ / "printer.out").c_str(), 1);
+  ViewAndPrint("two.txt", [] {
+    EnterName("LPT1:");
+    Answer("Printed Successfully");
+  });
+  EXPECT_EQ(Read("printer.out"), "earlier job\r\n" + Printout(2));
+}
+
+TEST_F(ViewerTest, ErrorAlertThenTheSameEntryAgain) {
+  WriteLines("two.txt", 2);
+  ViewAndPrint("two.txt", [] {
+    EnterName("NODIR\\X.TXT");
+    Answer("printing to NODIR\\X.TXT.");
+    Do([] { EXPECT_EQ(Text(13, 12, 22), "NODIR\\X.TXT"); });
+    EnterName("C:\\DEV\\FULL");  // a full disk
+    Answer("The file already exists", 'O');
+    Answer("printing to C:\\DEV\\FULL.");
+    EnterName(":");  // a name that is only a colon names nothing
+    Answer("printing to .");
+    EnterName("GOOD.TXT");
+    Answer("Printed Successfully");
+  });
+  EXPECT_EQ(Read("GOOD.TXT"), Printout(2));
+}
+
+TEST_F(ViewerTest, PrinterThroughTheSpooler) {
+  WriteLines("big.txt", 60);
+  fs::create_directories("bin");
+  Write("bin/lp", "#!/bin/sh\nfor a; do last=\"$a\"; done\ncat \"$last\" >> \"" +
+                      (dir_ / "jobs").string() + "\"\necho x >> \"" + (dir_ / "count").string() +
+                      "\"\n");
+  fs::permissions("bin/lp", fs::perms::owner_all);
+  setenv("PATH", ((dir_ / "bin").string() + ":" + path_).c_str(), 1);
+  ViewAndPrint("big.txt", [] {
+    EnterName("LPT1");
+    Answer("Printed Successfully");
+  });
+  EXPECT_EQ(Read("jobs"), Printout(60));
+  EXPECT_EQ(Read("count"), "x\n");  // one job
+
+  // A spooler that refuses the job: the error alert, and nothing reported as printed.
+  Write("bin/lp", "#!/bin/sh\nexit 1\n");
+  ViewAndPrint("big.txt", [] {
+    EnterName("LPT1");
+    Answer("printing to LPT1.");
+    Do([] { EXPECT_FALSE(ScreenHas("Printed Successfully")); });
+    Type(kEsc);
+  });
+}
+
+}  // namespace

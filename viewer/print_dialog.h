@@ -1,0 +1,21 @@
+#pragma once
+// The print dialog of the file viewer: a file or printer name asked for in a small window,
+// then the lines written with page breaks, a turning bar while they go out, and an alert
+// that says how it ended.
+
+#include <cstdint>
+
+#include "util/pstring.h"
+#include "widgets/menu_items.h"
+
+constexpr int kLinesPerPage = 55;
+
+void PrintDialog(const TMenuItems& lines, uint16_t count, const PString80& windowName);
+
+// An 8.3 file part: at most 8 characters before the dot and 3 after it; directories in
+// front and the characters used play no part.
+bool IsValidFileName(const PString& name);
+// Reads and discards every key that is waiting.
+void FlushKeys();
+// The next character of the turning bar: B3, "/", C4, "\" and round again.
+uint8_t NextSpinnerChar();

@@ -1,0 +1,18 @@
+#pragma once
+// The text entry field: one line of a fixed maximum length, edited at the cursor cell of the
+// current window. Cells that hold no typed character are the placeholder 0xFF (a blank in
+// code page 437).
+
+#include <cstdint>
+
+#include "util/pstring.h"
+
+constexpr uint8_t kEditPlaceholder = 0xFF;
+
+// Edits initialText (cut to maxLength, 1..254) in foreground on background and returns the
+// field up to its last typed character (placeholders between typed characters stay), or the
+// single character 27 when the user pressed ESC. In event mode it also ends on the keys that
+// move between the fields of a form and on a mouse button, leaving them in WLastKey,
+// WLastScan and WLastMouse.
+PString WEditLine(uint16_t maxLength, uint8_t foreground, uint8_t background,
+                  const PString& initialText);

@@ -1,0 +1,199 @@
+// The scrolling text view: drawing the visible rectangle, the thumbs, the keys and the clicks
+// on the window's scroll bars.
+#include "widgets/scroll_view.h"
+
+#include <algorithm>
+
+#include "console/console.h"
+#include "devices/in_chain.h"
+#include "util/strings.h"
+#include "widgets/get_key.h"
+#include "win/cursor_mouse.h"
+#include "win/screen.h"
+#include "win/scrollbar.h"
+#include "win/windows.h"
+
+namespace {
+
+enum : uint8_t { kEnter = 13, kEsc = 27 };
+enum : uint8_t {
+  kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
+  kCtrlLeft = 115, kCtrlRight = 116,
+};
+constexpr uint16_t kButtonLeft = 1, kButtonRight = 2;
+constexpr int kMaxShown = 80;  // columns a row is filled to at most
+
+struct TView {
+  const TMenuItems& lines;
+  int count, width, columns, rows;
+  int startX, startY;  // the first cell, in the current window
+  int top, left;
+
+  int LastTop() const { return std::max(count - rows + 1, 1); }
+  int LastLeft() const { return std::max(width - columns + 1, 1); }
+
+  void Draw() const {
+    const int shown = std::min(columns, kMaxShown);
+    for (int i = top; i < top + rows && i <= count; ++i) {
+      PString text = SubText(lines[i], left, columns);
+      while (text.Length() < shown) text += ' ';
+      WWriteAt(static_cast<int16_t>(startX), static_cast<int16_t>(startY + i - top), WCurFore,
+               WCurBack, SubText(text, 1, shown));
+    }
+  }
+};
+
+// The position a thumb shows: the end once the last part is in view, the start at the start,
+// else the middle of what is shown.
+int32_t ThumbPosition(int first, int shown, int total) {
+  if (first + shown >= total) return total;
+  if (first == 1) return 1;
+  return first + shown / 2;
+}
+
+int LongestLine(const TMenuItems& lines, int count) {
+  int longest = 1;
+  for (int i = 1; i <= count; ++i) longest = std::max(longest, lines[i].Length());
+  return longest;
+}
+
+// A left click on the pointer's screen cell (col, row): acts when it is on one of the bars,
+// whose cells are relative to the current window's outer corner.
+void Click(TView& v, const TScrollBar* vBar, const TScrollBar* hBar, int col, int row) {
+  const TWin* win = WCurrentWin;
+  if (!win) return;
+  const int c = col - win->X1, r = row - win->Y1;
+  if (vBar && r >= vBar->Y1 && r <= vBar->Y2 && c >= vBar->X1 &&
+      c < vBar->X1 + std::max(vBar->Track.Length(), 1)) {
+    const int length = vBar->Y2 - vBar->Y1;
+    if (r == vBar->Y1) {
+      if (v.top > 1) --v.top;
+    } else if (r == vBar->Y2) {
+      if (v.top < v.count - v.rows + 1) ++v.top;
+    } else if (r == vBar->Y1 + 1) {
+      v.top = 1;
+    } else if (r == vBar->Y2 - 1) {
+      v.top = v.count - v.rows + 1;
+    } else {
+      const double at = static_cast<double>(row - win->Y1 - v.startY + 1) / length;
+      v.top = static_cast<int>(
+          std::clamp<int64_t>(Nearest(at * v.count - length / 2) + 1, 1, v.LastTop()));
+    }
+    v.top = std::clamp(v.top, 1, v.LastTop());
+  } else if (hBar && r == hBar->Y1 && c >= hBar->X1 && c <= hBar->X2) {
+    const int length = hBar->X2 - hBar->X1;
+    const int firstTrack = hBar->X1 + hBar->StartArrow.Length();
+    const int lastTrack = hBar->X2 - hBar->EndArrow.Length();
+    if (c < firstTrack) {
+      if (v.left > 1) --v.left;
+    } else if (c > lastTrack) {
+      if (v.left < v.width - v.columns + 1) ++v.left;
+    } else if (c == firstTrack) {
+      v.left = 1;
+    } else if (c == lastTrack) {
+      v.left = v.width - v.columns + 1;
+    } else {
+      const double at = static_cast<double>(col - win->X1 - v.startX + 1) / length;
+      v.left = static_cast<int>(
+          std::clamp<int64_t>(Nearest(at * v.width - length / 2) + 1, 1, v.LastLeft()));
+    }
+    v.left = std::clamp(v.left, 1, v.LastLeft());
+  }
+}
+
+void Key(TView& v, uint8_t scan) {
+  switch (scan) {
+    case kUp: if (v.top > 1) --v.top; break;
+    case kDown: if (v.top + v.rows <= v.count) ++v.top; break;
+    case kPgUp: v.top = std::max(v.top - v.rows, 1); break;
+    case kPgDn:
+      v.top += v.rows;
+      if (v.top + v.rows >= v.count) v.top = v.LastTop();
+      break;
+    case kHome: v.top = 1; break;
+    case kEnd: v.top = v.LastTop(); break;
+    case kLeft: if (v.left > 1) --v.left; break;
+    case kRight: if (v.left + v.columns <= v.width) ++v.left; break;
+    case kCtrlLeft: v.left = 1; break;
+    case kCtrlRight: v.left = v.LastLeft(); break;
+    default: break;  // other keys change nothing
+  }
+}
+
+}  // namespace
+
+int16_t WScrollView(uint16_t flags, const TMenuItems& lines, int16_t textWidth, uint16_t count,
+                    uint16_t columns, uint16_t rows, uint16_t& left, uint16_t& top) {
+  const int n = lines.Room > 0 ? std::min<int>(count, lines.Room) : 0;
+  TView v{lines, n, 1, columns, std::min<int>(rows, n), VCRTWhereX(), VCRTWhereY(),
+          std::max<int>(top, 1), std::max<int>(left, 1)};
+  v.width = textWidth == -1 ? LongestLine(lines, n) : std::max<int>(textWidth, 1);
+
+  TScrollBar* vBar = nullptr;
+  TScrollBar* hBar = nullptr;
+  if ((flags & kViewWindowBars) && WCurrentWin) {
+    vBar = WGetWinVScrollBar(WCurrentWin->Name);
+    hBar = WGetWinHScrollBar(WCurrentWin->Name);
+  }
+  // Bars made here are the view's own and are released when it returns.
+  TScrollBar* madeV = nullptr;
+  TScrollBar* madeH = nullptr;
+  const auto x1 = static_cast<int16_t>(v.startX), y1 = static_cast<int16_t>(v.startY);
+  const auto x2 = static_cast<int16_t>(v.startX + v.columns);
+  const auto y2 = static_cast<int16_t>(v.startY + v.rows);
+  if ((flags & kViewVerticalBar) && !vBar) {
+    vBar = madeV = WMakeScrollBar(kScrollVertical, 1, x2, y1, x2, y2);
+    WDrawScrollBar(vBar);
+  }
+  if ((flags & kViewHorizontalBar) && !hBar) {
+    hBar = madeH = WMakeScrollBar(kScrollHorizontal, 1, x1, y2, x2, y2);
+    WDrawScrollBar(hBar);
+  }
+
+  int shownTop = -1, shownLeft = -1;
+  for (;;) {
+    if (v.top != shownTop || v.left != shownLeft) {
+      v.Draw();
+      WSetScrollBar(vBar, ThumbPosition(v.top, v.rows, v.count), v.count);
+      WSetScrollBar(hBar, ThumbPosition(v.left, v.columns, v.width), v.width);
+      shownTop = v.top;
+      shownLeft = v.left;
+    }
+
+    // Poll until a key waits or a mouse button is down.
+    bool keyWaiting = false;
+    for (;;) {
+      if (WMouseOn) {
+        uint16_t buttons = 0, col = 0, row = 0;
+        WMouseRead(buttons, col, row);
+        WLastKey = WLastScan = 0;
+        if (buttons & kButtonRight) {
+          WLastKey = kEsc;
+          break;
+        }
+        if (buttons & kButtonLeft) {
+          Click(v, vBar, hBar, col, row);
+          break;
+        }
+      }
+      if ((keyWaiting = VInKeyPressed())) break;
+    }
+    if (keyWaiting || VInKeyPressed()) {
+      WLastKey = WGetKey();
+      WLastScan = 0;
+      if (WLastKey == 0) {
+        WLastScan = WGetKey();
+        Key(v, WLastScan);
+      }
+    }
+    if (((WLastKey == kEnter || WLastKey == kEsc) && WLastScan == 0) || EVENTS) break;
+  }
+
+  WFreeScrollBar(madeV);
+  WFreeScrollBar(madeH);
+  top = static_cast<uint16_t>(v.top);
+  left = static_cast<uint16_t>(v.left);
+  if (WLastScan == 0 && WLastKey == kEnter) return 1;
+  if (WLastScan == 0 && WLastKey == kEsc) return -1;
+  return 0;
+}
