@@ -1,7 +1,6 @@
 #include "pc/mouse.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 
 #include "pc/bios_services.h"
@@ -22,22 +21,6 @@ void SetRange(uint16_t& lo, uint16_t& hi, uint16_t a, uint16_t b) {
   lo = std::min(a, b);
   hi = std::max(a, b);
   ClampPosition();
-}
-
-int64_t NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// After a read: a latched press is done with once it was held for its time.
-void AfterRead() {
-  if (!mouse.latched) return;
-  const int64_t now = NowMs();
-  if (mouse.heldFromMs == 0) mouse.heldFromMs = now;
-  if (now - mouse.heldFromMs >= mouse.clickHoldMs) {
-    mouse.latched = 0;
-    mouse.heldFromMs = 0;
-  }
 }
 
 }  // namespace
@@ -66,6 +49,8 @@ void MouseReport(int column, int row, uint8_t buttons) {
   mouse.buttons = buttons;
 }
 
+void MouseIdle() { mouse.latched = 0; }
+
 void MouseDriver(Registers& r) {
   if (!mouse.present) return;  // no driver: the vector returns at once
   switch (r.ax) {
@@ -74,7 +59,6 @@ void MouseDriver(Registers& r) {
       mouse.minX = 0, mouse.maxX = 639, mouse.minY = 0, mouse.maxY = 199;
       mouse.x = 320, mouse.y = 100;
       mouse.latched = 0;
-      mouse.heldFromMs = 0;
       r.ax = 0xFFFF;
       r.bx = 2;
       break;
@@ -90,7 +74,7 @@ void MouseDriver(Registers& r) {
       r.bx = mouse.buttons | mouse.latched;
       r.cx = mouse.latched ? std::clamp(mouse.latchX, mouse.minX, mouse.maxX) : mouse.x;
       r.dx = mouse.latched ? std::clamp(mouse.latchY, mouse.minY, mouse.maxY) : mouse.y;
-      AfterRead();
+      if (!mouse.holdClicks) mouse.latched = 0;
       break;
     case 4:
       mouse.x = r.cx;

@@ -16,11 +16,11 @@ struct MouseState {
   uint8_t latched = 0;
   uint16_t latchX = 0, latchY = 0;
   // A terminal sends reports in bursts, a press and its release often together, where a real
-  // button stays down a little: a latched press is then held for this long from its first
-  // read, so that every reader of one poll (the hot spots' input driver and the widget alike)
-  // sees it. 0: reported once.
-  int16_t clickHoldMs = 0;
-  int64_t heldFromMs = 0;  // the first read of the latched press; 0 before it
+  // button stays down a little: with holdClicks, a latched press stays down for every read
+  // until the program has polled a while without news (MouseIdle), so that every reader of
+  // a poll (the hot spots' input driver and the widget alike) sees it. Without, a latched
+  // press is reported once.
+  bool holdClicks = false;
   uint16_t minX = 0, maxX = 639, minY = 0, maxY = 199;
 };
 
@@ -29,3 +29,5 @@ MouseState& Mouse();
 // A report from the terminal: the pointer is on cell (column, row) of the emulated screen,
 // 0-based; buttons as bits. A cell outside the screen moves nothing and presses nothing.
 void MouseReport(int column, int row, uint8_t buttons);
+// The front end: the program has polled a while and nothing new came; a held press goes.
+void MouseIdle();

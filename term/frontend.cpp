@@ -39,8 +39,6 @@ std::vector<TermEvent> events;
 int quietPolls = 0;             // polls in a row that found nothing new and no key taken
 
 constexpr int kIdleSleepMs = 20;
-// A click from the terminal stays down this long for the program (see MouseState).
-constexpr int16_t kClickHoldMs = 50;
 constexpr long kHeadlessIdleSleepNs = 1000000;
 constexpr int kQuickPolls = 16;
 constexpr uint16_t kKeyboardHead = 0x1A, kKeyboardTail = 0x1C;
@@ -135,6 +133,7 @@ void Idle() {
   const bool taken = BiosRawWord(kKeyboardHead) != headAtPoll;
   quietPolls = quiet && !taken ? quietPolls + 1 : 0;
   if (quietPolls > kQuickPolls) {
+    MouseIdle();  // every reader has seen a click by now
     int wait = kIdleSleepMs;
     const int esc = TermInputWaitMs(NowMs());
     if (esc >= 0 && esc < wait) wait = esc;
@@ -244,7 +243,7 @@ void PcStartTerminal() {
   const std::string t = term ? term : "";
   const bool mouse = t != "linux" && t != "dumb" && !t.empty();  // xterm mouse reporting
   Mouse().present = mouse;
-  Mouse().clickHoldMs = kClickHoldMs;
+  Mouse().holdClicks = true;
   TermInputConfig in;
   in.utf8 = LocaleIsUtf8();
   in.escDelayMs = EscDelaySetting();

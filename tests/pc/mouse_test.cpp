@@ -1,8 +1,6 @@
 // The INT 33h driver: reset, show/hide count, position and buttons, ranges.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <utility>
 
 #include "pc/mouse.h"
@@ -104,17 +102,18 @@ TEST(MouseDriver, APressIsReportedOnceEvenWhenReleasedBeforeTheRead) {
 TEST(MouseDriver, ATerminalsClickIsHeldForEveryReaderOfAPoll) {
   FreshMouse(true);
   Int33(0);
-  Mouse().clickHoldMs = 50;
+  Mouse().holdClicks = true;
   MouseReport(10, 5, 1);  // read while down, and released at once after it
   EXPECT_EQ(Int33(3).bx, 1);
   MouseReport(10, 5, 0);
   MouseReport(30, 7, 0);
-  Registers r = Int33(3);  // the widget after the hot spots' driver
-  EXPECT_EQ(r.bx, 1);
-  EXPECT_EQ(r.cx, 80);
-  std::this_thread::sleep_for(std::chrono::milliseconds(80));
-  EXPECT_EQ(Int33(3).bx, 1) << "the last read of the hold";
-  r = Int33(3);
+  for (int reader = 0; reader < 3; ++reader) {
+    Registers r = Int33(3);
+    EXPECT_EQ(r.bx, 1) << reader;
+    EXPECT_EQ(r.cx, 80) << "where the press was";
+  }
+  MouseIdle();  // the program polled a while without news
+  Registers r = Int33(3);
   EXPECT_EQ(r.bx, 0);
   EXPECT_EQ(r.cx, 240);
 }

@@ -328,7 +328,9 @@ TEST_F(WindowTest, TitleLongerThanTheWindowStaysInsideIt) {
       const std::string name = std::string(prefix) + title;
       WNew(10, 5, 21, 9, 7, 0, 7, 0, name);
       EXPECT_EQ(Text(5, 22, 60), Rep('\xB1', 39));  // nothing right of the window
-      if (look == 0) EXPECT_EQ(Char(21, 5), WFrameChar(BORDER, kFrameTopRight));
+      if (look == 0) {
+        EXPECT_EQ(Char(21, 5), WFrameChar(BORDER, kFrameTopRight));
+      }
       EXPECT_NE(Text(5, 10, 21).find("A title"), std::string::npos);
       WDispose(name);
       EXPECT_TRUE(Snapshot() == before);
