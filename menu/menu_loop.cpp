@@ -5,6 +5,7 @@
 #include "menu/handback.h"
 #include "resource/menus.h"
 #include "util/strings.h"
+#include "viewer/file_viewer.h"
 #include "widgets/get_key.h"
 #include "widgets/menu_items.h"
 #include "widgets/pick_lists.h"
@@ -99,6 +100,8 @@ void RunMenuItem(int16_t item) {
   } else if (action == "WAIT") {
     Block->WaitFlag = 1;
     HandBack(handedItem, argument, HomeDir);
+  } else if (action == "VIEW") {
+    FileViewer(argument, "");
   } else if (action == "MENU") {
     // The stack holds five levels: a MENU on the fifth does nothing.
     if (MenuLevel == kMenuLevels) return;

@@ -69,8 +69,9 @@ void FileViewer(const PString& fileName, const PString& windowName) {
   TextClose(file);
 
   WSetStatusLine("Arrow keys move, <F5> Prints, <ESC> exits", 15, 1);
-  // A one-line file still gets one text row (the frame and the bars take four).
-  const int bottom = std::max(std::min<int>(WScreenRows - 3, n + 3), 5);
+  // Every line of a short file fits: the frame and the bars take four rows, so n + 3 would
+  // leave the last line outside (and a one-line file no text row at all).
+  const int bottom = std::min<int>(WScreenRows - 3, n + 4);
   const PString80 title = windowName.Empty() ? PString80(name) : PString80(windowName);
   uint32_t flags = kWinVScrollBar | kWinHScrollBar;
   if (SHADOW) flags |= kWinShadow;

@@ -29,13 +29,14 @@ chmod +x "$T/probe.sh"
   echo 'SECTION_BEGIN "DOS"'
   echo 'SECTION_BEGIN "ENGLISH"'
   echo 'MENU "Main Menu.text"'
-  for i in Probe Waiter Missing Submenu; do echo "\"$i item\""; done
+  for i in Probe Waiter Missing Submenu Viewer; do echo "\"$i item\""; done
   echo 'MENU_END'
   echo 'MENU "Main Menu.info"'
   echo '"RUN PROBE.SH one  two"'
   echo '"WAIT PROBE.SH waited"'
   echo '"RUN NOSUCH.EXE"'
   echo '"MENU Long list"'
+  echo '"VIEW  notes.txt"'
   echo 'MENU_END'
   echo 'MENU "Long list.text"'
   for i in $(seq 1 20); do echo "\"Entry $i\""; done
@@ -141,6 +142,17 @@ click 12 5
 for _ in $(seq 100); do [[ -f $T/probe.out ]] && break; sleep 0.05; done
 [[ -f $T/probe.out ]] || fail "a click twice on an item did not run it"
 waitfor "Probe item"
+
+# VIEW: the file in the viewer's window, named after it; ESC gives the menu back.
+printf 'first line of the notes\n\tindented\n' > "$T/notes.txt"
+keys Down Down Down Down Enter
+waitfor "first line of the notes"
+[[ "$(screen)" == *"notes.txt"* ]] || fail "viewer window name"
+[[ "$(screen)" == *"        indented"* ]] || fail "tab expanded"
+keys Escape
+for _ in $(seq 100); do screen | grep -q "first line of the notes" || break; sleep 0.05; done
+screen | grep -q "first line of the notes" && fail "ESC did not close the viewer"
+waitfor "Viewer item"
 
 # ESC in the main menu: the launcher ends with exit code 0.
 keys Escape

@@ -222,8 +222,9 @@ TEST_F(ViewerTest, MissingFileShowsNothing) {
 }
 
 TEST_F(ViewerTest, WindowForTheFileAndWhatItLeaves) {
-  // Bottom row: 22 for 30 lines (25 rows), 13 for 10 lines, 5 for one line (one text row).
-  struct Case { int lines, bottom; } cases[] = {{30, 22}, {10, 13}, {1, 5}};
+  // Bottom row: 22 for 30 lines (25 rows), 14 for 10 lines and 6 for two, each line on a row
+  // of its own, 5 for one line (one text row).
+  struct Case { int lines, bottom; } cases[] = {{30, 22}, {10, 14}, {2, 6}, {1, 5}};
   for (const Case& c : cases) {
     WriteLines("notes.txt", c.lines);
     const uint32_t before = MemAvail();
@@ -235,6 +236,8 @@ TEST_F(ViewerTest, WindowForTheFileAndWhatItLeaves) {
       EXPECT_EQ(WCurrentWin->X1, 2);
       EXPECT_EQ(WCurrentWin->X2, 78);
       EXPECT_EQ(Text(4, 3, 8), "Line 1");
+      const int last = std::min(c.lines, 18);  // the last row of text shows that line
+      EXPECT_NE(Text(3 + last, 3, 78).find("Line " + std::to_string(last)), std::string::npos);
       EXPECT_TRUE(ScreenHas("Arrow keys move, <F5> Prints, <ESC> exits"));
       EXPECT_LE(MemAvail() + kViewerBufferSize, before);  // the line buffer is taken
     });
