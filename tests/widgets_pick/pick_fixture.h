@@ -54,6 +54,12 @@ class PickTest : public ScreenTest {
     Do(std::move(f));
   }
   static bool ScriptDone() { return next_ >= steps_.size(); }
+  // Forgets the script (a child process that played it is gone with its progress).
+  static void NewScript() {
+    steps_.clear();
+    next_ = 0;
+    spare_ = 0;
+  }
 
   static constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kUp = 0x4800, kDown = 0x5000,
                             kLeft = 0x4B00, kRight = 0x4D00, kPgUp = 0x4900, kPgDn = 0x5100,

@@ -1,0 +1,189 @@
+// The menu loop on the headless PC: the main menu read from a resource file in a temporary
+// directory, keys typed by a script, and what a choice hands back to the launcher's block.
+// A hand-back ends the program, so each one runs in a child; the block is shared with it.
+#include <stdlib.h>
+#include <sys/mman.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "menu/handback.h"
+#include "menu/menu_loop.h"
+#include "resource/index.h"
+#include "widgets_pick/pick_fixture.h"
+
+namespace {
+
+class MenuLoopTest : public PickTest {
+ public:
+  // A menu's name, and its items with their action lines.
+  struct Menu {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> lines;
+  };
+
+ protected:
+  void SetUp() override {
+    PickTest::SetUp();
+    FTInit();
+    char tmpl[] = "/tmp/menuloopXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(root_);
+    void* shared = mmap(nullptr, sizeof(HandoffBlock), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    Block = new (shared) HandoffBlock{};
+    Block->Command = "NOOP";
+    HomeDir = "C:\\HOME";
+    setenv("COMSPEC", "C:\\BIN\\BASH", 1);
+  }
+  void TearDown() override {
+    munmap(Block, sizeof(HandoffBlock));
+    Block = nullptr;
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(root_);
+    PickTest::TearDown();
+  }
+
+  // A resource file with these menus in \DOS\ENGLISH\, loaded and selected as the menu
+  // program does.
+  void Load(const std::vector<Menu>& menus) const {
+    std::string s = "RESOURCE_BEGIN\r\nSECTION_BEGIN \"DOS\"\r\nSECTION_BEGIN \"ENGLISH\"\r\n";
+    for (const Menu& m : menus) {
+      s += "MENU \"" + m.name + ".text\"\r\n";
+      for (const auto& l : m.lines) s += "\"" + l.first + "\"\r\n";
+      s += "MENU_END\r\nMENU \"" + m.name + ".info\"\r\n";
+      for (const auto& l : m.lines) s += "\"" + l.second + "\"\r\n";
+      s += "MENU_END\r\n";
+    }
+    s += "SECTION_END\r\nSECTION_END\r\nRESOURCE_END\r\n";
+    std::ofstream(root_ + "/zoliv.vrf", std::ios::binary) << s;
+    FTLoad("zoliv.vrf", 200);
+    FTSelectDir("\\DOS\\ENGLISH\\");
+  }
+
+  // Runs the menu loop in a child that must hand back (exit code 0), with the script typed
+  // so far; the next one starts afresh.
+  static void HandsBack() {
+    EXPECT_EXIT(
+        {
+          MenuLoop();
+          std::exit(3);  // ESC in the main menu: no hand-back
+        },
+        ::testing::ExitedWithCode(0), "");
+    NewScript();
+  }
+
+  std::string root_;
+  std::filesystem::path old_;
+};
+
+const MenuLoopTest::Menu kMain{"Main Menu",
+                               {{"Editor", "RUN EDIT.EXE  notes.txt"},
+                                {"Lower case", "run tool.exe Arg"},
+                                {"On a drive", "RUN D:\\APPS\\X.EXE"},
+                                {"Waits", "WAIT C:\\BIN\\DF -h"},
+                                {"Shell", "PROMPT ignored words"},
+                                {"Tools", "MENU Tools"}}};
+const MenuLoopTest::Menu kTools{"Tools",
+                                {{"One", "RUN ONE.EXE"},
+                                 {"Two", "RUN TWO.EXE"},
+                                 {"Three", "RUN THREE.EXE"},
+                                 {"Four", "RUN FOUR.EXE"}}};
+
+TEST_F(MenuLoopTest, EachActionHandsBackItsCommandAndItem) {
+  struct Case {
+    int item;
+    const char* command;
+    uint8_t wait;
+  } cases[] = {
+      {1, "C:\\HOME\\EDIT.EXE  notes.txt", 0},  // the home directory in front, blanks kept
+      {2, "C:\\HOME\\tool.exe Arg", 0},          // "run" works; the argument keeps its case
+      {3, "D:\\APPS\\X.EXE", 0},                 // a drive: no home directory
+      {4, "C:\\BIN\\DF -h", 1},
+      {5, "C:\\BIN\\BASH", 0},                   // COMSPEC, the rest of the line ignored
+  };
+  Load({kMain, kTools});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    Block->LastItem = static_cast<uint8_t>(c.item);  // the menu starts on it
+    Block->WaitFlag = 0;
+    Type(kEnter);
+    HandsBack();
+    EXPECT_EQ(Block->Command.str(), c.command);
+    EXPECT_EQ(Block->LastItem, c.item);
+    EXPECT_EQ(Block->WaitFlag, c.wait);
+    EXPECT_EQ(Block->ExecError, 0);
+  }
+}
+
+TEST_F(MenuLoopTest, ASubmenuItemIsTheMainMenusItemNextTime) {
+  Load({kMain, kTools});
+  Block->LastItem = 6;
+  Typed({kEnter, kDown, kDown, kDown, kEnter});
+  HandsBack();
+  EXPECT_EQ(Block->Command.str(), "C:\\HOME\\FOUR.EXE");
+  EXPECT_EQ(Block->LastItem, 4);
+  // Item 4 of the main menu the next time.
+  Type(kEnter);
+  HandsBack();
+  EXPECT_EQ(Block->Command.str(), "C:\\BIN\\DF -h");
+  EXPECT_EQ(Block->WaitFlag, 1);
+}
+
+TEST_F(MenuLoopTest, LastItemBeyondTheMenuStartsOnItemOne) {
+  Load({kMain, kTools});
+  Block->LastItem = 40;
+  Type(kEnter);
+  HandsBack();
+  EXPECT_EQ(Block->Command.str(), "C:\\HOME\\EDIT.EXE  notes.txt");
+}
+
+TEST_F(MenuLoopTest, EscClosesTheSubmenuThenTheMainMenuReturns) {
+  Load({kMain, kTools});
+  Block->LastItem = 6;
+  Typed({kEnter, kEsc});
+  Check([] { EXPECT_EQ(MenuLevel, 1); });
+  Type(kEsc);
+  MenuLoop();
+  EXPECT_EQ(CurItem, -1);
+  EXPECT_EQ(MenuLevel, 1);
+  EXPECT_EQ(WFind("Tools"), nullptr);
+  EXPECT_EQ(Block->Command.str(), "NOOP");
+}
+
+// Decisions of this program: a MENU on the fifth level does nothing, and a menu without
+// items waits for ESC instead of returning at once, again and again.
+TEST_F(MenuLoopTest, TheFifthLevelOpensNoSixthAndAnEmptyMenuWaitsForEsc) {
+  std::vector<Menu> menus{{"Main Menu", {{"Down", "MENU L2"}, {"Empty", "MENU Nothing"}}}};
+  for (int level = 2; level <= 5; ++level) {
+    menus.push_back({"L" + std::to_string(level),
+                     {{"Down", "MENU L" + std::to_string(level + 1)}}});
+  }
+  menus.push_back({"Nothing", {}});
+  Load(menus);
+  Block->LastItem = 1;
+  Typed({kEnter, kEnter, kEnter, kEnter});  // levels 2 to 5
+  Check([] { EXPECT_EQ(MenuLevel, 5); });
+  Type(kEnter);
+  Check([] {
+    EXPECT_EQ(MenuLevel, 5);
+    EXPECT_EQ(WFind("L6"), nullptr);
+  });
+  Typed({kEsc, kEsc, kEsc, kEsc, kDown, kEnter});
+  Idle(200);
+  Check([] {
+    EXPECT_EQ(MenuLevel, 2);
+    EXPECT_EQ(MenuStack[2].name.str(), "Nothing");
+  });
+  Typed({kEsc, kEsc});
+  MenuLoop();
+  EXPECT_EQ(MenuLevel, 1);
+  EXPECT_TRUE(ScriptDone());
+}
+
+}  // namespace
