@@ -11,6 +11,7 @@
 
 #include "menu/handback.h"
 #include "menu/menu_loop.h"
+#include "menu/startup.h"
 #include "resource/index.h"
 #include "widgets_pick/pick_fixture.h"
 
@@ -184,6 +185,67 @@ TEST_F(MenuLoopTest, TheFifthLevelOpensNoSixthAndAnEmptyMenuWaitsForEsc) {
   MenuLoop();
   EXPECT_EQ(MenuLevel, 1);
   EXPECT_TRUE(ScriptDone());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuLoopTest, HandBackPutsTheHomeDirectoryInFrontUnlessADriveIsNamed) {
+  struct Case {
+    const char* command;
+    const char* directory;
+    const char* handed;
+  } cases[] = {
+      {"  X.EXE a  ", " C:\\HOME ", "C:\\HOME\\X.EXE a"},  // blanks trimmed at both ends
+      {"\\X.EXE", "C:\\HOME", "C:\\HOME\\\\X.EXE"},         // a backslash but no drive
+      {"X.EXE", "C:", "C:\\X.EXE"},                          // the root: a backslash between
+      {"D:X.EXE", "C:\\HOME", "D:X.EXE"},
+      {"X.EXE", "", "X.EXE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EXIT(HandBack(7, c.command, c.directory), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Block->Command.str(), c.handed);
+    EXPECT_EQ(Block->LastItem, 7);
+  }
+}
+
+TEST_F(MenuLoopTest, HomeDirectoryFromZolWithoutItsLastBackslash) {
+  for (auto [zol, home] : {std::pair{"C:\\APPS\\", "C:\\APPS"}, {"C:\\", "C:"}, {"C:\\A", "C:\\A"}}) {
+    setenv("ZOL", zol, 1);
+    EXPECT_EQ(FindHomeDir().str(), home);
+  }
+  unsetenv("ZOL");
+  EXPECT_EQ(FindHomeDir().str().substr(1, 2), ":\\") << "the current directory in DOS form";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuLoopTest, SwitchesAreFoundAnywhereInAnyArgumentInAnyCase) {
+  struct Case {
+    std::vector<const char*> args;
+    bool blackWhite, palette;
+  } cases[] = {
+      {{"zolmenu", "4660", "82"}, false, true},
+      {{"zolmenu", "4660", "82", "/M"}, true, true},
+      {{"zolmenu", "4660", "82", "x/monoy"}, true, true},
+      {{"zolmenu", "4660", "82", "/NG"}, false, false},
+      {{"zolmenu", "4660", "82", "/m/ng"}, true, true},  // both in one: only "/m" counts
+  };
+  Load({kMain});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    OpenMenuScreen(static_cast<int>(c.args.size()), const_cast<char**>(c.args.data()));
+    EXPECT_EQ(WBlackWhite, c.blackWhite);
+    // With the palette, a desktop of blanks; without, the medium shade in black on blue.
+    EXPECT_EQ(Char(1, 2), c.palette ? ' ' : 0xB1);
+    EXPECT_EQ(Attr(1, 2), c.palette ? 0x66 : 0x10);
+    EXPECT_EQ(LOOK, 2);
+    WPopScreen();
+  }
 }
 
 }  // namespace
