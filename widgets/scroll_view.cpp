@@ -57,6 +57,21 @@ int LongestLine(const TMenuItems& lines, int count) {
   return longest;
 }
 
+// Where a click on cell `at` of a bar moves the first item shown, `pos` of `total` (the last
+// first item is `lastPos`): its arrows step by one, the track cells next to them go to the
+// start and the end, any other track cell (`along` cells into the bar of `length`) goes to
+// its share of the whole.
+int ClickedPosition(int at, int firstTrack, int lastTrack, int along, int length, int pos,
+                    int total, int lastPos) {
+  int p;
+  if (at < firstTrack) p = pos - 1;
+  else if (at > lastTrack) p = pos + 1;
+  else if (at == firstTrack) p = 1;
+  else if (at == lastTrack) p = lastPos;
+  else p = static_cast<int>(Nearest(static_cast<double>(along) / length * total - length / 2) + 1);
+  return std::clamp(p, 1, lastPos);
+}
+
 // A left click on the pointer's screen cell (col, row): acts when it is on one of the bars,
 // whose cells are relative to the current window's outer corner.
 void Click(TView& v, const TScrollBar* vBar, const TScrollBar* hBar, int col, int row) {
@@ -65,39 +80,12 @@ void Click(TView& v, const TScrollBar* vBar, const TScrollBar* hBar, int col, in
   const int c = col - win->X1, r = row - win->Y1;
   if (vBar && r >= vBar->Y1 && r <= vBar->Y2 && c >= vBar->X1 &&
       c < vBar->X1 + std::max(vBar->Track.Length(), 1)) {
-    const int length = vBar->Y2 - vBar->Y1;
-    if (r == vBar->Y1) {
-      if (v.top > 1) --v.top;
-    } else if (r == vBar->Y2) {
-      if (v.top < v.count - v.rows + 1) ++v.top;
-    } else if (r == vBar->Y1 + 1) {
-      v.top = 1;
-    } else if (r == vBar->Y2 - 1) {
-      v.top = v.count - v.rows + 1;
-    } else {
-      const double at = static_cast<double>(row - win->Y1 - v.startY + 1) / length;
-      v.top = static_cast<int>(
-          std::clamp<int64_t>(Nearest(at * v.count - length / 2) + 1, 1, v.LastTop()));
-    }
-    v.top = std::clamp(v.top, 1, v.LastTop());
+    v.top = ClickedPosition(r, vBar->Y1 + 1, vBar->Y2 - 1, row - win->Y1 - v.startY + 1,
+                            vBar->Y2 - vBar->Y1, v.top, v.count, v.LastTop());
   } else if (hBar && r == hBar->Y1 && c >= hBar->X1 && c <= hBar->X2) {
-    const int length = hBar->X2 - hBar->X1;
-    const int firstTrack = hBar->X1 + hBar->StartArrow.Length();
-    const int lastTrack = hBar->X2 - hBar->EndArrow.Length();
-    if (c < firstTrack) {
-      if (v.left > 1) --v.left;
-    } else if (c > lastTrack) {
-      if (v.left < v.width - v.columns + 1) ++v.left;
-    } else if (c == firstTrack) {
-      v.left = 1;
-    } else if (c == lastTrack) {
-      v.left = v.width - v.columns + 1;
-    } else {
-      const double at = static_cast<double>(col - win->X1 - v.startX + 1) / length;
-      v.left = static_cast<int>(
-          std::clamp<int64_t>(Nearest(at * v.width - length / 2) + 1, 1, v.LastLeft()));
-    }
-    v.left = std::clamp(v.left, 1, v.LastLeft());
+    v.left = ClickedPosition(c, hBar->X1 + hBar->StartArrow.Length(),
+                             hBar->X2 - hBar->EndArrow.Length(), col - win->X1 - v.startX + 1,
+                             hBar->X2 - hBar->X1, v.left, v.width, v.LastLeft());
   }
 }
 
