@@ -4,17 +4,7 @@
 # come back on the item; submenus, scrolling, help, alerts and the mouse work.
 set -euo pipefail
 B=${ZOL_BUILD_DIR:?}
-T=$(mktemp -d)
-SOCK=zolmenus-$$
-S=(tmux -L "$SOCK" -f /dev/null)
-cleanup() {
-  "${S[@]}" kill-server 2>/dev/null || true
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCK"
-  rm -rf "$T"
-}
-trap cleanup EXIT
-[[ -n "${KEEP:-}" ]] && trap - EXIT && echo "dir $T"
-fail() { echo "FAIL: $*" >&2; "${S[@]}" capture-pane -p >&2 2>/dev/null || true; exit 1; }
+source "$ZOL_SOURCE_DIR/tests/tmux.bash"
 crlf() { sed 's/$/\r/' > "$1"; }
 
 ln -s "$B/zolmenu" "$T/zolmenu"
@@ -58,20 +48,9 @@ chmod +x "$T/probe.sh"
   echo '<EOP>'
 } | crlf "$T/ZOLIV.HLP"
 
-screen() { "${S[@]}" capture-pane -p; }
-row() { screen | sed -n "$1p"; }
-waitfor() {
-  for _ in $(seq 100); do screen | grep -q -- "$1" && return; sleep 0.05; done
-  fail "no '$1' on the screen (line ${BASH_LINENO[0]})"
-}
-keys() { "${S[@]}" send-keys "$@"; }
-# An SGR mouse press and release at a 1-based column and row.
-click() { keys -l $'\e[<0;'"$1;$2"'M'; keys -l $'\e[<0;'"$1;$2"'m'; }
 start() {
-  "${S[@]}" kill-server 2>/dev/null || true
   rm -f "$T/probe.out" "$T/rc"
-  "${S[@]}" new-session -d -x 80 -y 25 -c "$T" \
-    "env LANG=C.UTF-8 ZOLPC_COLORS=24bit TERM=xterm-256color ${ENVS:-} $B/zoliv $*; echo \$? > rc; sleep 60"
+  session "env LANG=C.UTF-8 ZOLPC_COLORS=24bit TERM=xterm-256color ${ENVS:-} $B/zoliv $*; echo \$? > rc; sleep 60"
 }
 
 # The desktop, the title line with its ticking clock, the status line, the main menu window.
@@ -131,14 +110,14 @@ screen | grep -q "Help for the main" && fail "ESC did not close the help"
 # The mouse: a click on <F1> in the status line opens help, a click on "<ESC>" closes it; a
 # click on an item moves the bar, a second one runs it.
 col=$(row 25 | grep -bo "<F1>" | head -1 | cut -d: -f1)
-click $((col + 2)) 25
+click 0 $((col + 2)) 25
 waitfor "Help for the main menu of the test."
 keys Escape
 sleep 0.3
 rm -f "$T/probe.out"
-click 12 5
+click 0 12 5
 sleep 0.2
-click 12 5
+click 0 12 5
 for _ in $(seq 100); do [[ -f $T/probe.out ]] && break; sleep 0.05; done
 [[ -f $T/probe.out ]] || fail "a click twice on an item did not run it"
 waitfor "Probe item"
@@ -164,7 +143,7 @@ start /m
 waitfor "Probe item"
 keys Down Down Enter
 waitfor "File Not Found"
-alert=$("${S[@]}" capture-pane -p -e | grep "File Not Found")
+alert=$(screen -e | grep "File Not Found")
 [[ "$alert" == *$'\e[48;2;0;0;0m'* && "$alert" != *$'\e[48;2;0;0;170m'* ]] ||
   fail "/m alert colours: $(cat -v <<< "$alert")"
 keys Enter Escape

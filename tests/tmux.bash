@@ -1,0 +1,32 @@
+# Shared by the end-to-end scripts, which source it after `set -euo pipefail`: a temporary
+# directory T that holds the tmux server's socket and goes with it at the end, a pane of
+# 80 x 25, its screen, waits for a text to come or go, keys and SGR mouse reports.
+T=$(mktemp -d)
+S=(tmux -S "$T/tmux" -f /dev/null)
+cleanup() { "${S[@]}" kill-server 2>/dev/null || true; rm -rf "$T"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Runs a command in a new 80 x 25 pane whose current directory is T; a server before it ends.
+session() {
+  "${S[@]}" kill-server 2>/dev/null || true
+  "${S[@]}" new-session -d -x 80 -y 25 -c "$T" "$@"
+}
+screen() { "${S[@]}" capture-pane -p "$@"; }
+row() { screen | sed -n "$1p"; }
+waitfor() {
+  for _ in $(seq 100); do screen | grep -q -- "$1" && return; sleep 0.05; done
+  fail "no '$1' (line ${BASH_LINENO[0]}) in: $(screen)"
+}
+gone() {
+  for _ in $(seq 100); do screen | grep -q -- "$1" || return 0; sleep 0.05; done
+  fail "'$1' still there (line ${BASH_LINENO[0]}): $(screen)"
+}
+keys() { "${S[@]}" send-keys "$@"; }
+# An SGR mouse report: button (0 left, 2 right), 1-based column and row, M press / m release.
+mouse() { keys -l $'\e'"[<$1;$2;$3$4"; }
+# A click of a button (0 left, 2 right) on a 1-based column and row.
+click() {
+  mouse "$1" "$2" "$3" M
+  mouse "$1" "$2" "$3" m
+}
