@@ -2,14 +2,21 @@
 # directory T that holds the tmux server's socket and goes with it at the end, a pane of
 # 80 x 25, its screen, waits for a text to come or go, keys and SGR mouse reports.
 T=$(mktemp -d)
-S=(tmux -S "$T/tmux" -f /dev/null)
-cleanup() { "${S[@]}" kill-server 2>/dev/null || true; rm -rf "$T"; }
+SESSIONS=0
+S=()
+cleanup() {
+  for ((i = 1; i <= SESSIONS; i++)); do tmux -S "$T/tmux-$i" kill-server 2>/dev/null || true; done
+  rm -rf "$T"
+}
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Runs a command in a new 80 x 25 pane whose current directory is T; a server before it ends.
+# Runs a command in a new 80 x 25 pane whose current directory is T, on a server of its own
+# (one being killed can still hold its socket); the server before it ends.
 session() {
-  "${S[@]}" kill-server 2>/dev/null || true
+  ((SESSIONS == 0)) || "${S[@]}" kill-server 2>/dev/null || true
+  SESSIONS=$((SESSIONS + 1))
+  S=(tmux -S "$T/tmux-$SESSIONS" -f /dev/null)
   "${S[@]}" new-session -d -x 80 -y 25 -c "$T" "$@"
 }
 screen() { "${S[@]}" capture-pane -p "$@"; }
@@ -25,8 +32,10 @@ gone() {
 keys() { "${S[@]}" send-keys "$@"; }
 # An SGR mouse report: button (0 left, 2 right), 1-based column and row, M press / m release.
 mouse() { keys -l $'\e'"[<$1;$2;$3$4"; }
-# A click of a button (0 left, 2 right) on a 1-based column and row.
+# A click of a button (0 left, 2 right) on a 1-based column and row, and the pause after it
+# that a hand takes before the next one.
 click() {
   mouse "$1" "$2" "$3" M
   mouse "$1" "$2" "$3" m
+  sleep 0.2
 }
