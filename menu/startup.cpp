@@ -57,16 +57,12 @@ void OpenMenuScreen(int argc, char** argv) {
   if (graphics && VCRTIsVGA() && VCRTRows == 25) {
     WPushScreen(" ", 6, 6, options + "PALETTE=BLUEGRAY,WIDGETFONT");
   } else {
-    WPushScreen(PString(std::string_view(reinterpret_cast<const char*>(&kMediumShade), 1)), 0, 1,
-                options);
+    WPushScreen(PString::Char(kMediumShade), 0, 1, options);
   }
   LOOK = 2;
   WCursorOff();
-  PString title = "ZOL IV 1.1|";
-  title += static_cast<char>(kBoxLight);
-  title += " Date 00/00/00 ";
-  title += static_cast<char>(kBoxLight);
-  title += " Time 00:00:00 AM";
+  const PString bar = PString::Char(kBoxLight);
+  const PString title = "ZOL IV 1.1|" + bar + " Date 00/00/00 " + bar + " Time 00:00:00 AM";
   WSetTitleLine(title, 1, 3);
   WSetMessageLine(" ", 1, 3);
   WSetStatusLine("|<F1> Help ", 15, 1);
