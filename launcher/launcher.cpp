@@ -1,6 +1,7 @@
 #include "launcher/launcher.h"
 
 #include <limits.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,19 +29,17 @@ PString programTail;
 PString program;
 char installedMenu[PATH_MAX];  // empty when the launcher's own file is not known
 
-// The zolmenu in the directory of the launcher's own executable.
+// The zolmenu in the directory of the launcher's own executable (still there when the
+// executable has been replaced since, as an upgrade does).
 void FindInstalledMenu() {
-  installedMenu[0] = 0;
   ssize_t n = readlink("/proc/self/exe", installedMenu, sizeof installedMenu);
-  if (n <= 0 || static_cast<size_t>(n) >= sizeof installedMenu) return;
-  installedMenu[n] = 0;
-  char* slash = std::strrchr(installedMenu, '/');
-  if (!slash || static_cast<size_t>(slash + 1 - installedMenu) + sizeof kInstalledMenu >
-                    sizeof installedMenu) {
+  auto* slash = n > 0 ? static_cast<const char*>(memrchr(installedMenu, '/', n)) : nullptr;
+  size_t dirLength = slash ? static_cast<size_t>(slash + 1 - installedMenu) : 0;
+  if (!slash || dirLength + sizeof kInstalledMenu > sizeof installedMenu) {
     installedMenu[0] = 0;
     return;
   }
-  std::memcpy(slash + 1, kInstalledMenu, sizeof kInstalledMenu);
+  std::memcpy(installedMenu + dirLength, kInstalledMenu, sizeof kInstalledMenu);
 }
 
 // The menu program from the current directory, else the one installed beside the launcher.
