@@ -1,7 +1,6 @@
 #include "launcher/launcher.h"
 
 #include <limits.h>
-#include <string.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,9 +32,9 @@ char installedMenu[PATH_MAX];  // empty when the launcher's own file is not know
 // executable has been replaced since, as an upgrade does).
 void FindInstalledMenu() {
   ssize_t n = readlink("/proc/self/exe", installedMenu, sizeof installedMenu);
-  auto* slash = n > 0 ? static_cast<const char*>(memrchr(installedMenu, '/', n)) : nullptr;
-  size_t dirLength = slash ? static_cast<size_t>(slash + 1 - installedMenu) : 0;
-  if (!slash || dirLength + sizeof kInstalledMenu > sizeof installedMenu) {
+  size_t dirLength = n > 0 ? static_cast<size_t>(n) : 0;
+  while (dirLength > 0 && installedMenu[dirLength - 1] != '/') --dirLength;
+  if (dirLength == 0 || dirLength + sizeof kInstalledMenu > sizeof installedMenu) {
     installedMenu[0] = 0;
     return;
   }
