@@ -14,6 +14,7 @@ if [[ ! -x $B/zoliv || ! -x $B/test-programs/launcher_standin ]]; then
   cmake -S "$SRC" -B "$B" -G Ninja -DZOL_SANITIZE=OFF -DZOL_BENCH=OFF >/dev/null
   ninja -C "$B" -j6 zoliv launcher_standin >/dev/null
 fi
+B=$(cd "$B" && pwd)  # the launcher is started from another directory
 
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT

@@ -13,6 +13,7 @@
 
 #include "dos/files.h"
 #include "dos/internal.h"
+#include "dos/shared_area.h"
 #include "pc/machine.h"
 
 extern char** environ;
@@ -104,13 +105,27 @@ uint16_t CompletionCode(int status) {
   return 0x0200;
 }
 
-}  // namespace
+// What hands the launcher's data area on to a child, at the number it looks for it; nullptr
+// when there is no area. Made once for each descriptor, not at every start: building it takes
+// heap memory, which the launcher's cycle may not.
+const posix_spawn_file_actions_t* AreaActions() {
+  static posix_spawn_file_actions_t actions;
+  static int madeFor = -1;
+  const int fd = DosDataAreaDescriptor();
+  if (fd < 0) return nullptr;
+  if (fd != madeFor) {
+    if (madeFor >= 0) posix_spawn_file_actions_destroy(&actions);
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd, kDataAreaDescriptor);
+    madeFor = fd;
+  }
+  return &actions;
+}
 
-int DosExec(std::string_view program, std::string_view tail) {
-  program = program.substr(0, kNameMax);
+// Starts programPath with the tail and waits for it; only a start with handArea gets the
+// launcher's data area (its descriptor is closed on exec otherwise).
+int Start(std::string_view tail, bool handArea) {
   tail = tail.substr(0, kTailMax);
-  lastCompletion = 0;
-  if (int err = FindProgram(program, programPath)) return err;
   argv[0] = programPath.text;
   SplitTail(tail);
 
@@ -136,7 +151,8 @@ int DosExec(std::string_view program, std::string_view tail) {
 
   PcFlush();
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, programPath.text, nullptr, &attr, argv, environ);
+  int rc = posix_spawn(&pid, programPath.text, handArea ? AreaActions() : nullptr, &attr, argv,
+                       environ);
   posix_spawnattr_destroy(&attr);
   int result = 0;
   if (rc != 0) {
@@ -150,6 +166,21 @@ int DosExec(std::string_view program, std::string_view tail) {
   for (size_t i = 0; i < std::size(kKeyboardSignals); ++i)
     sigaction(kKeyboardSignals[i], &old[i], nullptr);
   return result;
+}
+
+}  // namespace
+
+int DosExec(std::string_view program, std::string_view tail, bool handArea) {
+  program = program.substr(0, kNameMax);
+  lastCompletion = 0;
+  if (int err = FindProgram(program, programPath)) return err;
+  return Start(tail, handArea);
+}
+
+int DosExecFile(std::string_view hostFile, std::string_view tail, bool handArea) {
+  lastCompletion = 0;
+  if (!programPath.Set(hostFile)) return 2;
+  return Start(tail, handArea);
 }
 
 uint16_t DosExitCode() { return lastCompletion; }

@@ -11,7 +11,10 @@
 // signals the caller ignores stay ignored in it; while it runs, the caller ignores SIGINT
 // and SIGQUIT. Returns 0 when the program ran, else the DOS error code of the start (2 file
 // not found, 3 path not found, 5 access denied, 8 not enough memory, 11 invalid format, ...).
-int DosExec(std::string_view program, std::string_view tail);
+// With handArea the child also receives the caller's data area (see shared_area.h).
+int DosExec(std::string_view program, std::string_view tail, bool handArea = false);
+// The same for a host file given by its Linux path, taken as it is.
+int DosExecFile(std::string_view hostFile, std::string_view tail, bool handArea = false);
 
 // The completion code of the last program run: low byte its exit code, high byte how it
 // ended (0 normal, 1 Ctrl-C, 2 critical error, 3 stayed resident).

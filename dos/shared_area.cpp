@@ -1,128 +1,106 @@
-// The launcher's data area as a POSIX shared memory object. Its name carries the owner's
-// uid, the creating process and the two numbers, so the started program can only reach the
-// area its own parent made for it.
+// The launcher's data area as an unnamed, sealed memory file. What identifies it (the
+// creating process and the numbers) is written at its start, before the offset the two
+// numbers designate, so the started program can tell its parent's area from anything else it
+// may find at the descriptor.
 #include "dos/shared_area.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 namespace {
 
-char createdName[96] = {};  // the object to remove; empty when there is none
+struct AreaTag {
+  char magic[8];
+  uint32_t creator;  // the pid of the process that made the area
+  uint16_t segment;
+  uint16_t offset;
+  uint16_t size;
+};
+static_assert(sizeof(AreaTag) == 20);
+constexpr char kMagic[8] = "ZOLIVDA";
+// A size that cannot change under a mapping (so no access can fault) and that proves a memory
+// file: only those take seals.
+constexpr int kSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
+
+int createdFd = -1;
 uint8_t* createdBase = nullptr;
-uint16_t createdSize = 0;
-// SIGQUIT too: outside a child's run (when it is ignored) it would end the launcher.
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
-struct sigaction previous[kSignalCount];
-bool exitHandlerSet = false;
-
-void AreaName(char* out, size_t n, pid_t creator, uint16_t segment, uint16_t offset) {
-  std::snprintf(out, n, "/zoliv-%u-%ld-%u-%u", static_cast<unsigned>(getuid()),
-                static_cast<long>(creator), static_cast<unsigned>(segment),
-                static_cast<unsigned>(offset));
-}
-
-// Removes the object, then lets the signal do what it did before: the earlier handler
-// (the front end's terminal restoration), or its default action.
-void OnSignal(int sig, siginfo_t* info, void* context) {
-  if (createdName[0]) shm_unlink(createdName);
-  createdName[0] = 0;
-  for (int i = 0; i < kSignalCount; ++i) {
-    if (kSignals[i] != sig) continue;
-    struct sigaction& old = previous[i];
-    if (old.sa_flags & SA_SIGINFO) {
-      old.sa_sigaction(sig, info, context);
-      return;
-    }
-    if (old.sa_handler != SIG_DFL) {
-      old.sa_handler(sig);
-      return;
-    }
-  }
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-// Installed at every creation, over whatever handler came since (kept as the one to run
-// after ours), so that the removal is not lost to a later installer. A signal the launcher
-// was started with ignored (nohup, a background job) stays ignored: it ends nothing, so the
-// area stays, and the programs started from here inherit the ignored disposition.
-void InstallHandlers() {
-  struct sigaction sa {};
-  sa.sa_sigaction = OnSignal;
-  sa.sa_flags = SA_SIGINFO;
-  sigemptyset(&sa.sa_mask);
-  for (int i = 0; i < kSignalCount; ++i) {
-    struct sigaction current {};
-    sigaction(kSignals[i], nullptr, &current);
-    if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == OnSignal) continue;
-    if (current.sa_handler == SIG_IGN) continue;
-    previous[i] = current;
-    sigaction(kSignals[i], &sa, nullptr);
-  }
-  if (!exitHandlerSet) std::atexit(DosDataAreaRemove);
-  exitHandlerSet = true;
-}
+size_t createdLength = 0;
 
 }  // namespace
 
 uint8_t* DosDataAreaCreate(uint16_t offset, uint16_t size, uint16_t& segment) {
-  if (createdName[0] || size == 0) return nullptr;
-  pid_t self = getpid();
-  // A segment in conventional memory chosen from the pid; the next one on a collision.
-  uint16_t start = static_cast<uint16_t>(0x1000 + self % 0x8000);
-  for (uint16_t k = 0; k < 64; ++k) {
-    uint16_t seg = static_cast<uint16_t>(0x1000 + (start - 0x1000 + k) % 0x8000);
-    char name[sizeof createdName];
-    AreaName(name, sizeof name, self, seg, offset);
-    int fd = shm_open(name, O_RDWR | O_CREAT | O_EXCL, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return nullptr;
-    }
-    void* p = MAP_FAILED;
-    if (fchmod(fd, 0600) == 0 && ftruncate(fd, size) == 0)
-      p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    close(fd);
-    if (p == MAP_FAILED) {
-      shm_unlink(name);
-      return nullptr;
-    }
-    std::snprintf(createdName, sizeof createdName, "%s", name);
-    createdBase = static_cast<uint8_t*>(p);
-    createdSize = size;
-    InstallHandlers();
-    segment = seg;
-    return createdBase;
+  if (createdFd >= 0 || size == 0 || offset < sizeof(AreaTag)) {
+    errno = EINVAL;
+    return nullptr;
   }
-  return nullptr;
+  const size_t length = size_t{offset} + size;
+  int fd = memfd_create("zoliv", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  // Never at the number a child receives it at: handing it there would not clear its
+  // close-on-exec flag.
+  if (fd == kDataAreaDescriptor) {
+    int moved = fcntl(fd, F_DUPFD_CLOEXEC, kDataAreaDescriptor + 1);
+    close(fd);
+    fd = moved;
+  }
+  if (fd < 0) return nullptr;
+  void* p = MAP_FAILED;
+  if (fchmod(fd, 0600) == 0 && ftruncate(fd, static_cast<off_t>(length)) == 0 &&
+      fcntl(fd, F_ADD_SEALS, kSeals) == 0)
+    p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) {
+    int err = errno;
+    close(fd);
+    errno = err;
+    return nullptr;
+  }
+  pid_t self = getpid();
+  // A segment in conventional memory chosen from the pid: numbers a real launcher could have.
+  segment = static_cast<uint16_t>(0x1000 + self % 0x8000);
+  AreaTag tag{};
+  std::memcpy(tag.magic, kMagic, sizeof kMagic);
+  tag.creator = static_cast<uint32_t>(self);
+  tag.segment = segment;
+  tag.offset = offset;
+  tag.size = size;
+  std::memcpy(p, &tag, sizeof tag);
+  createdFd = fd;
+  createdBase = static_cast<uint8_t*>(p);
+  createdLength = length;
+  return createdBase + offset;
 }
 
 void DosDataAreaRemove() {
-  if (createdName[0]) shm_unlink(createdName);
-  createdName[0] = 0;
-  if (createdBase) munmap(createdBase, createdSize);
+  if (createdBase) munmap(createdBase, createdLength);
+  if (createdFd >= 0) close(createdFd);
   createdBase = nullptr;
+  createdFd = -1;
 }
 
+int DosDataAreaDescriptor() { return createdFd; }
+
 uint8_t* DosDataAreaOpen(uint16_t segment, uint16_t offset, uint16_t size) {
-  if (size == 0) return nullptr;
-  char name[sizeof createdName];
-  AreaName(name, sizeof name, getppid(), segment, offset);
-  int fd = shm_open(name, O_RDWR, 0);
-  if (fd < 0) return nullptr;
+  if (size == 0 || offset < sizeof(AreaTag)) return nullptr;
+  const int fd = kDataAreaDescriptor;
+  const size_t length = size_t{offset} + size;
   struct stat st;
-  void* p = MAP_FAILED;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() && st.st_size == size)
-    p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid() ||
+      (st.st_mode & 077) != 0 || st.st_size != static_cast<off_t>(length))
+    return nullptr;
+  int seals = fcntl(fd, F_GET_SEALS);
+  if (seals < 0 || (seals & kSeals) != kSeals) return nullptr;
+  AreaTag tag;
+  if (pread(fd, &tag, sizeof tag, 0) != static_cast<ssize_t>(sizeof tag)) return nullptr;
+  if (std::memcmp(tag.magic, kMagic, sizeof kMagic) != 0 ||
+      tag.creator != static_cast<uint32_t>(getppid()) || tag.segment != segment ||
+      tag.offset != offset || tag.size != size)
+    return nullptr;
+  void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) return nullptr;
   close(fd);
-  return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+  return static_cast<uint8_t*>(p) + offset;
 }

@@ -13,9 +13,12 @@ HandoffBlock* HandoffCreate(uint16_t& segment) {
 void HandoffRemove() { DosDataAreaRemove(); }
 
 HandoffBlock* HandoffOpen(const PString20& segmentArg, const PString20& offsetArg) {
-  auto segment = static_cast<uint16_t>(TextToLong(segmentArg));
-  auto offset = static_cast<uint16_t>(TextToLong(offsetArg));
+  int32_t segment = TextToLong(segmentArg);
+  int32_t offset = TextToLong(offsetArg);
+  // Numbers beyond 16 bits designate nothing (rather than what their low bits would).
+  if (segment < 0 || segment > 0xFFFF || offset < 0 || offset > 0xFFFF) return nullptr;
   // The launcher made the block: it is already a live object in the shared area.
-  uint8_t* area = DosDataAreaOpen(segment, offset, sizeof(HandoffBlock));
+  uint8_t* area = DosDataAreaOpen(static_cast<uint16_t>(segment), static_cast<uint16_t>(offset),
+                                  sizeof(HandoffBlock));
   return std::launder(reinterpret_cast<HandoffBlock*>(area));
 }

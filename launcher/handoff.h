@@ -1,7 +1,8 @@
 #pragma once
 // The hand-off block: the launcher's record through which the menu program says what to
-// run next. The launcher owns it for its whole run; the menu program reaches it by the two
-// numbers (segment, offset) on its command line. The layout is binding for both programs.
+// run next. The launcher owns it for its whole run and hands it to each start of the menu
+// program, which finds it by the two numbers (segment, offset) on its command line. The
+// layout is binding for both programs.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,12 +28,13 @@ constexpr uint16_t kHandoffOffset = 82;
 constexpr char kHandoffNoop[] = "NOOP";
 
 // The launcher: the block in a new data area reachable by (segment, kHandoffOffset), with
-// every field zero or empty; nullptr when no area can be made.
+// every field zero or empty; nullptr when no area can be made (errno says why). Only a
+// start with DosExec's handArea gets it.
 HandoffBlock* HandoffCreate(uint16_t& segment);
 // Removes the launcher's data area; the block is gone afterwards.
 void HandoffRemove();
 
-// The menu program: the block its launcher made for it, designated by the first two
-// command-line arguments (segment and offset as numbers); nullptr when they do not designate
-// one, in which case nothing may be written anywhere.
+// The menu program: the block its launcher (its parent) handed it, designated by the first
+// two command-line arguments (segment and offset as numbers); nullptr when they do not
+// designate it or it was not handed over, in which case nothing may be written anywhere.
 HandoffBlock* HandoffOpen(const PString20& segmentArg, const PString20& offsetArg);

@@ -1,5 +1,12 @@
 #include "launcher/launcher.h"
 
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "dos/exec.h"
 #include "launcher/handoff.h"
 #include "term/tty.h"
@@ -8,6 +15,8 @@
 namespace {
 
 constexpr char kMenuProgram[] = "ZOLMENU.EXE";
+// The menu program installed beside the launcher, for a directory that has none.
+constexpr char kInstalledMenu[] = "zolmenu";
 constexpr char kWaitPrompt[] = "Press a key to continue...";
 constexpr int kPromptRow = 25;
 
@@ -17,6 +26,26 @@ PString passOn;
 PString menuTail;
 PString programTail;
 PString program;
+char installedMenu[PATH_MAX];  // empty when the launcher's own file is not known
+
+// The zolmenu in the directory of the launcher's own executable (still there when the
+// executable has been replaced since, as an upgrade does).
+void FindInstalledMenu() {
+  ssize_t n = readlink("/proc/self/exe", installedMenu, sizeof installedMenu);
+  size_t dirLength = n > 0 ? static_cast<size_t>(n) : 0;
+  while (dirLength > 0 && installedMenu[dirLength - 1] != '/') --dirLength;
+  if (dirLength == 0 || dirLength + sizeof kInstalledMenu > sizeof installedMenu) {
+    installedMenu[0] = 0;
+    return;
+  }
+  std::memcpy(installedMenu + dirLength, kInstalledMenu, sizeof kInstalledMenu);
+}
+
+// The menu program from the current directory, else the one installed beside the launcher.
+void RunMenu() {
+  if (DosExec(kMenuProgram, menuTail.view(), true) == 2 && installedMenu[0])
+    DosExecFile(installedMenu, menuTail.view(), true);
+}
 
 void RunHandedBack(HandoffBlock& block) {
   block.ExecError = 0;
@@ -62,19 +91,23 @@ PString ProgramTail(const PString& arguments, const PString& passOn) {
 int LauncherMain(int argc, const char* const* argv) {
   uint16_t segment = 0;
   HandoffBlock* block = HandoffCreate(segment);
-  if (!block) return 0;  // no block, no menu: end as if the menu program could not start
+  if (!block) {  // no block, no menu; the exit code stays 0
+    std::fprintf(stderr, "zoliv: cannot make the hand-off block: %s\n", std::strerror(errno));
+    return 0;
+  }
   block->LastItem = 0;
   block->WaitFlag = 0;
   block->Command = kHandoffNoop;
   block->ExecError = 0;
   passOn = PassOnText(argc, argv);
   menuTail = MenuTail(segment, passOn);
+  FindInstalledMenu();
 
   do {
     block->Command = kHandoffNoop;
     block->WaitFlag = 0;
     TtyClearScreen();
-    DosExec(kMenuProgram, menuTail.view());
+    RunMenu();
     // A menu program that failed or did not end normally hands nothing back.
     if (DosExitCode() == 0 && !(block->Command == kHandoffNoop)) RunHandedBack(*block);
   } while (!(block->Command == kHandoffNoop));

@@ -1,9 +1,10 @@
 // The launcher as a process: it starts a stand-in menu program (the symlink "zolmenu" in a
 // temporary directory) that plays a script and logs what it saw, and a probe program that
 // logs its arguments.
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,22 +59,11 @@ Lines SplitLines(const std::string& text) {
   return lines;
 }
 
-// Shared memory objects of a launcher process that are still there.
-int AreasLeftBy(pid_t pid) {
-  std::string prefix = "zoliv-" + std::to_string(getuid()) + "-" + std::to_string(pid) + "-";
-  int n = 0;
-  if (DIR* d = opendir("/dev/shm")) {
-    while (dirent* e = readdir(d)) n += std::string(e->d_name).rfind(prefix, 0) == 0;
-    closedir(d);
-  }
-  return n;
-}
-
 struct Outcome {
   int status = -1;  // as waitpid gives it
   Lines log;
   std::string screen;  // what the launcher wrote to its standard output
-  int areasLeft = 0;
+  std::string errors;  // and to its standard error
   long allocations = -1;  // of a run in this test program
 };
 
@@ -102,14 +92,16 @@ class LauncherRun : public ::testing::Test {
       return s;
     }();
     std::ofstream(dir_ + "/log", std::ios::trunc);
-    std::string zoliv = BuildDir() + "/zoliv";
+    std::string zoliv = launcher_.empty() ? BuildDir() + "/zoliv" : launcher_;
     pid_t pid = fork();
     if (pid == 0) {
       if (chdir(dir_.c_str()) != 0) _exit(120);
       int in = open("/dev/null", O_RDONLY);
       int out = open((dir_ + "/screen").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int err = open((dir_ + "/errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(in, 0);
       dup2(out, 1);
+      dup2(err, 2);
       setenv("LAUNCHER_SCRIPT", (dir_ + "/script").c_str(), 1);
       setenv("LAUNCHER_LOG", (dir_ + "/log").c_str(), 1);
       for (int sig : ignored) signal(sig, SIG_IGN);
@@ -117,6 +109,10 @@ class LauncherRun : public ::testing::Test {
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
       if (inProcess_) {
+        if (descriptors_) {
+          rlimit limit{descriptors_, descriptors_};
+          setrlimit(RLIMIT_NOFILE, &limit);
+        }
         countAllocations = true;
         int rc = LauncherMain(static_cast<int>(argv.size() - 1), argv.data());
         countAllocations = false;
@@ -135,7 +131,7 @@ class LauncherRun : public ::testing::Test {
     }
     o.log = SplitLines(ReadFile(dir_ + "/log"));
     o.screen = ReadFile(dir_ + "/screen");
-    o.areasLeft = AreasLeftBy(pid);
+    o.errors = ReadFile(dir_ + "/errors");
     if (inProcess_) o.allocations = std::atol(ReadFile(dir_ + "/allocations").c_str());
     return o;
   }
@@ -143,7 +139,9 @@ class LauncherRun : public ::testing::Test {
   bool EndedWithZero(const Outcome& o) { return WIFEXITED(o.status) && WEXITSTATUS(o.status) == 0; }
 
   std::string dir_, dosDir_;
+  std::string launcher_;  // the launcher program to run; empty for the built one
   bool inProcess_ = false;
+  rlim_t descriptors_ = 0;  // with inProcess_: the descriptors the run may have, 0 for any
 };
 
 TEST(LauncherTails, ExactTexts) {
@@ -206,7 +204,6 @@ TEST_F(LauncherRun, Cycles) {
     Outcome o = Run(c.args, c.script);
     EXPECT_TRUE(EndedWithZero(o));
     EXPECT_EQ(o.log, c.log);
-    EXPECT_EQ(o.areasLeft, 0);
   }
 }
 
@@ -225,12 +222,51 @@ TEST_F(LauncherRun, WaitPromptAlsoAfterAFailedStart) {
   EXPECT_EQ(o.screen.find("continue...\n"), std::string::npos);  // no line break
 }
 
-TEST_F(LauncherRun, NoMenuProgramEndsSilently) {
-  unlink((dir_ + "/zolmenu").c_str());
-  Outcome o = Run({"/m"}, {});
+TEST_F(LauncherRun, MenuProgramFromTheCurrentDirectoryElseBesideTheLauncher) {
+  // The launcher as installed: a copy in a directory of programs (a link would lead back to
+  // the build directory), with a menu program beside it or none.
+  const std::string bin = dir_ + "/bin", programs = BuildDir() + "/test-programs/";
+  ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);
+  launcher_ = bin + "/zoliv";
+  ASSERT_EQ(std::system(("cp " + BuildDir() + "/zoliv " + launcher_).c_str()), 0);
+  const std::string here = dir_ + "/zolmenu", beside = bin + "/zolmenu";
+  const Lines cycle = {"menu [82] [/m] last=0 err=0 wait=0", "probe [/m]",
+                       "menu [82] [/m] last=1 err=0 wait=0"};
+
+  // The current directory's comes first: the probe beside it is not run.
+  ASSERT_EQ(symlink((programs + "launcher_probe").c_str(), beside.c_str()), 0);
+  Outcome o = Run({"/m"}, {"0 0 1 probe"});
+  EXPECT_EQ(o.log, cycle);
+
+  // None here: the one beside the launcher, handed the block just the same, every cycle.
+  unlink(here.c_str());
+  unlink(beside.c_str());
+  ASSERT_EQ(symlink((programs + "launcher_standin").c_str(), beside.c_str()), 0);
+  o = Run({"/m"}, {"0 0 1 probe"});
+  EXPECT_TRUE(EndedWithZero(o));
+  EXPECT_EQ(o.log, cycle);
+
+  // None at all: the launcher ends silently.
+  unlink(beside.c_str());
+  o = Run({"/m"}, {});
   EXPECT_TRUE(EndedWithZero(o));
   EXPECT_TRUE(o.log.empty());
-  EXPECT_EQ(o.areasLeft, 0);
+  EXPECT_EQ(o.errors, "");
+}
+
+TEST_F(LauncherRun, HandedBackProgramsDoNotGetTheBlock) {
+  Outcome o = Run({}, {"0 0 1 probe fds"});
+  EXPECT_EQ(o.log, (Lines{"menu [82] last=0 err=0 wait=0", "probe [fds] memory files: 0",
+                          "menu [82] last=1 err=0 wait=0"}));
+}
+
+TEST_F(LauncherRun, NoBlockSaysSoAndEndsWithZero) {
+  inProcess_ = true;
+  descriptors_ = 3;  // standard input, output and error: no room for the block
+  Outcome o = Run({}, {});
+  EXPECT_TRUE(EndedWithZero(o));
+  EXPECT_TRUE(o.log.empty());  // no menu program was started
+  EXPECT_EQ(o.errors, "zoliv: cannot make the hand-off block: Too many open files\n");
 }
 
 TEST_F(LauncherRun, IgnoredSignalsStayIgnored) {
@@ -255,7 +291,6 @@ TEST_F(LauncherRun, IgnoredSignalsStayIgnored) {
   Outcome o = Run({}, {"HUP 0 0 1 probe"}, {SIGHUP});
   EXPECT_EQ(o.log, (Lines{m0, "probe", m1}));
   EXPECT_TRUE(EndedWithZero(o));
-  EXPECT_EQ(o.areasLeft, 0);
 }
 
 TEST_F(LauncherRun, TakesNothingFromTheHeap) {
@@ -272,11 +307,10 @@ TEST_F(LauncherRun, TakesNothingFromTheHeap) {
   EXPECT_EQ(o.allocations, 0);
 }
 
-TEST_F(LauncherRun, AreaRemovedWhenTerminated) {
+TEST_F(LauncherRun, EndedByATermination) {
   Outcome o = Run({}, {"TERM"});
   EXPECT_TRUE(WIFSIGNALED(o.status) && WTERMSIG(o.status) == SIGTERM);
   EXPECT_EQ(o.log, Lines{"menu [82] last=0 err=0 wait=0"});
-  EXPECT_EQ(o.areasLeft, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The menu program started other than by its launcher: it refuses, ends with exit code 0
-// and writes nothing into any block.
+// and writes nothing into any block, also when it holds a block that is not its parent's or
+// was made under other numbers.
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
@@ -12,18 +13,32 @@
 #include <string>
 #include <vector>
 
+#include "dos/shared_area.h"
 #include "launcher/handoff.h"
 #include "util/strings.h"
 
 namespace {
 
+// How the menu program gets the test's block: not at all, from the test as its parent, or
+// from another process that the test started.
+enum class Handed { No, ByParent, ByOtherProcess };
+
 // Runs zolmenu on a terminal of its own and gives its exit status.
-int RunMenu(const std::vector<std::string>& args) {
+int RunMenu(const std::vector<std::string>& args, Handed handed) {
   const char* b = std::getenv("ZOL_BUILD_DIR");
   std::string menu = std::string(b ? b : ".") + "/zolmenu";
   int master = -1;
   pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
   if (pid == 0) {
+    if (handed != Handed::No) dup2(DosDataAreaDescriptor(), kDataAreaDescriptor);
+    if (handed == Handed::ByOtherProcess) {
+      pid_t inner = fork();
+      if (inner > 0) {
+        int status = 0;
+        waitpid(inner, &status, 0);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 122);
+      }
+    }
     std::vector<char*> argv{menu.data()};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -57,18 +72,26 @@ TEST(MenuRefusal, CallsNotMadeByTheLauncher) {
   block->Command = "KEEP ME";
   std::string seg = LongToText(segment).str();
 
-  const std::vector<std::vector<std::string>> calls = {
-      {},
-      {seg},
-      {"abc", "def"},
-      {seg, "83"},                         // not the block's offset
-      {LongToText(segment + 1).str(), "82"},  // no block there
-      {seg + "x", "82"},
+  struct Call {
+    std::vector<std::string> args;
+    Handed handed;
   };
-  for (const auto& args : calls) {
-    int status = RunMenu(args);
+  const Call calls[] = {
+      {{}, Handed::No},
+      {{seg}, Handed::ByParent},
+      {{"abc", "def"}, Handed::ByParent},
+      {{seg, "82"}, Handed::No},                              // the numbers alone reach nothing
+      {{seg, "82"}, Handed::ByOtherProcess},                  // not its parent's block
+      {{seg, "83"}, Handed::ByParent},                        // not the block's offset
+      {{LongToText(segment + 1).str(), "82"}, Handed::ByParent},  // nor its segment
+      {{LongToText(segment + 65536).str(), "82"}, Handed::ByParent},  // the segment's low bits
+      {{seg + "x", "82"}, Handed::ByParent},
+  };
+  for (const Call& c : calls) {
+    int status = RunMenu(c.args, c.handed);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << (args.empty() ? "no arguments" : args[0] + " ...") << " status " << status;
+        << (c.args.empty() ? "no arguments" : c.args[0] + " ...") << " handed "
+        << static_cast<int>(c.handed) << " status " << status;
   }
   EXPECT_EQ(block->LastItem, 9);
   EXPECT_EQ(block->WaitFlag, 0xA5);

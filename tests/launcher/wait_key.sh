@@ -53,5 +53,4 @@ run
 pid=$(cat "$T/pid")
 kill -TERM "$pid"
 mode_restored
-ls /dev/shm | grep -q "^zoliv-$(id -u)-$pid-" && fail "data area left after SIGTERM"
 echo PASS
