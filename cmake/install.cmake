@@ -4,11 +4,9 @@ include(GNUInstallDirs)
 
 install(TARGETS zoliv zolmenu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The demo directory as it stands at install time: every file but the link to the built menu
-# program (an installed zoliv finds the zolmenu installed beside it). The scripts are programs
-# that menu items run.
+# The demo directory as it stands at install time (an installed zoliv finds the zolmenu
+# installed beside it). The scripts are programs that menu items run.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zoliv/demo
-  PATTERN zolmenu EXCLUDE
   PATTERN "*.sh" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                              WORLD_READ WORLD_EXECUTE)
 

@@ -20,7 +20,6 @@ done
 
 demo=$P/share/zoliv/demo
 [[ -d $demo ]] || fail "share/zoliv/demo"
-[[ -e $demo/zolmenu || -L $demo/zolmenu ]] && fail "the demo's link to the built zolmenu was installed"
 for f in "$SRC"/demo/*; do
   name=${f##*/}
   [[ -L $f ]] && continue
