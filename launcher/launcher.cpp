@@ -18,12 +18,18 @@ PString menuTail;
 PString programTail;
 PString program;
 
+// A program that a signal ended may have left the terminal as it had it.
+void RecoverTerminal() {
+  if (DosExitCode() >> 8 != 0) TtyRecover();
+}
+
 void RunHandedBack(HandoffBlock& block) {
   block.ExecError = 0;
   program = SplitFirstWord(block.Command);
   programTail = ProgramTail(block.Command, passOn);
   // DOS cuts the name and the tail to its own limits.
   block.ExecError = static_cast<uint8_t>(DosExec(program.view(), programTail.view()));
+  RecoverTerminal();
   if (block.WaitFlag & 1) {
     TtyGotoXY(1, kPromptRow);
     TtyWrite(kWaitPrompt);
@@ -67,6 +73,7 @@ int LauncherMain(int argc, const char* const* argv) {
   block->WaitFlag = 0;
   block->Command = kHandoffNoop;
   block->ExecError = 0;
+  TtySaveModes();
   passOn = PassOnText(argc, argv);
   menuTail = MenuTail(segment, passOn);
 
@@ -75,6 +82,7 @@ int LauncherMain(int argc, const char* const* argv) {
     block->WaitFlag = 0;
     TtyClearScreen();
     DosExec(kMenuProgram, menuTail.view());
+    RecoverTerminal();
     // A menu program that failed or did not end normally hands nothing back.
     if (DosExitCode() == 0 && !(block->Command == kHandoffNoop)) RunHandedBack(*block);
   } while (!(block->Command == kHandoffNoop));
