@@ -210,9 +210,9 @@ void TermModeResume() {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// The undefined-behaviour sanitizer's report ends the program through a runtime of its own,
-// which knows nothing of the death callback given to the address sanitizer's: it calls
-// this after each report instead.
+// The undefined-behaviour sanitizer's report ends the program (the sanitizer build makes
+// every report fatal) through a runtime of its own, which knows nothing of the death
+// callback given to the address sanitizer's: it calls this after each report instead.
 extern "C" void __ubsan_on_report() { TermModeRestore(); }
 #endif
 
