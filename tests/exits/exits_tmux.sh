@@ -31,7 +31,7 @@ mkdir "$M" "$T/crash" "$T/bad"
   echo 'SECTION_BEGIN "DOS"'
   echo 'SECTION_BEGIN "ENGLISH"'
   echo 'MENU "Main Menu.text"'
-  for i in Cooked Sleeper Missing Submenu Viewer; do echo "\"$i item\""; done
+  for i in Cooked Sleeper Missing Submenu Viewer Raw; do echo "\"$i item\""; done
   echo 'MENU_END'
   echo 'MENU "Main Menu.info"'
   echo '"RUN COOKED.SH"'
@@ -39,6 +39,7 @@ mkdir "$M" "$T/crash" "$T/bad"
   echo '"RUN NOSUCH.EXE"'
   echo '"MENU Sub"'
   echo '"VIEW notes.txt"'
+  echo '"RUN RAW.SH"'
   echo 'MENU_END'
   echo 'MENU "Sub.text"'
   echo '"Sub entry"'
@@ -66,7 +67,9 @@ read -r line
 echo "\$line" > "$T/typed"
 EOF
 printf '#!/bin/sh\necho sleeping\nexec sleep 30\n' > "$M/sleeper.sh"
-chmod +x "$M/cooked.sh" "$M/sleeper.sh"
+# Handed back: takes the terminal raw, with mouse reporting and no cursor, and is killed so.
+printf '#!/bin/sh\nstty raw -echo\nprintf "\\033[?1000h\\033[?25l"\nkill -KILL $$\n' > "$M/raw.sh"
+chmod +x "$M/cooked.sh" "$M/sleeper.sh" "$M/raw.sh"
 cp "$M/zoliv.vrf" "$M/ZOLIV.HLP" "$T/crash/"
 sed 's/^RESOURCE_BEGIN/REM/' "$M/zoliv.vrf" > "$T/bad/zoliv.vrf"
 ln -s "$B/zolmenu" "$M/zolmenu"
@@ -201,6 +204,19 @@ keys -l "echo after"
 keys Enter
 sleep 0.3
 screen | grep -q "echo after" || fail "the pane's terminal does not echo after the launcher ended"
+
+# --- A handed-back program killed with the terminal raw: the launcher puts the terminal in
+# order before the menus come again, so that they give it back as it was at the end.
+start "$M" 80 25
+waitfor "Raw item"
+first=$(menu_pid)
+keys Down Down Down Down Down Enter
+for _ in $(seq 100); do menu=$(menu_pid); [ "$menu" != "$first" ] && break; sleep 0.05; done
+[ "$menu" != "$first" ] || fail "the menus did not come again after the killed program"
+waitfor "Raw item"
+sleep 0.3
+keys Escape
+check_clean "a handed-back program killed" 0
 
 # --- A resize redraws whatever is open: centred and whole in a larger pane, exactly as before
 # when the pane has its size back. The digits of the title line (the clock) are left out.
