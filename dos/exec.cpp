@@ -21,8 +21,20 @@ extern char** environ;
 namespace {
 
 uint16_t lastCompletion = 0;
-// Ctrl-C and Ctrl-\: they are the child's own while it runs.
-constexpr int kKeyboardSignals[] = {SIGINT, SIGQUIT};
+// While a child runs, Ctrl-C and Ctrl-\ are its own (the parent sits them out), and the
+// signals that would end the parent are passed on to it.
+constexpr int kChildSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+bool KeyboardSignal(int sig) { return sig == SIGINT || sig == SIGQUIT; }
+volatile sig_atomic_t running = 0;  // the child being waited for
+volatile sig_atomic_t ending = 0;   // the first signal that ends the caller, 0 for none
+
+// The child gives back what it took (the terminal's modes) and ends, and only then does the
+// signal take its effect in the caller, which would otherwise leave the child running on its
+// own.
+void PassOn(int sig) {
+  if (ending == 0) ending = sig;
+  if (running > 0) kill(running, sig);
+}
 
 // DOS's own limits of a program start: the name and the command tail.
 constexpr size_t kNameMax = 79;
@@ -129,18 +141,28 @@ int Start(std::string_view tail, bool handArea) {
   argv[0] = programPath.text;
   SplitTail(tail);
 
-  // The parent sits out Ctrl-C and Ctrl-\ while the child runs; the child gets the defaults
-  // back, unless the parent was told to ignore them (a background job): then the child
-  // ignores them too, as it would when started from the shell.
-  struct sigaction ignore {}, old[std::size(kKeyboardSignals)];
+  // A signal the parent was told to ignore (nohup, a background job) stays ignored, in the
+  // child too, as it would be when started from the shell; the others are the child's
+  // defaults. Until the child's pid is known they wait, so that none slips past it.
+  struct sigaction ignore {}, passOn {}, old[std::size(kChildSignals)];
   ignore.sa_handler = SIG_IGN;
+  passOn.sa_handler = PassOn;
   sigemptyset(&ignore.sa_mask);
-  sigset_t defaults, none;
+  sigemptyset(&passOn.sa_mask);
+  for (int sig : kChildSignals) sigaddset(&passOn.sa_mask, sig);
+  sigset_t defaults, none, changed, before;
   sigemptyset(&defaults);
   sigemptyset(&none);
-  for (size_t i = 0; i < std::size(kKeyboardSignals); ++i) {
-    sigaction(kKeyboardSignals[i], &ignore, &old[i]);
-    if (old[i].sa_handler != SIG_IGN) sigaddset(&defaults, kKeyboardSignals[i]);
+  sigemptyset(&changed);
+  ending = 0;
+  sigprocmask(SIG_BLOCK, &passOn.sa_mask, &before);
+  for (size_t i = 0; i < std::size(kChildSignals); ++i) {
+    const int sig = kChildSignals[i];
+    sigaction(sig, nullptr, &old[i]);
+    if (old[i].sa_handler == SIG_IGN) continue;
+    sigaction(sig, KeyboardSignal(sig) ? &ignore : &passOn, nullptr);
+    sigaddset(&defaults, sig);
+    sigaddset(&changed, sig);
   }
 
   posix_spawnattr_t attr;
@@ -157,14 +179,27 @@ int Start(std::string_view tail, bool handArea) {
   int result = 0;
   if (rc != 0) {
     result = DosErrorFromErrno(rc);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
   } else {
+    running = pid;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    // Waited for without reaping first, so that a signal passed on never reaches another
+    // process that got the pid in the meantime.
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    sigprocmask(SIG_BLOCK, &passOn.sa_mask, nullptr);
+    running = 0;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     lastCompletion = CompletionCode(status);
   }
-  for (size_t i = 0; i < std::size(kKeyboardSignals); ++i)
-    sigaction(kKeyboardSignals[i], &old[i], nullptr);
+  for (size_t i = 0; i < std::size(kChildSignals); ++i)
+    if (sigismember(&changed, kChildSignals[i])) sigaction(kChildSignals[i], &old[i], nullptr);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  // The caller's own handling of the signal that came, now that the child has ended.
+  if (ending != 0) raise(ending);
   return result;
 }
 

@@ -8,10 +8,12 @@
 // or .COM that does not exist as given is found without that extension. The name is cut to
 // 79 characters and the tail to 126; the tail becomes argv by splitting at blanks (double
 // quotes group words). The child gets the host environment and the terminal, and the
-// signals the caller ignores stay ignored in it; while it runs, the caller ignores SIGINT
-// and SIGQUIT. Returns 0 when the program ran, else the DOS error code of the start (2 file
-// not found, 3 path not found, 5 access denied, 8 not enough memory, 11 invalid format, ...).
-// With handArea the child also receives the caller's data area (see shared_area.h).
+// signals the caller ignores stay ignored in it. While it runs, the caller ignores SIGINT and
+// SIGQUIT, and passes SIGTERM and SIGHUP on to the child; they take their effect in the
+// caller once the child has ended. Returns 0 when the program ran, else the DOS error code
+// of the start (2 file not found, 3 path not found, 5 access denied, 8 not enough memory,
+// 11 invalid format, ...). With handArea the child also receives the caller's data area
+// (see shared_area.h).
 int DosExec(std::string_view program, std::string_view tail, bool handArea = false);
 // The same for a host file given by its Linux path, taken as it is.
 int DosExecFile(std::string_view hostFile, std::string_view tail, bool handArea = false);

@@ -47,12 +47,18 @@ void RunMenu() {
     DosExecFile(installedMenu, menuTail.view(), true);
 }
 
+// A program that a signal ended may have left the terminal as it had it.
+void RecoverTerminal() {
+  if (DosExitCode() >> 8 != 0) TtyRecover();
+}
+
 void RunHandedBack(HandoffBlock& block) {
   block.ExecError = 0;
   program = SplitFirstWord(block.Command);
   programTail = ProgramTail(block.Command, passOn);
   // DOS cuts the name and the tail to its own limits.
   block.ExecError = static_cast<uint8_t>(DosExec(program.view(), programTail.view()));
+  RecoverTerminal();
   if (block.WaitFlag & 1) {
     TtyGotoXY(1, kPromptRow);
     TtyWrite(kWaitPrompt);
@@ -99,6 +105,7 @@ int LauncherMain(int argc, const char* const* argv) {
   block->WaitFlag = 0;
   block->Command = kHandoffNoop;
   block->ExecError = 0;
+  TtySaveModes();
   passOn = PassOnText(argc, argv);
   menuTail = MenuTail(segment, passOn);
   FindInstalledMenu();
@@ -108,6 +115,7 @@ int LauncherMain(int argc, const char* const* argv) {
     block->WaitFlag = 0;
     TtyClearScreen();
     RunMenu();
+    RecoverTerminal();
     // A menu program that failed or did not end normally hands nothing back.
     if (DosExitCode() == 0 && !(block->Command == kHandoffNoop)) RunHandedBack(*block);
   } while (!(block->Command == kHandoffNoop));

@@ -73,7 +73,7 @@ void OpenMenuScreen(int argc, char** argv) {
   FTSelectDir("\\DOS\\ENGLISH\\");
 }
 
-void MenuMain(int argc, char** argv) {
+void MenuStart(int argc, char** argv) {
   PcStartTerminal();
   InitParts();
   HomeDir = FindHomeDir();
@@ -84,6 +84,10 @@ void MenuMain(int argc, char** argv) {
   if (!Block) Refuse();
   OpenMenuScreen(argc, argv);
   if (Block->ExecError > 0) WNotify("[1][Error:||" + DosErrorText(Block->ExecError) + "][Okay]");
+}
+
+void MenuMain(int argc, char** argv) {
+  MenuStart(argc, argv);
   MenuLoop();
   HandBack(0, kHandoffNoop, "");
 }

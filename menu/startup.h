@@ -5,6 +5,9 @@
 
 // The whole run of the menu program; every way out of it is an exit.
 [[noreturn]] void MenuMain(int argc, char** argv);
+// Its start, up to the menus: the parts initialised, the launcher's block found (or the
+// refusal), the menu screen opened and the launcher's last start error shown.
+void MenuStart(int argc, char** argv);
 
 // Opens the menu screen from the switches found in the arguments ("/m" the black-and-white
 // look, "/ng" no palette and no widget font), with the title, message and status lines and

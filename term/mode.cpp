@@ -26,7 +26,6 @@ volatile sig_atomic_t redraw = 0;
 volatile sig_atomic_t continued = 0;  // a SIGCONT came since the stop was raised
 
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
-constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 
 // The signals that end the program (restored, then delivered as before) and the crashes.
 constexpr int kFatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
@@ -126,7 +125,9 @@ void Install(int sig, void (*handler)(int), struct sigaction* old,
   sa.sa_handler = handler;
   if (action) sa.sa_sigaction = action;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = (sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0) | (action ? SA_SIGINFO : 0);
+  // The crash handler runs on its own stack: a stack overflow leaves none to run on.
+  sa.sa_flags = (sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0) |
+                (action ? SA_SIGINFO | SA_ONSTACK : 0);
   struct sigaction before{};
   sigaction(sig, nullptr, &before);
   if (before.sa_handler == SIG_IGN && sig != SIGWINCH && sig != SIGCONT) {
@@ -134,6 +135,17 @@ void Install(int sig, void (*handler)(int), struct sigaction* old,
     return;
   }
   sigaction(sig, &sa, old ? old : nullptr);
+}
+
+// A stack for the crash handler, unless the program has one already (a sanitizer's).
+void AlternateStack() {
+  static char stack[64 * 1024];
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return;
+  stack_t ours{};
+  ours.ss_sp = stack;
+  ours.ss_size = sizeof stack;
+  sigaltstack(&ours, nullptr);
 }
 
 }  // namespace
@@ -147,6 +159,7 @@ bool TermModeEnter(int inFd, int outFd, bool mouse) {
   static bool installed = false;  // once: the previous actions must not become our own
   if (!installed) {
     installed = true;
+    AlternateStack();
     for (size_t i = 0; i < sizeof kFatal / sizeof kFatal[0]; ++i)
       Install(kFatal[i], nullptr, &previous[i], OnFatal);
     Install(SIGTSTP, OnStop, nullptr);
@@ -179,7 +192,7 @@ void TermModeRestore() {
   if (!active) return;
   active = false;
   WriteAll(restoreText, restoreLength);
-  if (mouseOn) WriteAll(kMouseOff, sizeof kMouseOff - 1);
+  if (mouseOn) WriteAll(kTermMouseOff, sizeof kTermMouseOff - 1);
   WriteAll(backText, backLength);
   // TCSAFLUSH also drops mouse reports that were on their way.
   tcsetattr(inputFd, TCSAFLUSH, &saved);
@@ -195,6 +208,13 @@ void TermModeResume() {
   RawModes();
   redraw = 1;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The undefined-behaviour sanitizer's report ends the program (the sanitizer build makes
+// every report fatal) through a runtime of its own, which knows nothing of the death
+// callback given to the address sanitizer's: it calls this after each report instead.
+extern "C" void __ubsan_on_report() { TermModeRestore(); }
+#endif
 
 bool TermModeTakeRedraw() {
   if (!redraw) return false;

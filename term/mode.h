@@ -4,6 +4,9 @@
 
 #include <string_view>
 
+// Turns off every mouse reporting mode the front end turns on.
+inline constexpr char kTermMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+
 // Saves the terminal's modes, switches to raw input (no echo, no line editing; Ctrl+C and
 // the other control keys are keys, as on the PC, except the suspend key, Ctrl+Z, which
 // stops the job), turns on mouse reporting (SGR, any motion) and installs the handlers that

@@ -612,7 +612,7 @@ void RenderOrigin(int& column, int& row) {
 }
 
 std::string RenderRestore() {
-  std::string s = "\x18\x1b[0m\x1b[0 q\x1b[?25h";
+  std::string s = kRenderPlain;
   if (!drawn) return s;
   // The start of the line below the picture, so that what follows (the shell's prompt, a
   // "Terminated") does not print into it; below the last row the terminal scrolls a line.

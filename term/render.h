@@ -29,6 +29,9 @@ void RenderResize(int termCols, int termRows);
 std::string RenderFrame();
 // Where the emulated screen's top-left cell is on the terminal (0-based).
 void RenderOrigin(int& column, int& row);
-// What gives the terminal back: attributes reset, cursor shape reset and shown, at the
-// start of the line below the picture. The screen content stays.
+// Plain terminal output again: a sequence cut off halfway cancelled, attributes reset, the
+// cursor's shape reset and the cursor shown.
+inline constexpr char kRenderPlain[] = "\x18\x1b[0m\x1b[0 q\x1b[?25h";
+// What gives the terminal back: kRenderPlain, then the start of the line below the
+// picture. The screen content stays.
 std::string RenderRestore();

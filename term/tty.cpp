@@ -7,6 +7,9 @@
 
 #include <cerrno>
 
+#include "term/mode.h"
+#include "term/render.h"
+
 namespace {
 
 constexpr int kDrainMs = 30;  // the longest pause inside one key's byte sequence
@@ -14,6 +17,8 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
 termios savedMode;
+termios startMode;
+bool startSaved = false;
 struct sigaction previous[kSignalCount];
 bool installed[kSignalCount];
 
@@ -132,4 +137,14 @@ void TtyReadKey() {
     tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
     RestoreSignals();
   }
+}
+
+void TtySaveModes() { startSaved = tcgetattr(STDIN_FILENO, &startMode) == 0; }
+
+void TtyRecover() {
+  if (!startSaved) return;
+  WriteAll(kRenderPlain);
+  WriteAll(kTermMouseOff);
+  // TCSAFLUSH also drops what the program's terminal modes let through unread (mouse reports).
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &startMode);
 }

@@ -14,3 +14,10 @@ void TtyWrite(std::string_view text);
 // terminal left non-blocking. The terminal mode is given back afterwards, also when a
 // signal ends the wait.
 void TtyReadKey();
+
+// The terminal's modes at the launcher's start, for TtyRecover. Nothing without a terminal.
+void TtySaveModes();
+// After a program that a signal ended (a crash, or a kill no handler can catch), which may
+// have left the terminal raw, its mouse reporting on and its cursor hidden: the modes saved
+// by TtySaveModes again, mouse reporting off, plain attributes, the cursor shown.
+void TtyRecover();

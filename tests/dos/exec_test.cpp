@@ -25,6 +25,8 @@ class DosExecTest : public DosTree {
     unsetenv("DOS_PROBE_OUT");
     unsetenv("DOS_PROBE_EXIT");
     unsetenv("DOS_PROBE_SIGNAL");
+    unsetenv("DOS_PROBE_SIGNAL_PARENT");
+    unsetenv("DOS_PROBE_LINGER");
     DosTree::TearDown();
   }
   std::string out_;
@@ -124,4 +126,24 @@ TEST_F(DosExecTest, ParentIgnoresInterruptOnlyWhileTheChildRuns) {
   sigaction(SIGINT, nullptr, &seen);
   EXPECT_EQ(seen.sa_handler, mine.sa_handler);
   signal(SIGINT, SIG_DFL);
+}
+
+TEST_F(DosExecTest, SignalsEndingTheParentEndTheChildFirst) {
+  // Terminated or hung up while the child runs, the parent passes the signal on, so that the
+  // child does not go on alone; the parent's own handling follows once the child has ended.
+  static volatile sig_atomic_t seen = 0;
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    seen = 0;
+    struct sigaction mine {}, before {};
+    mine.sa_handler = [](int s) { seen = s; };
+    sigemptyset(&mine.sa_mask);
+    sigaction(sig, &mine, &before);
+    setenv("DOS_PROBE_SIGNAL_PARENT", std::to_string(sig).c_str(), 1);
+    setenv("DOS_PROBE_LINGER", "10", 1);
+    ASSERT_EQ(DosExec("probe", ""), 0);
+    EXPECT_EQ(DosExitCode(), 0x0200 | sig);
+    EXPECT_EQ(seen, sig);
+    sigaction(sig, &before, nullptr);
+  }
 }

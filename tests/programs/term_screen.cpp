@@ -2,7 +2,7 @@
 // all 16 colours on all 8 backgrounds, a blinking cell, a loaded glyph) and then waits for
 // keys, showing the last other keys as BIOS key codes on row 21. Keys: c changes one cell, b moves
 // a bar (two rows recoloured), h hides the cursor, q ends, e ends through the run-time error stop, x with exit code 1, s crashes,
-// a aborts. With --clock a clock in the top right corner changes once a second; with
+// a aborts, o overflows the stack. With --clock a clock in the top right corner changes once a second; with
 // --glyphs the widget font is loaded and shown as the widgets put it together.
 #include <unistd.h>
 
@@ -19,6 +19,7 @@
 #include "pc/registers.h"
 #include "pc/video_state.h"
 #include "term/frontend.h"
+#include "tests/programs/stack_overflow.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
       case 'x': std::exit(1);  // as a fatal stop ends the program
       case 's': *crashAt = 1; break;  // a real crash: a write to an unmapped page
       case 'a': std::abort();
+      case 'o': OverflowTheStack(); break;
       case 'c': At(40, 12)[0] = At(40, 12)[0] == '*' ? '+' : '*'; break;
       case 'h':
         r.ah = 0x01;

@@ -149,7 +149,7 @@ check_restored() {
   "${S[@]}" capture-pane -p | grep -q "^BLINK" || fail "$1: screen content lost"
   [ "$(cat "$T/rc")" = "$2" ] || fail "$1: exit code $(cat "$T/rc"), wanted $2"
 }
-for way in TERM:143 INT:130 HUP:129 key-q:0 key-e:2 key-x:1 key-a:134 key-s:any; do
+for way in TERM:143 INT:130 HUP:129 key-q:0 key-e:2 key-x:1 key-a:134 key-s:any key-o:any; do
   start
   [ "$(mouse_flags)" != "0000" ] || fail "mouse reporting is not on while running"
   case "$way" in
