@@ -152,4 +152,11 @@ int DosExec(std::string_view program, std::string_view tail) {
   return result;
 }
 
+int DosProgramError(std::string_view program) {
+  DosHostPath path;
+  if (int err = FindProgram(program.substr(0, kNameMax), path)) return err;
+  // The start itself refuses a file without execute permission as access denied.
+  return access(path.text, X_OK) == 0 ? 0 : 5;
+}
+
 uint16_t DosExitCode() { return lastCompletion; }
