@@ -83,10 +83,11 @@ std::string Quoted(const PString& s) { return "\"" + Shown(s.view()) + "\""; }
 void NoteAt(TCheck& c, int32_t fileLine, bool error, const std::string& text) {
   c.notes.push_back({fileLine, error, text});
 }
-// A note on stored line n (0: the file as a whole).
-void Note(TCheck& c, int16_t n, bool error, const std::string& text) {
-  NoteAt(c, n >= 1 && n < static_cast<int>(c.fileLine.size()) ? c.fileLine[n] : 0, error, text);
+// The line in the file of stored line n; 0 (the file as a whole) for none.
+int32_t LineOf(const TCheck& c, int16_t n) {
+  return n >= 1 && n < static_cast<int>(c.fileLine.size()) ? c.fileLine[n] : 0;
 }
+void Note(TCheck& c, int16_t n, bool error, const std::string& text) { NoteAt(c, LineOf(c, n), error, text); }
 
 int16_t StoredLines() { return FTIndex ? FTIndex->lineCount : 0; }
 
@@ -112,7 +113,9 @@ bool LoadFile(TCheck& c, const PString& name) {
   TextFile f;
   FTAssign(f, name.view());
   if (const int err = TextReset(f)) {
-    NoteAt(c, 0, true, "cannot be read: " + DosErrorText(err).str());
+    // The menu program opens it for reading and writing, and stops there with the error code.
+    NoteAt(c, 0, true, "cannot be opened for reading and writing, as the menu program opens it: " +
+                           DosErrorText(err).str());
     return false;
   }
   TFTIndex& index = FTNewIndex(kCheckLines);
@@ -191,7 +194,7 @@ void CheckMenuBody(TCheck& c, int16_t header, const PString& name) {
     if (kind == FTMenuLine::End) {
       if (runsInto)
         Note(c, header, false, "menu " + Quoted(name) + " has no MENU_END of its own: the lines from line " +
-                                   std::to_string(c.fileLine[runsInto]) + " on are read as its own");
+                                   std::to_string(LineOf(c, runsInto)) + " on are read as its own");
       return;
     }
     if (runsInto) continue;
@@ -219,7 +222,7 @@ void CheckEntries(TCheck& c) {
     const PString name = TextOf(index.names[i]);
     if (const int16_t read = FTFind(name); read != header) {
       Note(c, header, false, "entry " + Quoted(name) + " is never read: the one of the same name at line " +
-                                 std::to_string(c.fileLine[read]) + " is");
+                                 std::to_string(LineOf(c, read)) + " is");
       continue;
     }
     const PString upper = UpperText(FTLine(header));

@@ -226,6 +226,14 @@ TEST_F(CheckTest, FileIsReadFromItsOwnDirectory) {
   EXPECT_EQ(Check("nodir/zoliv.vrf"), Lines{"nodir/zoliv.vrf: error: nodir/zoliv.vrf Not Found!"});
 }
 
+TEST_F(CheckTest, ReadOnlyFileStopsTheMenuProgram) {
+  // The resource file is opened for reading and writing, as the menu program opens it.
+  WriteLines("zoliv.vrf", Menus(kMain));
+  chmod((root_ + "/zoliv.vrf").c_str(), 0444);
+  EXPECT_EQ(Check(), Lines{"zoliv.vrf: error: cannot be opened for reading and writing, as the menu program "
+                           "opens it: Access Denied"});
+}
+
 TEST_F(CheckTest, ControlCharactersFromTheFileAreShownEscaped) {
   WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"x\"", "MENU_END", "MENU \"Main Menu.info\"",
                                  "\"\x1b]0;owned\x07 x\"", "MENU_END"}));
