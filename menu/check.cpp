@@ -50,9 +50,9 @@ struct TVisit {
 };
 
 struct TCheck {
-  PString home;                   // the home directory handed-back programs are taken from
-  std::vector<TNote> notes;       // of the resource file
-  std::vector<TNote> helpNotes;   // of the help file as a whole
+  PString home;                  // the home directory handed-back programs are taken from
+  std::vector<TNote> notes;      // of the resource file
+  std::vector<TNote> helpNotes;  // of the help file as a whole
   PString helpName = kMenuHelpFile;
   PString helpPath;               // where F1 reads the help file; empty when it cannot
   std::vector<int32_t> fileLine;  // stored line n is line fileLine[n] of the file
@@ -87,7 +87,9 @@ void NoteAt(TCheck& c, int32_t fileLine, bool error, const std::string& text) {
 int32_t LineOf(const TCheck& c, int16_t n) {
   return n >= 1 && n < static_cast<int>(c.fileLine.size()) ? c.fileLine[n] : 0;
 }
-void Note(TCheck& c, int16_t n, bool error, const std::string& text) { NoteAt(c, LineOf(c, n), error, text); }
+void Note(TCheck& c, int16_t n, bool error, const std::string& text) {
+  NoteAt(c, LineOf(c, n), error, text);
+}
 
 int16_t StoredLines() { return FTIndex ? FTIndex->lineCount : 0; }
 
@@ -114,8 +116,9 @@ bool LoadFile(TCheck& c, const PString& name) {
   FTAssign(f, name.view());
   if (const int err = TextReset(f)) {
     // The menu program opens it for reading and writing, and stops there with the error code.
-    NoteAt(c, 0, true, "cannot be opened for reading and writing, as the menu program opens it: " +
-                           DosErrorText(err).str());
+    NoteAt(c, 0, true,
+           "cannot be opened for reading and writing, as the menu program opens it: " +
+               DosErrorText(err).str());
     return false;
   }
   TFTIndex& index = FTNewIndex(kCheckLines);
@@ -127,14 +130,16 @@ bool LoadFile(TCheck& c, const PString& name) {
   do {
     atEnd = FTReadLine(f, line);
     ++n;
-    if (!capitalsLine && UpperText(line) == "RESOURCE_BEGIN" && !FTIsStartMarker(line)) capitalsLine = n;
+    if (!capitalsLine && UpperText(line) == "RESOURCE_BEGIN" && !FTIsStartMarker(line))
+      capitalsLine = n;
   } while (!atEnd && !FTIsStartMarker(line));
   if (atEnd) {
     std::string text = FTErrorMessage(FTFileError::NoBegin, name).str();
     if (FTIsStartMarker(line)) text += " (the start marker is the last line: nothing follows it)";
     NoteAt(c, n, true, text);
     if (capitalsLine && !FTIsStartMarker(line))
-      NoteAt(c, capitalsLine, false, "the start marker is RESOURCE_BEGIN in capitals: this line is not one");
+      NoteAt(c, capitalsLine, false,
+             "the start marker is RESOURCE_BEGIN in capitals: this line is not one");
     TextClose(f);
     return false;
   }
@@ -146,8 +151,9 @@ bool LoadFile(TCheck& c, const PString& name) {
     ++n;
     if (line.Empty()) continue;
     if (index.lineCount == kMenuFileLines)
-      NoteAt(c, n, true, FTErrorMessage(FTFileError::TooLarge, name).str() + " (at most " +
-                             std::to_string(kMenuFileLines) + " non-empty lines follow RESOURCE_BEGIN)");
+      NoteAt(c, n, true,
+             FTErrorMessage(FTFileError::TooLarge, name).str() + " (at most " +
+                 std::to_string(kMenuFileLines) + " non-empty lines follow RESOURCE_BEGIN)");
     const FTFileError error = FTStoreLine(index, directory, line);
     if (error == FTFileError::TooLarge) {
       full = true;
@@ -161,7 +167,8 @@ bool LoadFile(TCheck& c, const PString& name) {
   } while (!atEnd && FTKindOf(line) != FTLineKind::End);
 
   if (full)
-    NoteAt(c, n, true, "more than " + std::to_string(kCheckLines) + " lines: the rest is not checked");
+    NoteAt(c, n, true,
+           "more than " + std::to_string(kCheckLines) + " lines: the rest is not checked");
   else if (FTKindOf(line) == FTLineKind::End)
     CheckAfterEnd(c, f, n);
   else
@@ -178,9 +185,12 @@ bool EndsBody(const PString& line) {
   switch (FTKindOf(line)) {
     case FTLineKind::SectionBegin:
     case FTLineKind::SectionEnd:
-    case FTLineKind::End: return true;
-    case FTLineKind::EntryHeader: return !QuotedText(line).Empty();
-    default: return false;
+    case FTLineKind::End:
+      return true;
+    case FTLineKind::EntryHeader:
+      return !QuotedText(line).Empty();
+    default:
+      return false;
   }
 }
 
@@ -193,18 +203,23 @@ void CheckMenuBody(TCheck& c, int16_t header, const PString& name) {
     const FTMenuLine kind = FTMenuLineKind(line);
     if (kind == FTMenuLine::End) {
       if (runsInto)
-        Note(c, header, false, "menu " + Quoted(name) + " has no MENU_END of its own: the lines from line " +
-                                   std::to_string(LineOf(c, runsInto)) + " on are read as its own");
+        Note(c, header, false,
+             "menu " + Quoted(name) + " has no MENU_END of its own: the lines from line " +
+                 std::to_string(LineOf(c, runsInto)) + " on are read as its own");
       return;
     }
     if (runsInto) continue;
     if (kind == FTMenuLine::Item) {
       if (++items == kFTMenuItems + 1)
-        Note(c, n, false, "a menu holds " + std::to_string(kFTMenuItems) + " items: this one and those after it are not read");
+        Note(c, n, false,
+             "a menu holds " + std::to_string(kFTMenuItems) +
+                 " items: this one and those after it are not read");
       if (!FTItemClosed(line))
         Note(c, n, false, "no closing double quote within 80 characters: the item's text is empty");
     } else if (kind == FTMenuLine::Setting) {
-      Note(c, n, false, "the menus do not use " + Shown(UpperText(KeyOf(line)).view()) + " settings: the line changes nothing");
+      Note(c, n, false,
+           "the menus do not use " + Shown(UpperText(KeyOf(line)).view()) +
+               " settings: the line changes nothing");
     } else if (EndsBody(line)) {
       runsInto = n;
     } else {
@@ -221,8 +236,9 @@ void CheckEntries(TCheck& c) {
     const int16_t header = index.headerLine[i];
     const PString name = TextOf(index.names[i]);
     if (const int16_t read = FTFind(name); read != header) {
-      Note(c, header, false, "entry " + Quoted(name) + " is never read: the one of the same name at line " +
-                                 std::to_string(LineOf(c, read)) + " is");
+      Note(c, header, false,
+           "entry " + Quoted(name) + " is never read: the one of the same name at line " +
+               std::to_string(LineOf(c, read)) + " is");
       continue;
     }
     const PString upper = UpperText(FTLine(header));
@@ -234,7 +250,8 @@ void CheckProgram(TCheck& c, int16_t n, const std::string& what, const PString& 
   PString rest = command;
   const PString program = SplitFirstWord(rest);
   if (const int err = DosProgramError(program.view()))
-    Note(c, n, true, what + " " + Quoted(program) + " cannot be started: " + DosErrorText(err).str());
+    Note(c, n, true,
+         what + " " + Quoted(program) + " cannot be started: " + DosErrorText(err).str());
 }
 
 void CheckView(TCheck& c, int16_t n, const PString& argument) {
@@ -243,11 +260,14 @@ void CheckView(TCheck& c, int16_t n, const PString& argument) {
     Note(c, n, false, "VIEW names no file");
     return;
   }
-  if (const DosName dos = DosResolve(name.view()); dos.error == 0 && dos.device != DosDevice::None) return;
+  if (const DosName dos = DosResolve(name.view()); dos.error == 0 && dos.device != DosDevice::None)
+    return;
   TextFile f;
   TextAssign(f, name.view());
   if (const int err = TextReset(f))
-    Note(c, n, false, "file " + Quoted(name) + " cannot be opened: " + DosErrorText(err).str() + ": the item shows nothing");
+    Note(c, n, false,
+         "file " + Quoted(name) + " cannot be opened: " + DosErrorText(err).str() +
+             ": the item shows nothing");
   else
     TextClose(f);
 }
@@ -278,14 +298,21 @@ void CheckAction(TCheck& c, int16_t n, const PString& line, int level) {
       CheckProgram(c, n, "program", HandedCommand(action.argument, c.home));
       break;
     case TMenuAction::Prompt:
-      CheckProgram(c, n, "command interpreter (COMSPEC)", HandedCommand(PString(DosGetEnv("COMSPEC")), ""));
+      CheckProgram(c, n, "command interpreter (COMSPEC)",
+                   HandedCommand(PString(DosGetEnv("COMSPEC")), ""));
       break;
-    case TMenuAction::View: CheckView(c, n, action.argument); break;
-    case TMenuAction::Menu: CheckSubmenu(c, n, action.argument, level); break;
+    case TMenuAction::View:
+      CheckView(c, n, action.argument);
+      break;
+    case TMenuAction::Menu:
+      CheckSubmenu(c, n, action.argument, level);
+      break;
     case TMenuAction::Unknown:
-      Note(c, n, true, "unknown action " + Quoted(action.word) + ": choosing the item does nothing");
+      Note(c, n, true,
+           "unknown action " + Quoted(action.word) + ": choosing the item does nothing");
       break;
-    case TMenuAction::None: break;
+    case TMenuAction::None:
+      break;
   }
 }
 
@@ -302,20 +329,28 @@ void CheckMenu(TCheck& c, const TVisit& visit) {
   if (hasInfo) c.reached.insert(infoAt.header);
   // A submenu without its .text entry was noted at the items that open it.
   if (!hasText) {
-    if (visit.level <= 1) Note(c, infoAt.header, true, Shown(FTMenuFault(visit.stem + kTextEntry, textAt).view()));
+    if (visit.level <= 1)
+      Note(c, infoAt.header, true, Shown(FTMenuFault(visit.stem + kTextEntry, textAt).view()));
     return;
   }
-  if (!hasInfo) Note(c, textAt.header, true, Shown(FTMenuFault(visit.stem + kInfoEntry, infoAt).view()));
+  if (!hasInfo)
+    Note(c, textAt.header, true, Shown(FTMenuFault(visit.stem + kInfoEntry, infoAt).view()));
   if (!textRead || !infoRead) return;  // an entry without its end was noted with the entry
 
-  if (text.count == 0) Note(c, textAt.header, false, "the menu has no items: its window only waits for ESC");
-  const std::string infoName = Quoted(visit.stem + kInfoEntry), textName = Quoted(visit.stem + kTextEntry);
+  if (text.count == 0)
+    Note(c, textAt.header, false, "the menu has no items: its window only waits for ESC");
+  const std::string infoName = Quoted(visit.stem + kInfoEntry),
+                    textName = Quoted(visit.stem + kTextEntry);
   for (int i = 1; i <= std::max(text.count, info.count); ++i) {
     if (i > info.count) {
       if (!WIsSeparator(items[i]))
-        Note(c, textAt.items[i], false, "item " + std::to_string(i) + " has no action line in " + infoName + ": choosing it does nothing");
+        Note(c, textAt.items[i], false,
+             "item " + std::to_string(i) + " has no action line in " + infoName +
+                 ": choosing it does nothing");
     } else if (i > text.count) {
-      Note(c, infoAt.items[i], false, "action line " + std::to_string(i) + " has no item in " + textName + ": it is never chosen");
+      Note(c, infoAt.items[i], false,
+           "action line " + std::to_string(i) + " has no item in " + textName +
+               ": it is never chosen");
     } else if (!WIsSeparator(items[i])) {
       CheckAction(c, infoAt.items[i], actions[i], visit.level);
     }
@@ -326,7 +361,9 @@ void CheckMenu(TCheck& c, const TVisit& visit) {
   const PString topic = TrimText(UpperText(visit.stem), 1, ' ');
   THelpPage page;
   if (!ReadHelpPage(c.helpPath, topic, 1, page))
-    Note(c, textAt.header, false, "no help topic " + Quoted(topic) + " in " + Shown(c.helpName.view()) + ": F1 shows \"No Help\"");
+    Note(c, textAt.header, false,
+         "no help topic " + Quoted(topic) + " in " + Shown(c.helpName.view()) +
+             ": F1 shows \"No Help\"");
 }
 
 // The menus from the main menu on, then those in the menus' directory that nothing opens.
@@ -345,12 +382,15 @@ void WalkMenus(TCheck& c) {
     const int16_t header = index.headerLine[i];
     const PString name = TextOf(index.names[i]);
     const std::string_view v = name.view();
-    if (c.reached.count(header) || FTFind(name) != header || !(SubText(UpperText(FTLine(header)), 1, 4) == "MENU") ||
-        !v.starts_with(dir) || !(v.ends_with(".TEXT") || v.ends_with(".INFO")))
+    if (c.reached.count(header) || FTFind(name) != header ||
+        !(SubText(UpperText(FTLine(header)), 1, 4) == "MENU") || !v.starts_with(dir) ||
+        !(v.ends_with(".TEXT") || v.ends_with(".INFO")))
       continue;
     const PString80 stem(v.substr(dir.size(), v.size() - dir.size() - 5));
     if (!c.seen.insert(stem.str()).second) continue;
-    Note(c, header, false, "menu " + Quoted(stem) + " is never opened: no MENU item leads to it from \"" + kMainMenu + "\"");
+    Note(c, header, false,
+         "menu " + Quoted(stem) + " is never opened: no MENU item leads to it from \"" + kMainMenu +
+             "\"");
     CheckMenu(c, {stem, 0});
   }
 }
@@ -359,26 +399,32 @@ void WalkMenus(TCheck& c) {
 void CheckHelpFile(TCheck& c) {
   const PString path = HelpFileSearch(kMenuHelpFile);
   if (path.Empty()) {
-    c.helpNotes.push_back({0, false, "Cannot find help file: " + std::string(kMenuHelpFile) +
-                                         ", neither in this directory nor on PATH: F1 shows only that alert"});
+    c.helpNotes.push_back(
+        {0, false,
+         "Cannot find help file: " + std::string(kMenuHelpFile) +
+             ", neither in this directory nor on PATH: F1 shows only that alert"});
     return;
   }
   c.helpName = path;
   TextFile f;
   TextAssign(f, path.view());
   if (const int err = TextReset(f)) {
-    c.helpNotes.push_back({0, true, "cannot be read: " + DosErrorText(err).str() + ": F1 stops the menu program"});
+    c.helpNotes.push_back(
+        {0, true, "cannot be read: " + DosErrorText(err).str() + ": F1 stops the menu program"});
     return;
   }
   TextClose(f);
   c.helpPath = path;
   THelpPage page;
   if (!ReadHelpPage(path, "No Help", 1, page))
-    c.helpNotes.push_back({0, false, "no \"No Help\" topic: F1 on a window without a topic of its own shows an empty page"});
+    c.helpNotes.push_back(
+        {0, false,
+         "no \"No Help\" topic: F1 on a window without a topic of its own shows an empty page"});
 }
 
 void Write(std::ostream& out, const std::string& file, std::vector<TNote> notes) {
-  std::stable_sort(notes.begin(), notes.end(), [](const TNote& a, const TNote& b) { return a.line < b.line; });
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const TNote& a, const TNote& b) { return a.line < b.line; });
   std::set<std::tuple<int32_t, bool, std::string>> written;
   for (const TNote& note : notes) {
     if (!written.insert({note.line, note.error, note.text}).second) continue;

@@ -98,6 +98,17 @@ Lines TooMany() {
   return Menus(body);
 }
 
+// A main menu of 27 items, each with its action line.
+Lines TwentySeven() {
+  Lines text{"MENU \"Main Menu.text\""}, info{"MENU_END", "MENU \"Main Menu.info\""};
+  for (int i = 1; i <= 27; ++i) {
+    text.push_back("\"Item " + std::to_string(i) + "\"");
+    info.push_back("\"RUN PROG.SH\"");
+  }
+  info.push_back("MENU_END");
+  return Menus(Join(text, info));
+}
+
 const Case kCases[] = {
     {"a clean file with every action",
      Menus({"MENU \"Main Menu.text\"", "\"Run\"", "\"Wait\"", "\"View\"", "\"~\"", "\"Sub\"", "\"Shell\"",
@@ -162,6 +173,10 @@ const Case kCases[] = {
       "zoliv.vrf:15: warning: action line 4 has no item in \"Main Menu.text\": it is never chosen",
       "zoliv.vrf:17: warning: menu \"EMPTY\" is never opened: no MENU item leads to it from \"Main Menu\"",
       "zoliv.vrf:17: warning: the menu has no items: its window only waits for ESC"}},
+    {"items after the 26th",
+     TwentySeven(),
+     {"zoliv.vrf:31: warning: a menu holds 26 items: this one and those after it are not read",
+      "zoliv.vrf:60: warning: a menu holds 26 items: this one and those after it are not read"}},
     {"a MENU item on the fifth level",
      Menus({"MENU \"Main Menu.text\"", "\"Down\"", "MENU_END", "MENU \"Main Menu.info\"", "\"MENU L2\"", "MENU_END",
             "MENU \"L2.text\"", "\"Down\"", "MENU_END", "MENU \"L2.info\"", "\"MENU L3\"", "MENU_END",
