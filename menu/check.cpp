@@ -107,9 +107,9 @@ void CheckAfterEnd(TCheck& c, TextFile& f, int32_t& n) {
 }
 
 // Loads the file as FTLoad does, noting each error; false when it holds no menus to check.
-bool LoadFile(TCheck& c, const PString& name) {
-  if (!FileExists(name)) {
-    NoteAt(c, 0, true, Shown(FTErrorMessage(FTFileError::NotFound, name).view()));
+bool LoadFile(TCheck& c, const PString& name, const PString& shownName) {
+  if (name.Empty() || !FileExists(name)) {
+    NoteAt(c, 0, true, Shown(FTErrorMessage(FTFileError::NotFound, shownName).view()));
     return false;
   }
   TextFile f;
@@ -465,7 +465,7 @@ int CheckMenus(const std::string& file, std::ostream& out) {
   } else {
     c.home = FindHomeDir();
     CheckHelpFile(c);
-    if (LoadFile(c, PString(path.filename().string()))) {
+    if (LoadFile(c, PString(path.filename().string()), PString(shownName))) {
       CheckEntries(c);
       WalkMenus(c);
     }

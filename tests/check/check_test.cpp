@@ -239,6 +239,7 @@ TEST_F(CheckTest, FileIsReadFromItsOwnDirectory) {
   EXPECT_EQ(Check("draft.vrf"), Lines{"draft.vrf: error: draft.vrf Not Found!"});
   EXPECT_EQ(rc_, 1);
   EXPECT_EQ(Check("nodir/zoliv.vrf"), Lines{"nodir/zoliv.vrf: error: nodir/zoliv.vrf Not Found!"});
+  EXPECT_EQ(Check("menus/"), Lines{"menus/: error: menus/ Not Found!"});
 }
 
 TEST_F(CheckTest, ReadOnlyFileStopsTheMenuProgram) {
