@@ -218,4 +218,11 @@ int DosExecFile(std::string_view hostFile, std::string_view tail, bool handArea)
   return Start(tail, handArea);
 }
 
+int DosProgramError(std::string_view program) {
+  DosHostPath path;
+  if (int err = FindProgram(program.substr(0, kNameMax), path)) return err;
+  // The start itself refuses a file without execute permission as access denied.
+  return access(path.text, X_OK) == 0 ? 0 : 5;
+}
+
 uint16_t DosExitCode() { return lastCompletion; }

@@ -17,12 +17,16 @@ PString FindHomeDir() {
   return home;
 }
 
-void HandBack(uint8_t item, const PString& command, const PString& directory) {
+PString HandedCommand(const PString& command, const PString& directory) {
   const PString cmd = TrimText(command, 1, ' ');
   PString dir = TrimText(directory, 1, ' ');
   if (dir.Length() > 0 && dir.At(dir.Length()) != '\\') dir += '\\';
   const bool namesDrive = cmd.Length() >= 2 && cmd.At(2) == ':';
-  Block->Command = namesDrive ? cmd : dir + cmd;
+  return namesDrive ? cmd : dir + cmd;
+}
+
+void HandBack(uint8_t item, const PString& command, const PString& directory) {
+  Block->Command = HandedCommand(command, directory);
   Block->LastItem = item;
   Block->ExecError = 0;
   WPopScreen();

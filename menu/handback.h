@@ -16,6 +16,9 @@ extern HandoffBlock* Block;
 // HomeDir from the environment and the current directory.
 PString FindHomeDir();
 
+// The command as the block receives it: blanks trimmed, directory and a backslash in front
+// unless the command names a drive.
+PString HandedCommand(const PString& command, const PString& directory);
 // Writes the command (with directory in front unless it names a drive), the item and
 // ExecError 0 into the block, closes the menu screen and exits with code 0.
 [[noreturn]] void HandBack(uint8_t item, const PString& command, const PString& directory);

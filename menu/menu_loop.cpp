@@ -62,13 +62,13 @@ void MenuLoop() {
   if (Block->LastItem == 0) Block->LastItem = 1;
   for (TMenuLevel& level : MenuStack) level = {"", 1, 1};
   MenuLevel = 1;
-  MenuStack[1].name = "Main Menu";
+  MenuStack[1].name = kMainMenu;
   MenuStack[1].selected = Block->LastItem;
   do {
     PString80 texts[kFTMenuItems];
     const TMenuItems items(texts);
     TFTMenu menu;
-    FTReadMenu(Top().name + ".text", items, menu);
+    FTReadMenu(Top().name + kTextEntry, items, menu);
     int16_t visible = menu.count;
     if (MenuLevel + menu.count - 1 > WScreenRows - 8) visible = WScreenRows - 7 - MenuLevel;
     ShowWindow(visible);
@@ -89,25 +89,49 @@ void RunMenuItem(int16_t item) {
   PString80 lines[kFTMenuItems];
   const TMenuItems actions(lines);
   TFTMenu info;
-  FTReadMenu(Top().name + ".info", actions, info);
-  if (item < 1 || item > info.count || actions[item].Length() == 0) return;
-  PString argument = actions[item];
-  const PString80 action = UpperText(SplitFirstWord(argument));
-  if (action.Length() == 0) return;
+  FTReadMenu(Top().name + kInfoEntry, actions, info);
+  if (item < 1 || item > info.count) return;
+  const TItemAction action = ItemAction(actions[item]);
   const auto handedItem = static_cast<uint8_t>(CurItem);
-  if (action == "RUN" || action == "RUNZOL") {
-    HandBack(handedItem, argument, HomeDir);
-  } else if (action == "WAIT") {
-    Block->WaitFlag = 1;
-    HandBack(handedItem, argument, HomeDir);
-  } else if (action == "VIEW") {
-    FileViewer(argument, "");
-  } else if (action == "MENU") {
-    // The stack holds five levels: a MENU on the fifth does nothing.
-    if (MenuLevel == kMenuLevels) return;
-    ++MenuLevel;
-    Top() = {TrimText(argument, 0, ' '), 1, 1};
-  } else if (action == "PROMPT") {
-    HandBack(handedItem, PString(DosGetEnv("COMSPEC")), "");
+  switch (action.kind) {
+    case TMenuAction::Run:
+      HandBack(handedItem, action.argument, HomeDir);
+    case TMenuAction::Wait:
+      Block->WaitFlag = 1;
+      HandBack(handedItem, action.argument, HomeDir);
+    case TMenuAction::View:
+      FileViewer(action.argument, "");
+      break;
+    case TMenuAction::Menu:
+      // The stack holds five levels: a MENU on the fifth does nothing.
+      if (MenuLevel == kMenuLevels) return;
+      ++MenuLevel;
+      Top() = {SubmenuName(action.argument), 1, 1};
+      break;
+    case TMenuAction::Prompt:
+      HandBack(handedItem, PString(DosGetEnv("COMSPEC")), "");
+    case TMenuAction::None:
+    case TMenuAction::Unknown:
+      break;
   }
 }
+
+TItemAction ItemAction(const PString& line) {
+  TItemAction action;
+  if (line.Empty()) return action;
+  action.argument = line;
+  action.word = UpperText(SplitFirstWord(action.argument));
+  if (action.word.Empty()) return action;
+  static const struct {
+    const char* word;
+    TMenuAction kind;
+  } kActions[] = {{"RUN", TMenuAction::Run},   {"RUNZOL", TMenuAction::Run},
+                  {"WAIT", TMenuAction::Wait}, {"VIEW", TMenuAction::View},
+                  {"MENU", TMenuAction::Menu}, {"PROMPT", TMenuAction::Prompt}};
+  action.kind = TMenuAction::Unknown;
+  for (const auto& a : kActions)
+    if (action.word == a.word) action.kind = a.kind;
+  return action;
+}
+
+PString80 SubmenuName(const PString& argument) { return TrimText(argument, 0, ' '); }

@@ -66,11 +66,11 @@ void OpenMenuScreen(int argc, char** argv) {
   WSetTitleLine(title, 1, 3);
   WSetMessageLine(" ", 1, 3);
   WSetStatusLine("|<F1> Help ", 15, 1);
-  WHelpFile = "ZOLIV.HLP";
+  WHelpFile = kMenuHelpFile;
   WSetHelpProc(WHelp);
   WInstallHelpKey();
-  FTLoad("zoliv.vrf", 200);
-  FTSelectDir("\\DOS\\ENGLISH\\");
+  FTLoad(kMenuFile, kMenuFileLines);
+  FTSelectDir(kMenuDirectory);
 }
 
 void MenuStart(int argc, char** argv) {

@@ -3,6 +3,15 @@
 // hand-off block from its command line, refuses to run when it was not started by the
 // launcher, opens the menu screen and runs the menus.
 
+#include <cstdint>
+
+// The files of the menus, read from the current directory, and the resource directory that
+// holds the menus.
+constexpr char kMenuFile[] = "zoliv.vrf";
+constexpr int16_t kMenuFileLines = 200;
+constexpr char kMenuDirectory[] = "\\DOS\\ENGLISH\\";
+constexpr char kMenuHelpFile[] = "ZOLIV.HLP";
+
 // The whole run of the menu program; every way out of it is an exit.
 [[noreturn]] void MenuMain(int argc, char** argv);
 // Its start, up to the menus: the parts initialised, the launcher's block found (or the

@@ -18,10 +18,6 @@ namespace {
 
 constexpr int kNameMax = 80;
 
-PString Normalised(const PString& line) {
-  return TrimText(ReplaceText(line, "\t", " "), 1, ' ');
-}
-
 bool StartsWith(const PString& s, const char* prefix) {
   return s.view().starts_with(prefix);
 }
@@ -40,7 +36,38 @@ PString UpOneLevel(const PString& dir) {
   return LastPos("\\", cut) ? UpToLast(cut, "\\") : PString();
 }
 
-TFTIndex& NewIndex(int16_t maxLines) {
+}  // namespace
+
+PString FTErrorMessage(FTFileError error, const PString& fileName) {
+  switch (error) {
+    case FTFileError::NotFound: return fileName + " Not Found!";
+    case FTFileError::NoBegin: return "No RESOURCE_BEGIN found.";
+    case FTFileError::TooLarge: return "Exceeded Maximum Menu File Size.";
+    case FTFileError::MoreSectionEnds: return "More SECTION_ENDS than SECTION_BEGINS.";
+    case FTFileError::None: break;
+  }
+  return PString();
+}
+
+bool FTReadLine(TextFile& f, PString& line) {
+  IoCheck(TextReadLn(f, line));
+  line = TrimText(ReplaceText(line, "\t", " "), 1, ' ');
+  return TextEof(f);
+}
+
+bool FTIsStartMarker(const PString& line) { return line == "RESOURCE_BEGIN"; }
+
+FTLineKind FTKindOf(const PString& line) {
+  const PString upper = UpperText(line);
+  if (upper.Empty()) return FTLineKind::Empty;
+  if (StartsWith(upper, "SECTION_BEGIN")) return FTLineKind::SectionBegin;
+  if (StartsWith(upper, "SECTION_END")) return FTLineKind::SectionEnd;
+  if (IsEntryHeader(upper)) return FTLineKind::EntryHeader;
+  if (upper == "RESOURCE_END") return FTLineKind::End;
+  return FTLineKind::Body;
+}
+
+TFTIndex& FTNewIndex(int16_t maxLines) {
   auto* index = HeapNew<TFTIndex>();
   index->maxLines = maxLines;
   const int16_t room = std::max<int16_t>(maxLines, 0);
@@ -50,42 +77,45 @@ TFTIndex& NewIndex(int16_t maxLines) {
   return *index;
 }
 
-// Reads the next line into line, normalised; true when the end of the file was reached.
-bool ReadLine(TextFile& f, PString& line) {
-  IoCheck(TextReadLn(f, line));
-  line = Normalised(line);
-  return TextEof(f);
-}
-
-// Stores one non-empty line and follows what it says about sections and names.
-void StoreLine(TFTIndex& index, PString& directory, const PString& line) {
-  if (index.lineCount >= index.maxLines) FTFatal("Exceeded Maximum Menu File Size.");
+FTFileError FTStoreLine(TFTIndex& index, PString& directory, const PString& line) {
+  if (index.lineCount >= index.maxLines) return FTFileError::TooLarge;
   index.lines[index.lineCount++] = NewText(line);
   const PString upper = UpperText(line);
-  if (StartsWith(upper, "SECTION_BEGIN")) {
-    directory = directory + QuotedText(upper) + "\\";
-  } else if (StartsWith(upper, "SECTION_END")) {
-    directory = UpOneLevel(directory);
-    if (directory.Empty()) FTFatal("More SECTION_ENDS than SECTION_BEGINS.");
-  } else if (IsEntryHeader(upper)) {
-    const PString name = QuotedText(upper);
-    // The tables hold 600 names; a file of more lines than that registers no further ones.
-    if (!name.Empty() && index.nameCount < kFTMaxNames) {
-      ++index.nameCount;
-      index.names[index.nameCount] = NewText(directory + name);
-      index.headerLine[index.nameCount] = index.lineCount;
+  switch (FTKindOf(line)) {
+    case FTLineKind::SectionBegin:
+      directory = directory + QuotedText(upper) + "\\";
+      break;
+    case FTLineKind::SectionEnd:
+      directory = UpOneLevel(directory);
+      if (directory.Empty()) return FTFileError::MoreSectionEnds;
+      break;
+    case FTLineKind::EntryHeader: {
+      const PString name = QuotedText(upper);
+      // The tables hold 600 names; a file of more lines than that registers no further ones.
+      if (!name.Empty() && index.nameCount < kFTMaxNames) {
+        ++index.nameCount;
+        index.names[index.nameCount] = NewText(directory + name);
+        index.headerLine[index.nameCount] = index.lineCount;
+      }
+      break;
     }
+    default:
+      break;
   }
+  return FTFileError::None;
 }
 
-}  // namespace
+void FTFinishIndex(TFTIndex& index) {
+  index.searchStart = index.nameCount;
+  index.directory = "\\";
+}
 
 void FTInit() { FTIndex = nullptr; }
 
 void FTLoad(const PString& fileName, int16_t maxLines) {
   const PString file = SubText(fileName, 1, kNameMax);
-  TFTIndex& index = NewIndex(maxLines);
-  if (!FileExists(file)) FTFatal(file + " Not Found!");
+  TFTIndex& index = FTNewIndex(maxLines);
+  if (!FileExists(file)) FTFatal(FTErrorMessage(FTFileError::NotFound, file));
 
   TextFile f;
   FTAssign(f, file.view());
@@ -94,19 +124,20 @@ void FTLoad(const PString& fileName, int16_t maxLines) {
   PString line;
   bool atEnd = false;
   do {
-    atEnd = ReadLine(f, line);
-  } while (!atEnd && !(line == "RESOURCE_BEGIN"));
-  if (atEnd) FTFatal("No RESOURCE_BEGIN found.");
+    atEnd = FTReadLine(f, line);
+  } while (!atEnd && !FTIsStartMarker(line));
+  if (atEnd) FTFatal(FTErrorMessage(FTFileError::NoBegin, file));
 
   PString directory = "\\";
   do {
-    atEnd = ReadLine(f, line);
-    if (!line.Empty()) StoreLine(index, directory, line);
-  } while (!atEnd && !(UpperText(line) == "RESOURCE_END"));
+    atEnd = FTReadLine(f, line);
+    if (line.Empty()) continue;
+    if (const FTFileError error = FTStoreLine(index, directory, line); error != FTFileError::None)
+      FTFatal(FTErrorMessage(error, file));
+  } while (!atEnd && FTKindOf(line) != FTLineKind::End);
 
-  index.searchStart = index.nameCount;
   IoCheck(TextClose(f));
-  index.directory = "\\";
+  FTFinishIndex(index);
 }
 
 void FTSelectDir(const PString& dirPath) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "dos/textfile.h"
 #include "util/pstring.h"
 #include "util/strings.h"
 
@@ -38,3 +39,27 @@ void FTSelectDir(const PString& path);
 int16_t FTFind(const PString& name);
 // Stored line n; empty outside 1..lineCount and where memory ran out.
 PString FTLine(int16_t n);
+
+// Loading line by line: the steps of FTLoad, shared with the checker of menu files, which
+// goes on past the errors that stop the menu program.
+
+// The kinds of the lines after the start marker, told in this order.
+enum class FTLineKind : uint8_t { Empty, SectionBegin, SectionEnd, EntryHeader, End, Body };
+// The errors of a resource file.
+enum class FTFileError : uint8_t { None, NotFound, NoBegin, TooLarge, MoreSectionEnds };
+
+// The message the menu program stops with; fileName is the one NotFound names.
+PString FTErrorMessage(FTFileError error, const PString& fileName);
+// Reads the next line into line, tabs turned into blanks and blanks at both ends removed;
+// true when the end of the file was reached. A read error is the run-time error stop.
+bool FTReadLine(TextFile& f, PString& line);
+bool FTIsStartMarker(const PString& line);
+FTLineKind FTKindOf(const PString& line);
+// A new, empty index with room for maxLines lines; it becomes FTIndex.
+TFTIndex& FTNewIndex(int16_t maxLines);
+// Stores a non-empty line as the next one and follows what it says about sections (in the
+// loading directory) and names. TooLarge: the index is full and nothing was stored;
+// MoreSectionEnds: the line was stored and the directory is empty.
+FTFileError FTStoreLine(TFTIndex& index, PString& directory, const PString& line);
+// Loading has ended: lookups begin with the name registered last, from the root.
+void FTFinishIndex(TFTIndex& index);

@@ -15,8 +15,7 @@ constexpr int kItemMax = 80;  // the closing quote lies within this many charact
 
 // The text of an item line: up to the next double quote, when it comes soon enough.
 PString80 ItemText(const PString& line) {
-  const uint8_t close = PosFrom("\"", line, 2);
-  return close && close <= 1 + kItemMax ? PString80(SubText(line, 2, close - 2)) : PString80();
+  return FTItemClosed(line) ? PString80(SubText(line, 2, PosFrom("\"", line, 2) - 2)) : PString80();
 }
 
 // A text value: after the first "=", blanks and then double quotes trimmed at both ends.
@@ -40,27 +39,64 @@ void ReadSetting(const PString& line, TFTMenu& menu) {
   else if (key == "BACK") menu.back = ColourValue(line);
 }
 
+bool IsSettingKey(const PString& key) {
+  static const char* const kKeys[] = {"KEYS", "MESG", "ROWS", "COLS", "FORE", "BACK"};
+  return std::any_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; });
+}
+
 }  // namespace
 
-void FTReadMenu(const PString& menuName, TMenuItems items, TFTMenu& menu) {
+FTMenuLine FTMenuLineKind(const PString& line) {
+  if (line.At(1) == '"') return FTMenuLine::Item;
+  if (UpperText(TrimText(line, 1, ' ')) == "MENU_END") return FTMenuLine::End;
+  if (IsSettingKey(UpperText(KeyOf(line)))) return FTMenuLine::Setting;
+  return FTMenuLine::Other;
+}
+
+bool FTItemClosed(const PString& line) {
+  const uint8_t close = PosFrom("\"", line, 2);
+  return close && close <= 1 + kItemMax;
+}
+
+void FTReadMenu(const PString& name, TMenuItems items, TFTMenu& menu) {
+  TFTMenuPlace place;
+  if (!FTReadMenuAt(name, items, menu, place)) FTFatal(FTMenuFault(name, place));
+}
+
+bool FTReadMenuAt(const PString& menuName, TMenuItems items, TFTMenu& menu, TFTMenuPlace& place) {
   const PString name = UpperText(SubText(menuName, 1, 80));
   menu.count = 0;
   menu.keys = "";
   menu.mesg = "";
-  const int16_t header = FTFind(name);
+  place = {};
+  place.header = FTFind(name);
   const int16_t last = FTIndex ? FTIndex->lineCount : 0;
-  if (header > last) FTFatal("Could Not Find Menu \"" + name + "\"");
+  if (place.header > last) return false;
   menu.rows = 0;
   menu.cols = 0;
   const int room = std::min<int>(items.Room, kFTMenuItems);
-  bool ended = false;
-  for (int n = header + 1; n <= last && !ended; ++n) {
+  for (int16_t n = place.header + 1; n <= last && !place.end; ++n) {
     const PString line = FTLine(n);
-    if (line.At(1) == '"' && menu.count < room) items[++menu.count] = ItemText(line);
-    ReadSetting(line, menu);
-    ended = UpperText(TrimText(line, 1, ' ')) == "MENU_END";
+    switch (FTMenuLineKind(line)) {
+      case FTMenuLine::Item:
+        if (menu.count < room) {
+          items[++menu.count] = ItemText(line);
+          place.items[menu.count] = n;
+        }
+        break;
+      case FTMenuLine::Setting: ReadSetting(line, menu); break;
+      case FTMenuLine::End: place.end = n; break;
+      case FTMenuLine::Other: break;
+    }
   }
-  if (!ended) FTFatal("Could Not Find End of Menu \"" + name + "\"");
+  if (!place.end) return false;
   if (menu.rows == 0) menu.rows = menu.count;
   if (menu.cols == 0) menu.cols = 1;
+  return true;
+}
+
+PString FTMenuFault(const PString& menuName, const TFTMenuPlace& place) {
+  const PString name = UpperText(SubText(menuName, 1, 80));
+  const int16_t last = FTIndex ? FTIndex->lineCount : 0;
+  return (place.header > last ? "Could Not Find Menu \"" : "Could Not Find End of Menu \"") + name + "\"";
 }

@@ -1,0 +1,15 @@
+#pragma once
+// The checker for menu writers (zolmenu --check): it reads a resource file and the help file
+// as the menu program would, and lists every problem the menu program would stop on or pass
+// over in silence, one a line, as compilers report them. It opens no screen and needs no
+// terminal.
+
+#include <ostream>
+#include <string>
+
+// Checks the resource file (zoliv.vrf when file is empty) and the help file as the menu
+// program started in the file's directory would read them, and writes the problems to out,
+// sorted by line: "FILE:LINE: error: ..." or "FILE:LINE: warning: ...", without the line for
+// what concerns a file as a whole. The help file's problems follow under its own name.
+// Returns the exit code: 0 when there is none, 1 otherwise.
+int CheckMenus(const std::string& file, std::ostream& out);

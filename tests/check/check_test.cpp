@@ -1,0 +1,281 @@
+// The checker for menu writers: broken resource and help files and the lines it reports for
+// them, the demo's own files checked clean, and the real program without a terminal.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "menu/check.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The menus' sections around the body: its first line is line 4 of the file.
+Lines Menus(const Lines& body) {
+  Lines lines{"RESOURCE_BEGIN", "SECTION_BEGIN \"DOS\"", "SECTION_BEGIN \"ENGLISH\""};
+  lines.insert(lines.end(), body.begin(), body.end());
+  lines.insert(lines.end(), {"SECTION_END", "SECTION_END", "RESOURCE_END"});
+  return lines;
+}
+
+// A main menu with one item that runs a program that is there: lines 4 to 9.
+const Lines kMain{"MENU \"Main Menu.text\"", "\"Run\"", "MENU_END",
+                  "MENU \"Main Menu.info\"", "\"RUN PROG.SH\"", "MENU_END"};
+
+Lines Join(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A help file whose wildcard page answers every topic, and the fallback.
+const Lines kHelp{"/P:\"*\",1", "Help.", "<EOP>", "/P:\"No Help\",1", "None.", "<EOP>"};
+
+class CheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/checkXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(root_);
+    unsetenv("ZOL");  // programs are taken from the current directory
+    setenv("COMSPEC", "C:\\BIN\\SH", 1);
+    Write("PROG.SH", "#!/bin/sh\n");
+    chmod((root_ + "/PROG.SH").c_str(), 0755);
+    Write("PLAIN.TXT", "not a program\n");
+    WriteLines("ZOLIV.HLP", kHelp);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(root_);
+  }
+
+  void Write(const std::string& name, const std::string& content) const {
+    std::filesystem::create_directories(std::filesystem::path(root_ + "/" + name).parent_path());
+    std::ofstream(root_ + "/" + name, std::ios::binary) << content;
+  }
+  // Lines ended with CR LF.
+  void WriteLines(const std::string& name, const Lines& lines) const {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\r\n";
+    Write(name, s);
+  }
+
+  // The lines the checker writes for the file, and its exit code.
+  Lines Check(const std::string& file = "") {
+    std::ostringstream out;
+    rc_ = CheckMenus(file, out);
+    Lines lines;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+
+  std::string root_;
+  std::filesystem::path old_;
+  int rc_ = -1;
+};
+
+struct Case {
+  const char* what;
+  Lines vrf;
+  Lines expected;
+};
+
+// Entries that the menus do not read after the main menu, 204 stored lines in all: the first
+// stored line is line 2 of the file, so the 201st is line 202.
+Lines TooMany() {
+  Lines body = kMain;
+  for (int i = 1; body.size() < 201 - 2; ++i) body.push_back("TEXT \"Pad" + std::to_string(i) + "\"");
+  return Menus(body);
+}
+
+// A main menu of 27 items, each with its action line.
+Lines TwentySeven() {
+  Lines text{"MENU \"Main Menu.text\""}, info{"MENU_END", "MENU \"Main Menu.info\""};
+  for (int i = 1; i <= 27; ++i) {
+    text.push_back("\"Item " + std::to_string(i) + "\"");
+    info.push_back("\"RUN PROG.SH\"");
+  }
+  info.push_back("MENU_END");
+  return Menus(Join(text, info));
+}
+
+const Case kCases[] = {
+    {"a clean file with every action",
+     Menus({"MENU \"Main Menu.text\"", "\"Run\"", "\"Wait\"", "\"View\"", "\"~\"", "\"Sub\"", "\"Shell\"",
+            "\"Back\"", "MENU_END", "MENU \"Main Menu.info\"", "\"run PROG.SH arg\"", "\"WAIT  prog.sh\"",
+            "\"VIEW   plain.txt\"", "\"\"", "\"MENU Sub\"", "\"PROMPT\"", "\"\"", "MENU_END",
+            "MENU \"Sub.text\"", "\"Again\"", "MENU_END", "MENU \"Sub.info\"", "\"RUNZOL C:\\BIN\\SH -c true\"",
+            "MENU_END"}),
+     {}},
+    {"the start marker in small letters",
+     {"resource_begin", "MENU \"Main Menu.text\""},
+     {"zoliv.vrf:1: warning: the start marker is RESOURCE_BEGIN in capitals: this line is not one",
+      "zoliv.vrf:2: error: No RESOURCE_BEGIN found."}},
+    {"the start marker as the last line",
+     {"comment", "RESOURCE_BEGIN"},
+     {"zoliv.vrf:2: error: No RESOURCE_BEGIN found. (the start marker is the last line: nothing follows it)"}},
+    {"more than 200 lines: the menus are still checked",
+     TooMany(),
+     {"zoliv.vrf:202: error: Exceeded Maximum Menu File Size. (at most 200 non-empty lines follow RESOURCE_BEGIN)"}},
+    {"a section end too many, and no end marker",
+     {"RESOURCE_BEGIN", "SECTION_END", "SECTION_BEGIN \"DOS\"", "SECTION_BEGIN \"ENGLISH\"", kMain[0], kMain[1],
+      kMain[2], kMain[3], kMain[4], kMain[5]},
+     {"zoliv.vrf:2: error: More SECTION_ENDS than SECTION_BEGINS.",
+      "zoliv.vrf:10: warning: no RESOURCE_END: the file is read to its end"}},
+    {"lines after the end marker",
+     Join(Menus(kMain), {"", "MENU \"Late.text\""}),
+     {"zoliv.vrf:14: warning: lines after RESOURCE_END are ignored"}},
+    {"no main menu",
+     Menus({"MENU \"Other.text\"", "\"x\"", "MENU_END"}),
+     {"zoliv.vrf: error: Could Not Find Menu \"MAIN MENU.TEXT\"",
+      "zoliv.vrf:4: warning: menu \"OTHER\" is never opened: no MENU item leads to it from \"Main Menu\"",
+      "zoliv.vrf:4: error: Could Not Find Menu \"OTHER.INFO\""}},
+    {"a .text entry without its .info",
+     Menus({"MENU \"Main Menu.text\"", "\"Run\"", "MENU_END"}),
+     {"zoliv.vrf:4: error: Could Not Find Menu \"MAIN MENU.INFO\""}},
+    {"an entry without MENU_END at the end of the file",
+     {"RESOURCE_BEGIN", "SECTION_BEGIN \"DOS\"", "SECTION_BEGIN \"ENGLISH\"", kMain[0], kMain[1], kMain[2],
+      kMain[3], kMain[4]},
+     {"zoliv.vrf:7: error: Could Not Find End of Menu \"MAIN MENU.INFO\"",
+      "zoliv.vrf:8: warning: no RESOURCE_END: the file is read to its end"}},
+    {"an entry that runs on into the next",
+     Menus({"MENU \"Main Menu.text\"", "\"Run\"", "MENU \"Main Menu.info\"", "\"RUN PROG.SH\"", "MENU_END"}),
+     {"zoliv.vrf:4: warning: menu \"MAIN MENU.TEXT\" has no MENU_END of its own: the lines from line 6 on are "
+      "read as its own",
+      "zoliv.vrf:7: warning: item 2 has no action line in \"Main Menu.info\": choosing it does nothing"}},
+    {"actions that cannot work",
+     Menus({"MENU \"Main Menu.text\"", "\"1\"", "\"2\"", "\"3\"", "\"4\"", "\"5\"", "\"6\"", "MENU_END",
+            "MENU \"Main Menu.info\"", "\"RUN NOTHERE.EXE\"", "\"WAIT plain.txt\"", "\"FROB x\"",
+            "\"MENU Missing\"", "\"VIEW gone.txt\"", "\"VIEW \"", "MENU_END"}),
+     {"zoliv.vrf:13: error: program \"C:\\ROOT\\NOTHERE.EXE\" cannot be started: File Not Found",
+      "zoliv.vrf:14: error: program \"C:\\ROOT\\plain.txt\" cannot be started: Access Denied",
+      "zoliv.vrf:15: error: unknown action \"FROB\": choosing the item does nothing",
+      "zoliv.vrf:16: error: Could Not Find Menu \"MISSING.TEXT\"",
+      "zoliv.vrf:17: warning: file \"gone.txt\" cannot be opened: File Not Found: the item shows nothing",
+      "zoliv.vrf:18: warning: VIEW names no file"}},
+    {"lines the reader passes over",
+     Menus({"MENU \"Main Menu.text\"", "\"Run\"", "\"Open", "\"Spare\"", "KEYS=RS", "RUN PROG.SH", "MENU_END",
+            "MENU \"Main Menu.info\"", "\"RUN PROG.SH\"", "\"\"", "\"\"", "\"RUN PROG.SH\"", "MENU_END",
+            "MENU \"Empty.text\"", "MENU_END", "MENU \"Empty.info\"", "MENU_END"}),
+     {"zoliv.vrf:6: warning: no closing double quote within 80 characters: the item's text is empty",
+      "zoliv.vrf:8: warning: the menus do not use KEYS settings: the line changes nothing",
+      "zoliv.vrf:9: warning: neither an item in double quotes nor a setting: the line is ignored",
+      "zoliv.vrf:15: warning: action line 4 has no item in \"Main Menu.text\": it is never chosen",
+      "zoliv.vrf:17: warning: menu \"EMPTY\" is never opened: no MENU item leads to it from \"Main Menu\"",
+      "zoliv.vrf:17: warning: the menu has no items: its window only waits for ESC"}},
+    {"items after the 26th",
+     TwentySeven(),
+     {"zoliv.vrf:31: warning: a menu holds 26 items: this one and those after it are not read",
+      "zoliv.vrf:60: warning: a menu holds 26 items: this one and those after it are not read"}},
+    {"a MENU item on the fifth level",
+     Menus({"MENU \"Main Menu.text\"", "\"Down\"", "MENU_END", "MENU \"Main Menu.info\"", "\"MENU L2\"", "MENU_END",
+            "MENU \"L2.text\"", "\"Down\"", "MENU_END", "MENU \"L2.info\"", "\"MENU L3\"", "MENU_END",
+            "MENU \"L3.text\"", "\"Down\"", "MENU_END", "MENU \"L3.info\"", "\"MENU L4\"", "MENU_END",
+            "MENU \"L4.text\"", "\"Down\"", "\"Back\"", "MENU_END", "MENU \"L4.info\"", "\"MENU L5\"",
+            "\"MENU Main Menu\"", "MENU_END", "MENU \"L5.text\"", "\"Down\"", "MENU_END", "MENU \"L5.info\"",
+            "\"MENU L2\"", "MENU_END"}),
+     {"zoliv.vrf:34: warning: MENU on the fifth level does nothing: menus nest five deep at most"}},
+    {"an entry hidden by another of its name",
+     Menus(Join(kMain, {"MENU \"main menu.info\"", "\"RUN NOTHERE\"", "MENU_END", "TEXT \"Last\""})),
+     {"zoliv.vrf:10: warning: entry \"\\DOS\\ENGLISH\\MAIN MENU.INFO\" is never read: the one of the same name at "
+      "line 7 is"}},
+};
+
+TEST_F(CheckTest, ReportsEachProblemAtItsLine) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    WriteLines("zoliv.vrf", c.vrf);
+    // The current directory in DOS form stands where the cases say C:\ROOT.
+    std::string dosRoot = "C:" + root_;
+    std::replace(dosRoot.begin(), dosRoot.end(), '/', '\\');
+    Lines expected;
+    for (std::string e : c.expected) {
+      if (const size_t p = e.find("C:\\ROOT"); p != std::string::npos) e.replace(p, 7, dosRoot);
+      expected.push_back(e);
+    }
+    EXPECT_EQ(Check(), expected);
+    EXPECT_EQ(rc_, expected.empty() ? 0 : 1);
+  }
+}
+
+TEST_F(CheckTest, HelpTopicsOfTheMenusAndTheFallback) {
+  WriteLines("zoliv.vrf",
+             Menus(Join(kMain, {"MENU \"Sub.text\"", "\"x\"", "MENU_END", "MENU \"Sub.info\"", "\"\"", "MENU_END"})));
+  WriteLines("ZOLIV.HLP", {"/P:\"main menu\",1", "<EOP>", "/P:\"Subway\",1", "<EOP>"});
+  EXPECT_EQ(Check(), (Lines{"zoliv.vrf:10: warning: menu \"SUB\" is never opened: no MENU item leads to it from "
+                            "\"Main Menu\"",
+                            "zoliv.vrf:10: warning: no help topic \"SUB\" in ZOLIV.HLP: F1 shows \"No Help\"",
+                            "ZOLIV.HLP: warning: no \"No Help\" topic: F1 on a window without a topic of its own "
+                            "shows an empty page"}));
+  // Nowhere to be found: only the alert, and no topic is looked for.
+  std::filesystem::remove(root_ + "/ZOLIV.HLP");
+  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", "/nonexistent", 1);
+  const Lines lines = Check();
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(lines.back(), "ZOLIV.HLP: warning: Cannot find help file: ZOLIV.HLP, neither in this directory nor "
+                          "on PATH: F1 shows only that alert");
+  EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST_F(CheckTest, FileIsReadFromItsOwnDirectory) {
+  // The menu program reads its files from the directory it starts in, and runs programs from it.
+  WriteLines("menus/zoliv.vrf", Menus(kMain));
+  WriteLines("menus/ZOLIV.HLP", kHelp);
+  std::filesystem::rename(root_ + "/PROG.SH", root_ + "/menus/PROG.SH");
+  EXPECT_EQ(Check("menus/zoliv.vrf"), Lines{});
+  EXPECT_EQ(rc_, 0);
+  EXPECT_EQ(std::filesystem::current_path(), root_);
+  EXPECT_EQ(Check("draft.vrf"), Lines{"draft.vrf: error: draft.vrf Not Found!"});
+  EXPECT_EQ(rc_, 1);
+  EXPECT_EQ(Check("nodir/zoliv.vrf"), Lines{"nodir/zoliv.vrf: error: nodir/zoliv.vrf Not Found!"});
+  EXPECT_EQ(Check("menus/"), Lines{"menus/: error: menus/ Not Found!"});
+}
+
+TEST_F(CheckTest, ReadOnlyFileStopsTheMenuProgram) {
+  // The resource file is opened for reading and writing, as the menu program opens it.
+  WriteLines("zoliv.vrf", Menus(kMain));
+  chmod((root_ + "/zoliv.vrf").c_str(), 0444);
+  EXPECT_EQ(Check(), Lines{"zoliv.vrf: error: cannot be opened for reading and writing, as the menu program "
+                           "opens it: Access Denied"});
+}
+
+TEST_F(CheckTest, ControlCharactersFromTheFileAreShownEscaped) {
+  WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"x\"", "MENU_END", "MENU \"Main Menu.info\"",
+                                 "\"\x1b]0;owned\x07 x\"", "MENU_END"}));
+  EXPECT_EQ(Check(), Lines{"zoliv.vrf:8: error: unknown action \"\\x1B]0;OWNED\\x07\": choosing the item does "
+                           "nothing"});
+}
+
+TEST_F(CheckTest, DemoMenusAreClean) {
+  // The source tree from this file's place in it (the test programs get only ZOL_BUILD_DIR).
+  const auto source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  EXPECT_EQ(Check((source / "demo" / "zoliv.vrf").string()), Lines{});
+  EXPECT_EQ(rc_, 0);
+}
+
+// The real program with its output redirected and no terminal at all.
+TEST_F(CheckTest, RunsWithoutTerminal) {
+  WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"x\"", "MENU_END"}));
+  const std::string zolmenu = std::string(getenv("ZOL_BUILD_DIR")) + "/zolmenu";
+  const std::string run = "setsid -w " + zolmenu + " --check </dev/null >out.txt 2>&1";
+  const int status = std::system(run.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(root_ + "/out.txt");
+  std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(out, "zoliv.vrf:4: error: Could Not Find Menu \"MAIN MENU.INFO\"\n");
+  EXPECT_EQ(std::system(("setsid -w " + zolmenu + " --check a b </dev/null >/dev/null 2>&1").c_str()) >> 8, 1);
+}
+
+}  // namespace
