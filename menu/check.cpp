@@ -115,10 +115,8 @@ bool LoadFile(TCheck& c, const PString& name, const PString& shownName) {
   TextFile f;
   FTAssign(f, name.view());
   if (const int err = TextReset(f)) {
-    // The menu program opens it for reading and writing, and stops there with the error code.
-    NoteAt(c, 0, true,
-           "cannot be opened for reading and writing, as the menu program opens it: " +
-               DosErrorText(err).str());
+    // The menu program stops there with the error code.
+    NoteAt(c, 0, true, "cannot be opened: " + DosErrorText(err).str());
     return false;
   }
   TFTIndex& index = FTNewIndex(kCheckLines);

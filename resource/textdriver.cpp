@@ -49,7 +49,11 @@ int FTOpen(TextFile& f) {
   if (f.mode != kFmInput) return kFTNotForWriting;
   if (!f.userData) return 102;  // the closing record went at the last close: not assigned
   uint16_t handle = 0;
-  if (int err = DosOpen(f.name, kFileOpenAccess, handle)) return err;
+  // The driver only reads: a file that may be read but not written (menus installed for all
+  // users) is opened for reading instead of refused.
+  int err = DosOpen(f.name, kFileOpenAccess, handle);
+  if (err == kAccessDenied) err = DosOpen(f.name, kReadAccess, handle);
+  if (err) return err;
   TFileRec& rec = ClosingRecord(f);
   std::memset(&rec, 0, sizeof rec);
   rec.handle = handle;

@@ -1,7 +1,7 @@
 #pragma once
 // The resource file's own text-file driver: a DOS handle behind the run time's 128-byte text
 // buffer. Unlike an ordinary text file it opens with the program-wide file-open access code
-// (read and write), and a Ctrl-Z (1Ah) does not end the file: it reads as a character 00h.
+// (read and write; read alone where writing is denied), and a Ctrl-Z (1Ah) does not end the file: it reads as a character 00h.
 // Lines are read with the run time's ordinary line reading (TextReadLn, TextEof), and the
 // file is opened and closed with TextReset and TextClose.
 
@@ -10,9 +10,11 @@
 
 #include "dos/textfile.h"
 
-// The run time's file-open access code: read and write, compatibility sharing. This program
-// never changes it, so a file that may not be written cannot be opened (5).
+// The run time's file-open access code: read and write, compatibility sharing. A file that
+// may not be written is then opened for reading alone, with access code 0.
 constexpr uint8_t kFileOpenAccess = 2;
+constexpr uint8_t kReadAccess = 0;
+constexpr int kAccessDenied = 5;
 
 // What the driver's open reports for a request to open for writing or appending.
 constexpr int kFTNotForWriting = 12;  // invalid access code

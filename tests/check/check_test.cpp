@@ -242,12 +242,10 @@ TEST_F(CheckTest, FileIsReadFromItsOwnDirectory) {
   EXPECT_EQ(Check("menus/"), Lines{"menus/: error: menus/ Not Found!"});
 }
 
-TEST_F(CheckTest, ReadOnlyFileStopsTheMenuProgram) {
-  // The resource file is opened for reading and writing, as the menu program opens it.
+TEST_F(CheckTest, AReadOnlyFileIsRead) {
   WriteLines("zoliv.vrf", Menus(kMain));
   chmod((root_ + "/zoliv.vrf").c_str(), 0444);
-  EXPECT_EQ(Check(), Lines{"zoliv.vrf: error: cannot be opened for reading and writing, as the menu program "
-                           "opens it: Access Denied"});
+  EXPECT_EQ(Check(), Lines{});
 }
 
 TEST_F(CheckTest, ControlCharactersFromTheFileAreShownEscaped) {

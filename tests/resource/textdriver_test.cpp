@@ -64,14 +64,16 @@ TEST_F(ResourceTest, DriverOpensForReadingOnlyAndGivesItsRecordBack) {
 }
 
 TEST_F(ResourceTest, DriverOpenErrorsAreDosCodes) {
-  // The access code asks for writing too: a read-only file cannot be opened.
+  // The access code asks for writing too; a file that may only be read (menus installed for
+  // every user) is read all the same.
   Write("ro.vrf", "x");
   chmod((root_ + "/ro.vrf").c_str(), 0444);
   struct Case { const char* name; int error; };
-  for (const Case& c : {Case{"ro.vrf", 5}, Case{"missing.vrf", 2}, Case{"nodir\\x.vrf", 3}}) {
+  for (const Case& c : {Case{"missing.vrf", 2}, Case{"nodir\\x.vrf", 3}}) {
     TextFile f;
     FTAssign(f, c.name);
     EXPECT_EQ(TextReset(f), c.error) << c.name;
     EXPECT_EQ(f.mode, kFmClosed) << c.name;
   }
+  EXPECT_EQ(ReadAll("ro.vrf"), Lines{"x"});
 }
