@@ -211,14 +211,20 @@ def median(results, key):
     return statistics.median(r[key] for r in results) if results else None
 
 
-m = [menus() for _ in range(runs)]
-m0 = [menus(ESCDELAY="0") for _ in range(runs)]
-d = [dialogs() for _ in range(runs)] if dialog else None
-d0 = [dialogs(ESCDELAY="0") for _ in range(runs)] if dialog else None
-f = [floor() for _ in range(runs)]
+# The runs of the programs take turns, so that a change in the machine's load falls on all.
+load = os.getloadavg()[0]
+m, m0, d, d0, f = [], [], [], [], []
+for _ in range(runs):
+    m.append(menus())
+    m0.append(menus(ESCDELAY="0"))
+    if dialog:
+        d.append(dialogs())
+        d0.append(dialogs(ESCDELAY="0"))
+    f.append(floor())
 
 DIALOG_START_MS, DIALOG_BYTES = 5.0, 53  # dialog's figures here, when it is not installed
-print(f"Medians of {runs} runs; an 80x25 pty, TERM=xterm, UTF-8; the menus with ZOLPC_COLORS=16.")
+print(f"Medians of {runs} runs; an 80x25 pty, TERM=xterm, UTF-8; the menus with ZOLPC_COLORS=16;")
+print(f"load average {load:.1f} before, {os.getloadavg()[0]:.1f} after, on {os.cpu_count()} CPUs.")
 print(f"{'':40s}{'zoliv':>8s}{'dialog':>8s}   target")
 
 
