@@ -6,15 +6,17 @@
 #             chain: launcher, menu program, resource file, first frame) to the complete main
 #             menu; dialog's start to its complete menu;
 #  hand-back  a handed-back program's exit to the complete main menu again (launcher restart
-#             of the menu program, resource file load, first frame); the program is printf,
-#             whose word on the terminal just before it exits gives the moment of the exit;
+#             of the menu program, resource file load, first frame); the program is date,
+#             whose last deed is to write the time of day, to the nanosecond, on the terminal;
 #  ESC        ESC in a submenu to the changed screen (dialog: ESC in its menu to its exit),
 #             as the terminal sends it, and with ESCDELAY=0;
 #  bar bytes  the bytes written to move the bar one item down in the main menu, with
 #             ZOLPC_COLORS=16 for the menus.
 # A frame is complete at the last byte written before the output stays quiet for 30 ms, once
 # every text the frame must hold has been written: the eight item texts and the status line's
-# "Help" (dialog: its "Cancel" button), the submenu's items after Enter. Medians of the runs.
+# "Help" (dialog: its "Cancel" button), the submenu's items after Enter. Medians of the runs,
+# which take turns; the start figures hold the start of a process here, which the last line
+# gives (printf's, to its first byte). A loaded machine slows every start.
 # Usage: bench/menu_speed.sh [build-dir] [runs]   (a build without sanitizers; made when missing)
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,6 +33,7 @@ fi
 DIALOG=$(type -P dialog || true)
 [[ -n $DIALOG ]] || echo "dialog is not installed (apt-get install dialog): its half is skipped" >&2
 PRINTF=$(type -P printf)
+DATE=$(type -P date)
 
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
@@ -48,7 +51,7 @@ ITEMS=("Tools submenu" "Probe program" "Calendar of this month" "Edit a note" "R
   echo 'MENU "Main Menu.info"'
   echo '"MENU Tools"'
   # C: is the host's root: the host path in DOS form.
-  echo "\"RUN C:${PRINTF//\//\\} PROBE-EXIT\""
+  echo "\"RUN C:${DATE//\//\\} +PROBE%s%N\""
   for _ in 3 4 5 6 7 8; do echo '"WAIT C:\BIN\TRUE"'; done
   echo 'MENU_END'
   echo 'MENU "Tools.text"'
@@ -96,7 +99,8 @@ class Session:
         self.pid = os.posix_spawn(argv[0], argv, dict(ENV, **env), setsid=True, file_actions=[
             (os.POSIX_SPAWN_OPEN, 0, name, os.O_RDWR, 0), (os.POSIX_SPAWN_DUP2, 0, 1),
             (os.POSIX_SPAWN_DUP2, 0, 2), (os.POSIX_SPAWN_CLOSE, master)])
-        self.fd, self.chunks, self.eof = master, [], False
+        # The output, and when each read of it came; a mark is a place in the output.
+        self.fd, self.out, self.last, self.eof = master, bytearray(), None, False
 
     def read(self, timeout):
         if self.eof or not select.select([self.fd], [], [], max(timeout, 0))[0]:
@@ -108,11 +112,12 @@ class Session:
         if not data:
             self.eof = True
             return False
-        self.chunks.append((time.perf_counter(), data))
+        self.last = time.perf_counter()
+        self.out += data
         return True
 
     def since(self, mark):
-        return b"".join(c[1] for c in self.chunks[mark:])
+        return bytes(self.out[mark:])
 
     def shown(self, mark):
         # The characters written, without control sequences and blanks: a highlighted
@@ -121,21 +126,21 @@ class Session:
                       self.since(mark))
 
     def frame(self, mark, texts, what, quiet=True):
-        """Waits for every text after chunk `mark`, then for the quiet; the frame's last
-        byte's time and the bytes written since the mark."""
+        """Waits for every text after the mark, then for the quiet; the time the frame's
+        last byte came and the bytes written since the mark."""
         deadline = time.perf_counter() + LIMIT
         while not all(t.replace(b" ", b"") in self.shown(mark) for t in texts) \
-                or len(self.chunks) == mark:
+                or len(self.out) == mark:
             if time.perf_counter() > deadline or (self.eof and not self.read(0)):
                 raise SystemExit(f"no complete {what} (got {self.since(mark)[-300:]!r})")
             self.read(deadline - time.perf_counter())
         while quiet and self.read(QUIET):
             pass
-        return self.chunks[-1][0], len(self.since(mark))
+        return self.last, len(self.out) - mark
 
     def key(self, data):
         """Types data; the time it went and the mark of the output that follows."""
-        mark, sent = len(self.chunks), time.perf_counter()
+        mark, sent = len(self.out), time.perf_counter()
         os.write(self.fd, data)
         return sent, mark
 
@@ -165,10 +170,14 @@ def menus(**env):
     _, mark = s.arrow(b"B")                  # the bar from the submenu item to the probe
     _, r["bytes"] = s.frame(mark, [], "bar move")
     _, mark = s.key(b"\r")                   # the probe runs and ends, the menus come back
-    s.frame(mark, [b"PROBE-EXIT"], "probe's word", quiet=False)
-    exited = max(i for i in range(mark, len(s.chunks)) if b"PROBE-EXIT" in s.shown(i))
-    done, _ = s.frame(exited + 1, MENU_TEXTS, "menu frame after the hand-back")
-    r["handback"] = done - s.chunks[exited][0]
+    s.frame(mark, [b"PROBE"], "probe's word", quiet=False)
+    while not (stamp := re.search(rb"PROBE(\d+)\D", s.since(mark))):
+        if not s.read(LIMIT):
+            raise SystemExit("the probe wrote no time of day")
+    # The probe's clock is the real time: taken to this one's by the difference now.
+    exited = int(stamp[1]) / 1e9 - (time.time() - time.perf_counter())
+    done, _ = s.frame(mark + stamp.end(), MENU_TEXTS, "menu frame after the hand-back")
+    r["handback"] = done - exited
     _, mark = s.arrow(b"A")
     s.frame(mark, [], "bar move")
     _, mark = s.key(b"\r")
