@@ -86,7 +86,7 @@ SUBMENU_TEXTS = [f"{w} tool".encode() for w in ("Alpha", "Bravo", "Charlie", "De
 
 
 class Session:
-    """A program on the slave side of a new pty; every read is kept with its time."""
+    """A program on the slave side of a new pty; its output, and when the last of it came."""
 
     def __init__(self, argv, **env):
         master, slave = os.openpty()
@@ -99,7 +99,7 @@ class Session:
         self.pid = os.posix_spawn(argv[0], argv, dict(ENV, **env), setsid=True, file_actions=[
             (os.POSIX_SPAWN_OPEN, 0, name, os.O_RDWR, 0), (os.POSIX_SPAWN_DUP2, 0, 1),
             (os.POSIX_SPAWN_DUP2, 0, 2), (os.POSIX_SPAWN_CLOSE, master)])
-        # The output, and when each read of it came; a mark is a place in the output.
+        # A mark is a place in the output.
         self.fd, self.out, self.last, self.eof = master, bytearray(), None, False
 
     def read(self, timeout):
@@ -231,7 +231,7 @@ for _ in range(runs):
         d0.append(dialogs(ESCDELAY="0"))
     f.append(floor())
 
-DIALOG_START_MS, DIALOG_BYTES = 5.0, 53  # dialog's figures here, when it is not installed
+DIALOG_START_MS, DIALOG_BYTES = 5.0, 53  # dialog 1.3's figures, where it is not installed
 print(f"Medians of {runs} runs; an 80x25 pty, TERM=xterm, UTF-8; the menus with ZOLPC_COLORS=16;")
 print(f"load average {load:.1f} before, {os.getloadavg()[0]:.1f} after, on {os.cpu_count()} CPUs.")
 print(f"{'':40s}{'zoliv':>8s}{'dialog':>8s}   target")
@@ -241,7 +241,6 @@ def row(what, ours, theirs, target, met, unit="ms"):
     ms = unit == "ms"
     cell = lambda v: "       -" if v is None else (f"{v * 1000:8.1f}" if ms else f"{v:8.0f}")
     print(f"{what:34s}{unit:>6s}{cell(ours)}{cell(theirs)}   {target:32s}{'met' if met else 'MISSED'}")
-
 
 
 ds = median(d, "start")
