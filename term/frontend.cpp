@@ -134,6 +134,10 @@ void Idle() {
   quietPolls = quiet && !taken ? quietPolls + 1 : 0;
   if (quietPolls > kQuickPolls) {
     MouseIdle();  // every reader has seen a click by now
+    // The frame goes out once the program has drawn all it will draw before it waits: sent
+    // on every quick poll, a new screen would leave in pieces (the window, then its bar,
+    // then the clock), and a terminal shows each piece as it comes.
+    PcFlush();
     int wait = kIdleSleepMs;
     const int esc = TermInputWaitMs(NowMs());
     if (esc >= 0 && esc < wait) wait = esc;
@@ -144,7 +148,6 @@ void Idle() {
   const bool any = DeliverInputEvents() || read;
   quiet = !any;
   headAtPoll = BiosRawWord(kKeyboardHead);
-  PcFlush();
 }
 
 void Sleep(uint16_t ms) {
