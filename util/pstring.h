@@ -44,7 +44,7 @@ struct BasicPString {
   bool Empty() const { return len == 0; }
   // 1-based access, as the system counts positions; a position outside 1..Length reads 0.
   uint8_t At(int pos) const {
-    return pos >= 1 && pos <= len ? static_cast<uint8_t>(text[pos - 1]) : 0;
+    return pos >= 1 && pos <= len && pos <= N ? static_cast<uint8_t>(text[pos - 1]) : 0;
   }
   void SetAt(int pos, uint8_t c) {
     if (pos >= 1 && pos <= len) text[pos - 1] = static_cast<char>(c);
