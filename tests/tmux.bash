@@ -9,27 +9,37 @@ cleanup() {
   rm -rf "$T"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# Says why, with the pane as it is, and ends the script.
+fail() {
+  echo "FAIL: $*" >&2
+  ((SESSIONS == 0)) || "${S[@]}" capture-pane -p >&2 2>/dev/null || true
+  exit 1
+}
 
-# Runs a command in a new 80 x 25 pane whose current directory is T, on a server of its own
-# (one being killed can still hold its socket); the server before it ends.
-session() {
+# sized_session <columns> <rows> <directory> <command>: the command in a new pane of that
+# size, on a server of its own (one being killed can still hold its socket); the server
+# before it ends.
+sized_session() {
   ((SESSIONS == 0)) || "${S[@]}" kill-server 2>/dev/null || true
   SESSIONS=$((SESSIONS + 1))
   S=(tmux -S "$T/tmux-$SESSIONS" -f /dev/null)
-  "${S[@]}" new-session -d -x 80 -y 25 -c "$T" "$@"
+  "${S[@]}" new-session -d -x "$1" -y "$2" -c "$3" "$4"
 }
+# A command in a new 80 x 25 pane whose current directory is T.
+session() { sized_session 80 25 "$T" "$1"; }
 screen() { "${S[@]}" capture-pane -p "$@"; }
 row() { screen | sed -n "$1p"; }
 waitfor() {
   for _ in $(seq 100); do screen | grep -q -- "$1" && return; sleep 0.05; done
-  fail "no '$1' (line ${BASH_LINENO[0]}) in: $(screen)"
+  fail "no '$1' on the screen (line ${BASH_LINENO[0]})"
 }
 gone() {
   for _ in $(seq 100); do screen | grep -q -- "$1" || return 0; sleep 0.05; done
-  fail "'$1' still there (line ${BASH_LINENO[0]}): $(screen)"
+  fail "'$1' still on the screen (line ${BASH_LINENO[0]})"
 }
 keys() { "${S[@]}" send-keys "$@"; }
+# Standard input to a file with DOS line ends, as resource and help files have them.
+crlf() { sed 's/$/\r/' > "$1"; }
 # An SGR mouse report: button (0 left, 2 right), 1-based column and row, M press / m release.
 mouse() { keys -l $'\e'"[<$1;$2;$3$4"; }
 # A click of a button (0 left, 2 right) on a 1-based column and row, and the pause after it

@@ -8,19 +8,7 @@
 # terminal smaller than the screen gets its notice and works again when enlarged.
 set -euo pipefail
 B=${ZOL_BUILD_DIR:?}
-T=$(mktemp -d)
-# The tmux servers' sockets live in the temporary directory and go with it.
-export TMUX_TMPDIR="$T"
-unset TMUX
-runs=0
-S=(tmux -L "zolexits-$$-0" -f /dev/null)
-cleanup() {
-  for s in "$T"/tmux-*/*; do tmux -S "$s" kill-server 2>/dev/null || true; done
-  rm -rf "$T"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; "${S[@]}" capture-pane -p >&2 2>/dev/null || true; exit 1; }
-crlf() { sed 's/$/\r/' > "$1"; }
+source "$ZOL_SOURCE_DIR/tests/tmux.bash"
 
 # The menus, the help and the programs of the test, in three directories: the real menu
 # program, the menu program that crashes on a key, and a resource file that is not one.
@@ -76,18 +64,7 @@ ln -s "$B/zolmenu" "$M/zolmenu"
 ln -s "$B/zolmenu" "$T/bad/zolmenu"
 ln -s "$B/test-programs/crash_menu" "$T/crash/zolmenu"
 
-screen() { "${S[@]}" capture-pane -p "$@"; }
-row() { screen | sed -n "$1p"; }
-waitfor() {
-  for _ in $(seq 100); do screen | grep -q -- "$1" && return; sleep 0.05; done
-  fail "no '$1' on the screen (line ${BASH_LINENO[0]})"
-}
-gone() {
-  for _ in $(seq 100); do screen | grep -q -- "$1" || return 0; sleep 0.05; done
-  fail "'$1' still on the screen (line ${BASH_LINENO[0]})"
-}
 wait_file() { for _ in $(seq 200); do [ -s "$1" ] && return; sleep 0.05; done; fail "no $1 (line ${BASH_LINENO[0]})"; }
-keys() { "${S[@]}" send-keys "$@"; }
 flags() { "${S[@]}" display -p '#{mouse_any_flag} #{cursor_flag} #{alternate_on}'; }
 
 # start <dir> <columns> <rows> [environment...]: the launcher in a fresh pane of that size.
@@ -95,11 +72,8 @@ flags() { "${S[@]}" display -p '#{mouse_any_flag} #{cursor_flag} #{alternate_on}
 start() {
   local dir=$1 cols=$2 rows=$3
   shift 3
-  "${S[@]}" kill-server 2>/dev/null || true
-  runs=$((runs + 1))
-  S=(tmux -L "zolexits-$$-$runs" -f /dev/null)  # a fresh server: no race with the last one
   rm -f "$T"/rc "$T"/before "$T"/after "$T"/stty "$T"/lpid "$T"/during "$T"/typed
-  "${S[@]}" new-session -d -x "$cols" -y "$rows" -c "$dir" \
+  sized_session "$cols" "$rows" "$dir" \
     "stty -g > $T/before; sh -c 'echo \$\$ > $T/lpid; exec env LANG=C.UTF-8 ZOLPC_COLORS=24bit TERM=xterm-256color $* $B/zoliv'; echo \$? > $T/rc.new; stty -g > $T/after; stty -a > $T/stty; mv $T/rc.new $T/rc; sleep 600"
   wait_file "$T/lpid"
   launcher=$(cat "$T/lpid")

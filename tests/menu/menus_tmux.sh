@@ -5,7 +5,6 @@
 set -euo pipefail
 B=${ZOL_BUILD_DIR:?}
 source "$ZOL_SOURCE_DIR/tests/tmux.bash"
-crlf() { sed 's/$/\r/' > "$1"; }
 
 ln -s "$B/zolmenu" "$T/zolmenu"
 cat > "$T/probe.sh" <<'PROBE'
