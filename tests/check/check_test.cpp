@@ -256,8 +256,7 @@ TEST_F(CheckTest, ControlCharactersFromTheFileAreShownEscaped) {
 }
 
 TEST_F(CheckTest, DemoMenusAreClean) {
-  // The source tree from this file's place in it (the test programs get only ZOL_BUILD_DIR).
-  const auto source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  const std::filesystem::path source = std::getenv("ZOL_SOURCE_DIR");
   EXPECT_EQ(Check((source / "demo" / "zoliv.vrf").string()), Lines{});
   EXPECT_EQ(rc_, 0);
 }
