@@ -39,7 +39,6 @@ std::vector<TermEvent> events;
 int quietPolls = 0;             // polls in a row that found nothing new and no key taken
 
 constexpr int kIdleSleepMs = 20;
-constexpr long kHeadlessIdleSleepNs = 1000000;
 constexpr int kQuickPolls = 16;
 constexpr uint16_t kKeyboardHead = 0x1A, kKeyboardTail = 0x1C;
 constexpr int kScreenCols = 80, kScreenRows = 25;  // the emulated screen at power-on
@@ -117,10 +116,12 @@ void Idle() {
     // none, sleeps a little, so that a loop waiting here in vain does not spin.
     KeyboardFeed();
     const bool none = BiosRawWord(kKeyboardHead) == BiosRawWord(kKeyboardTail);
+#ifndef ZOL_FUZZ  // a fuzz target types its keys from a task at every turn: no waiting
     if (none && quiet) {
-      timespec t{0, kHeadlessIdleSleepNs};
+      timespec t{0, 1000000};
       nanosleep(&t, nullptr);
     }
+#endif
     quiet = none;
     return;
   }
