@@ -43,7 +43,9 @@ FreeBlock& At(uint32_t off) { return *reinterpret_cast<FreeBlock*>(arena + off);
 
 // Under AddressSanitizer the arena is marked as the heap sees it: only the bytes of a block
 // that were asked for and the header of each free block may be touched, so that a block
-// overrun or a block used after it was freed is reported like one of malloc.
+// overrun into its padding or free memory, and a block used after it was freed, are
+// reported. Blocks lie back to back without red zones: an overrun into the next block in use
+// goes unseen.
 #ifdef ZOL_HEAP_POISON
 void Poison(uint32_t off, uint32_t size) { ASAN_POISON_MEMORY_REGION(arena + off, size); }
 void Unpoison(uint32_t off, uint32_t size) { ASAN_UNPOISON_MEMORY_REGION(arena + off, size); }
