@@ -71,7 +71,7 @@ void FuzzStartPc(bool pushScreen) {
   if (pushScreen) WPushScreen(" ", 7, 0, "KEEPSCREEN");  // no mode set, no desktop: faster
 }
 
-const std::string& FuzzEnterTempDir() {
+const std::string& FuzzTempDir::Path() {
   // Made once and never destroyed: the handler that removes the directory runs at exit.
   static const std::string* dir = [] {
     auto* d = new std::string(std::filesystem::temp_directory_path() / "zolfuzzXXXXXX");
@@ -79,8 +79,23 @@ const std::string& FuzzEnterTempDir() {
     std::atexit([] { std::filesystem::remove_all(*dir); });
     return d;
   }();
-  if (chdir(dir->c_str()) != 0) std::abort();
   return *dir;
+}
+
+namespace {
+const std::string& StartDir() {
+  static const std::string* start = new std::string(std::filesystem::current_path());
+  return *start;
+}
+}  // namespace
+
+FuzzTempDir::FuzzTempDir() {
+  StartDir();
+  if (chdir(Path().c_str()) != 0) std::abort();
+}
+
+FuzzTempDir::~FuzzTempDir() {
+  if (chdir(StartDir().c_str()) != 0) std::abort();
 }
 
 void FuzzWriteFile(const char* name, std::string_view bytes) {

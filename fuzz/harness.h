@@ -51,9 +51,18 @@ struct FuzzBytes {
 // PC shows, without a desktop).
 void FuzzStartPc(bool pushScreen);
 
-// The process's own temporary directory, made the current directory at the first call and
-// removed when the process ends.
-const std::string& FuzzEnterTempDir();
+// The process's own temporary directory, made at the first use and removed when the process
+// ends. While the guard lives it is the current directory; the guard goes back to the
+// directory the process started in, where libFuzzer reads and writes its corpus by relative
+// names.
+class FuzzTempDir {
+ public:
+  FuzzTempDir();
+  ~FuzzTempDir();
+  FuzzTempDir(const FuzzTempDir&) = delete;
+  FuzzTempDir& operator=(const FuzzTempDir&) = delete;
+  static const std::string& Path();
+};
 // Writes a file there (relative names are in the current directory).
 void FuzzWriteFile(const char* name, std::string_view bytes);
 

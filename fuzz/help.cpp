@@ -5,7 +5,7 @@
 #include "win/windows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzEnterTempDir();
+  const FuzzTempDir inTemp;
   FuzzBytes in(data, size);
   FuzzStartPc(true);
   FuzzTypeKeys(in.Keys());

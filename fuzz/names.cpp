@@ -12,7 +12,7 @@
 namespace {
 
 void MakeTree() {
-  const std::string& root = FuzzEnterTempDir();
+  const std::string& root = FuzzTempDir::Path();
   namespace fs = std::filesystem;
   fs::create_directories(root + "/Sub/deeper");
   fs::create_directories(root + "/sub");
@@ -31,7 +31,7 @@ void MakeTree() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = (MakeTree(), true);
   (void)ready;
-  FuzzEnterTempDir();
+  const FuzzTempDir inTemp;
   const std::string_view name = FuzzBytes(data, size).rest;
   const DosName r = DosResolve(name);
   if (r.error == 0) {

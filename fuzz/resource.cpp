@@ -5,7 +5,7 @@
 #include "resource/menus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzEnterTempDir();
+  const FuzzTempDir inTemp;
   FuzzStartPc(true);
   FuzzTypeKeys("");
   FTInit();

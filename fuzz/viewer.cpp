@@ -8,7 +8,7 @@
 #include "viewer/file_viewer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzEnterTempDir();
+  const FuzzTempDir inTemp;
   FuzzStartPc(true);
   FuzzTypeKeys("");
   FuzzWriteFile("VIEW.TXT", FuzzBytes(data, size).rest);
