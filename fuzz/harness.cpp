@@ -63,7 +63,7 @@ void FuzzStartPc(bool pushScreen) {
   KeyboardDiscardWaiting();
   // Handles left open by a stop that unwound past their close.
   for (uint16_t h = 5; h < 64; ++h) DosClose(h);
-  HeapInit(500000);
+  HeapInit(200000);  // room for the viewer's 800 lines and the resource file's 200, and quick to set up
   VTaskInit();
   VInInit();
   VOutInit();
