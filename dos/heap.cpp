@@ -10,6 +10,17 @@
 #include "dos/runtime.h"
 #include "pc/settings.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZOL_HEAP_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOL_HEAP_POISON 1
+#endif
+#endif
+#ifdef ZOL_HEAP_POISON
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 constexpr uint32_t kGrain = 8;            // block sizes are whole multiples of this
@@ -29,6 +40,19 @@ uint32_t arenaSize = 0;
 uint32_t firstFree = kNone;
 
 FreeBlock& At(uint32_t off) { return *reinterpret_cast<FreeBlock*>(arena + off); }
+
+// Under AddressSanitizer the arena is marked as the heap sees it: only the bytes of a block
+// that were asked for and the header of each free block may be touched, so that a block
+// overrun into its padding or free memory, and a block used after it was freed, are
+// reported. Blocks lie back to back without red zones: an overrun into the next block in use
+// goes unseen.
+#ifdef ZOL_HEAP_POISON
+void Poison(uint32_t off, uint32_t size) { ASAN_POISON_MEMORY_REGION(arena + off, size); }
+void Unpoison(uint32_t off, uint32_t size) { ASAN_UNPOISON_MEMORY_REGION(arena + off, size); }
+#else
+void Poison(uint32_t, uint32_t) {}
+void Unpoison(uint32_t, uint32_t) {}
+#endif
 
 uint32_t Rounded(uint32_t size) {
   if (size == 0) size = 1;
@@ -51,6 +75,7 @@ void EnsureArena() {
 }  // namespace
 
 void HeapInit(uint32_t size) {
+  if (arena) Unpoison(0, arenaSize);
   std::free(arena);
   arenaSize = std::min(size, kMaxSize) & ~(kGrain - 1);
   arena = static_cast<uint8_t*>(std::malloc(arenaSize ? arenaSize : kGrain));
@@ -60,6 +85,8 @@ void HeapInit(uint32_t size) {
   }
   firstFree = kNone;
   if (arenaSize) {
+    Poison(0, arenaSize);
+    Unpoison(0, kGrain);
     firstFree = 0;
     At(0) = {arenaSize, kNone};
   }
@@ -76,9 +103,12 @@ void* TryGetMem(uint32_t size) {
     if (b.size == need) {
       *link = b.next;
     } else {
+      Unpoison(off + need, kGrain);
       At(off + need) = {b.size - need, b.next};
       *link = off + need;
     }
+    Poison(off, kGrain);
+    Unpoison(off, size);
     return arena + off;
   }
   return nullptr;
@@ -107,12 +137,18 @@ void FreeMem(void* p, uint32_t size) {
   }
   if ((prev != kNone && prev + At(prev).size > off) || (next != kNone && off + len > next))
     RunError(204);
+  Poison(off, len);
+  Unpoison(off, kGrain);
   At(off) = {len, next};
-  if (next != kNone && off + len == next) At(off) = {len + At(next).size, At(next).next};
+  if (next != kNone && off + len == next) {
+    At(off) = {len + At(next).size, At(next).next};
+    Poison(next, kGrain);
+  }
   if (prev == kNone) {
     firstFree = off;
   } else if (prev + At(prev).size == off) {
     At(prev) = {At(prev).size + At(off).size, At(off).next};
+    Poison(off, kGrain);
   } else {
     At(prev).next = off;
   }

@@ -7,6 +7,9 @@
 void DosExit(uint8_t code) {
   PcFlush();
   PcShutdown();
+#ifdef ZOL_FUZZ
+  throw DosExitStop{code};
+#endif
   // exit, not _exit: the handlers registered with atexit (the launcher's data area) run.
   std::exit(code);
 }

@@ -3,6 +3,14 @@
 
 #include <cstdint>
 
+#ifdef ZOL_FUZZ
+// The fuzz build ends no process on a stop: DosExit throws this instead, so that a fuzz
+// target takes a fatal message and its exit code as one outcome of its input.
+struct DosExitStop {
+  uint8_t code;
+};
+#endif
+
 // INT 21h 4Ch: ends the program with the exit code, after flushing the screen and giving
 // the terminal back (the screen content stays).
 [[noreturn]] void DosExit(uint8_t code);

@@ -117,10 +117,12 @@ void Idle() {
     // none, sleeps a little, so that a loop waiting here in vain does not spin.
     KeyboardFeed();
     const bool none = BiosRawWord(kKeyboardHead) == BiosRawWord(kKeyboardTail);
+#ifndef ZOL_FUZZ  // a fuzz target types its keys from a task at every turn: no waiting
     if (none && quiet) {
       timespec t{0, kHeadlessIdleSleepNs};
       nanosleep(&t, nullptr);
     }
+#endif
     quiet = none;
     return;
   }

@@ -85,3 +85,25 @@ TEST(HeapDeathTest, DefaultSizeComesFromTheSetting) {
       },
       ::testing::ExitedWithCode(0), "");
 }
+
+// Under AddressSanitizer the arena guards its blocks: a byte past the size asked for (still
+// inside its 8-byte step) and a block used after it was freed are reported. The free blocks'
+// own bookkeeping stays usable.
+TEST(HeapDeathTest, SanitizerSeesOverrunAndUseAfterFree) {
+#if defined(__SANITIZE_ADDRESS__)
+  HeapInit(1024);
+  auto* a = static_cast<volatile uint8_t*>(GetMem(13));
+  auto* b = static_cast<volatile uint8_t*>(GetMem(16));
+  a[12] = 1;
+  b[15] = 1;
+  EXPECT_DEATH(a[13] = 1, "AddressSanitizer");
+  FreeMem(const_cast<uint8_t*>(b), 16);
+  EXPECT_DEATH(b[8] = 1, "AddressSanitizer");
+  FreeMem(const_cast<uint8_t*>(a), 13);
+  EXPECT_EQ(MaxAvail(), 1024u);
+  EXPECT_EQ(GetMem(1024), a);  // the whole arena, merged, may be used again
+  a[1023] = 1;
+#else
+  GTEST_SKIP() << "built without AddressSanitizer";
+#endif
+}

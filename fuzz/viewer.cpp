@@ -1,0 +1,28 @@
+// The file viewer: any bytes as a text file, loaded into the viewer's 800 slots, then shown
+// in the viewer until ESC.
+#include <new>
+
+#include "dos/heap.h"
+#include "dos/textfile.h"
+#include "fuzz/harness.h"
+#include "viewer/file_viewer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const FuzzTempDir inTemp;
+  FuzzStartPc(true);
+  FuzzTypeKeys("");
+  FuzzWriteFile("VIEW.TXT", FuzzBytes(data, size).rest);
+  FuzzRun([] {
+    TextFile file;
+    TextAssign(file, "VIEW.TXT");
+    if (TextReset(file) != 0) std::abort();
+    auto* slots = static_cast<PString80*>(GetMem(kViewerBufferSize));
+    for (int i = 0; i < kViewerMaxLines; ++i) new (&slots[i]) PString80();
+    const uint16_t n = ViewerLoadLines(file, TMenuItems(slots, kViewerMaxLines));
+    TextClose(file);
+    if (n < 1 || n > kViewerMaxLines) std::abort();
+    FreeMem(slots, kViewerBufferSize);
+    FileViewer("VIEW.TXT", "");
+  });
+  return 0;
+}
