@@ -297,7 +297,7 @@ int Readable(uint32_t fgRgb, uint32_t bgRgb, int bg) {
 // No colour: each background is shown reversed or not, so that areas that meet differ (the
 // bar in its menu, the current button among the others, a field in its dialog); a background
 // with dark text on it is reversed where nothing decides otherwise. Where three areas meet
-// one another, the smallest of two that could not be told apart is underlined.
+// one another, the text of the smaller of two that could not be told apart is underlined.
 uint8_t lastReverse[16];
 void ChooseReverse(const Meeting& m, bool* reverse, bool* underline) {
   std::vector<int> present;
@@ -508,7 +508,7 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
         cell.fg = cell.bg = 0;
         if (Luminance(colour[fore]) == Luminance(colour[back])) cell.ch = U' ';
         if (reverse[area]) cell.flags |= kReverse;
-        if (underline[area]) cell.flags |= kUnderline;
+        if (underline[area] && cell.ch != U' ') cell.flags |= kUnderline;  // lines over blanks are noise
         if (Luminance(colour[fore]) > Luminance(0xAAAAAA)) cell.flags |= kBold;
       } else {
         const int fore = attr & 0x0F, back = blinkOn ? attr >> 4 & 0x07 : attr >> 4;
