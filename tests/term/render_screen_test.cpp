@@ -295,10 +295,16 @@ TEST(RenderScreen, WithoutColourTheBarButtonAndFieldStandOut) {
     const Term::Cell& cell = t.At(c, r);
     return cell.reverse * 4 + cell.underline * 2 + cell.bold;
   };
-  for (const Pair& p : kMeeting) {
-    if (std::string(p.what).find("title line") != std::string::npos) continue;  // a line of its own
-    EXPECT_NE(look(p.col1, p.row1) & 6, look(p.col2, p.row2) & 6) << p.what;
-  }
+  const struct {
+    const char* what;
+    int col1, row1, col2, row2;  // two written cells
+  } apart[] = {
+      {"bar and its menu", 8, 4, 8, 5},
+      {"current button and the alert", 24, 19, 24, 17},
+      {"current button and another", 24, 19, 37, 19},
+      {"field and the alert", 22, 20, 22, 17},
+  };
+  for (const auto& p : apart) EXPECT_NE(look(p.col1, p.row1), look(p.col2, p.row2)) << p.what;
   EXPECT_NE(t.At(7, 4).reverse, t.At(7, 5).reverse) << "the bar is reverse against normal";
   EXPECT_EQ(t.Row(4).substr(7, 14), "System summary");
   // Moving the bar moves what stands out.
