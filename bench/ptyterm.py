@@ -287,6 +287,7 @@ class Session:
         self.screen = Screen()
         self.changed = self.start   # when the last byte that changed the screen came
         self.last = self.start      # when the last byte came
+        self.ignored = set()        # rows whose changes do not count (a running clock)
 
     def read(self, timeout):
         """Takes what has come within the timeout; False when nothing did."""
@@ -302,11 +303,14 @@ class Session:
             return False
         self.last = now
         self.out += data
-        before = self.screen.snapshot()
+        before = self.counted()
         self.screen.feed(data)
-        if self.screen.snapshot() != before:
+        if self.counted() != before:
             self.changed = now
         return True
+
+    def counted(self):
+        return tuple(r for i, r in enumerate(self.screen.snapshot()) if i not in self.ignored)
 
     def drain(self, quiet):
         while self.read(quiet):
