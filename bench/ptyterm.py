@@ -361,9 +361,10 @@ def shows(*texts):
     return lambda screen: all(t in screen.text() for t in texts)
 
 
-def spread(values, scale=1.0, fmt="{:8.2f}"):
+def spread(values):
     """min / median / max of a figure's runs, as one cell."""
-    v = sorted(x * scale for x in values)
+    v = sorted(values)
+    fmt = "{:.0f}" if all(float(x).is_integer() for x in v) else "{:.2f}"
     return "/".join(fmt.format(x).strip() for x in (v[0], statistics.median(v), v[-1]))
 
 
