@@ -234,13 +234,14 @@ for _ in range(runs):
 DIALOG_START_MS, DIALOG_BYTES = 5.0, 53  # dialog 1.3's figures, where it is not installed
 print(f"Medians of {runs} runs; an 80x25 pty, TERM=xterm, UTF-8; the menus with ZOLPC_COLORS=16;")
 print(f"load average {load:.1f} before, {os.getloadavg()[0]:.1f} after, on {os.cpu_count()} CPUs.")
-print(f"{'':40s}{'zoliv':>8s}{'dialog':>8s}   target")
+print(f"{'':40s}{'zoliv':>8s}{'dialog':>8s}{'ratio':>8s}   target")
 
 
 def row(what, ours, theirs, target, met, unit="ms"):
     ms = unit == "ms"
     cell = lambda v: "       -" if v is None else (f"{v * 1000:8.1f}" if ms else f"{v:8.0f}")
-    print(f"{what:34s}{unit:>6s}{cell(ours)}{cell(theirs)}   {target:32s}{'met' if met else 'MISSED'}")
+    ratio = f"{ours / theirs:7.2f}x" if theirs else "        "
+    print(f"{what:34s}{unit:>6s}{cell(ours)}{cell(theirs)}{ratio}   {target:32s}{'met' if met else 'MISSED'}")
 
 
 ds = median(d, "start")
