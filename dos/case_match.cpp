@@ -145,7 +145,7 @@ DosCaseMatch DosMatchInDirectory(const char* dirPath, std::string_view name) {
           for (Listing& l : listings) l.valid = false;
           std::memmove(pool, pool + start, (used - start) * sizeof *pool);
           used -= start;
-          start = 0;
+          start = poolUsed = 0;
         }
       }
       if (keep) pool[used++] = FoldedHash(entry);
