@@ -11,6 +11,7 @@ import fcntl, os, re, select, statistics, struct, termios, time
 
 ROWS, COLS = 25, 80
 LIMIT = 10.0  # seconds any one step may take before the run is given up
+QUIET = 0.030  # a frame ends at its last byte before this much silence
 
 # The programs' own settings are the benchmark's; the rest of the environment is kept.
 ENV = {k: v for k, v in os.environ.items()
@@ -283,11 +284,12 @@ class Session:
                 (os.POSIX_SPAWN_DUP2, 0, 2), (os.POSIX_SPAWN_CLOSE, master)])
         finally:
             os.chdir(old)
-        self.fd, self.out, self.eof = master, bytearray(), False
+        self.argv, self.fd, self.out, self.eof = argv, master, bytearray(), False
         self.screen = Screen()
         self.changed = self.start   # when the last byte that changed the screen came
         self.last = self.start      # when the last byte came
         self.ignored = set()        # rows whose changes do not count (a running clock)
+        self.ended = None           # when the terminal's last writer went
 
     def read(self, timeout):
         """Takes what has come within the timeout; False when nothing did."""
@@ -299,7 +301,7 @@ class Session:
             data = b""
         now = time.perf_counter()
         if not data:
-            self.eof = True
+            self.eof, self.ended = True, now
             return False
         self.last = now
         self.out += data
@@ -316,7 +318,7 @@ class Session:
         while self.read(quiet):
             pass
 
-    def wait(self, done, what, quiet=0.030):
+    def wait(self, done, what, quiet=QUIET):
         """Waits until done(screen) holds, then until the output has been quiet for a while;
         the time of the last byte that changed the screen."""
         deadline = time.perf_counter() + LIMIT
@@ -326,6 +328,29 @@ class Session:
             self.read(min(0.1, deadline - time.perf_counter()))
         self.drain(quiet)
         return self.changed
+
+    def since(self, mark):
+        return bytes(self.out[mark:])
+
+    def shown(self, mark):
+        """The characters written since the mark, without control sequences and blanks: a
+        highlighted letter or a blank skipped by a cursor move does not hide a text."""
+        return re.sub(rb"\x1b(\[[0-?]*[ -/]*[@-~]|[()][0-9A-Za-z]|[@-_])|[\x00- ]", b"",
+                      self.since(mark))
+
+    def frame(self, mark, texts, what, quiet=QUIET):
+        """Waits for output after the mark that writes every text, then for the quiet; the
+        time of the last byte that changed the screen and the bytes written since the mark.
+        The screen may still show an old frame with the same texts, which this tells apart."""
+        deadline = time.perf_counter() + LIMIT
+        while not all(t.replace(b" ", b"") in self.shown(mark) for t in texts) \
+                or len(self.out) == mark:
+            if time.perf_counter() > deadline or (self.eof and not self.read(0)):
+                raise SystemExit(f"no complete {what} (got {self.since(mark)[-300:]!r})")
+            self.read(deadline - time.perf_counter())
+        if quiet:
+            self.drain(quiet)
+        return self.changed, len(self.out) - mark
 
     def key(self, data):
         """Types data; the time it went and the mark of the output that follows."""
@@ -339,6 +364,8 @@ class Session:
         return self.key((b"\x1bO" if out.rfind(b"\x1b[?1h") > out.rfind(b"\x1b[?1l") else b"\x1b[") + final)
 
     def end(self, keys=b""):
+        """Types the keys that end the program and waits for its end; one that does not end
+        is killed, and the run is given up."""
         if keys:
             try:
                 os.write(self.fd, keys)
@@ -350,10 +377,51 @@ class Session:
         os.close(self.fd)
         if not self.eof:
             try:
-                os.kill(self.pid, 9)
+                os.killpg(self.pid, 9)
             except ProcessLookupError:
                 pass
         os.waitpid(self.pid, 0)
+        if not self.eof:
+            raise SystemExit(f"{self.argv[0]} did not end")
+
+
+def processes(session):
+    """The session's program and its children (the launcher and the menu program it runs)."""
+    pids = [session.pid]
+    try:
+        with open(f"/proc/{session.pid}/task/{session.pid}/children") as f:
+            pids += [int(p) for p in f.read().split()]
+    except OSError:
+        pass
+    return pids
+
+
+def proc_sum(pids, read):
+    """The sum over the processes of what read takes from a /proc directory; a process that
+    has gone counts nothing."""
+    total = 0
+    for p in pids:
+        try:
+            total += read(f"/proc/{p}")
+        except (OSError, ValueError):
+            pass
+    return total
+
+
+def cpu_ns(pids):
+    """CPU time on the processes' account, in ns."""
+    return proc_sum(pids, lambda d: int(open(f"{d}/schedstat").read().split()[0]))
+
+
+def times_scheduled(pids):
+    """How often the processes were given a CPU: for a sleeping program, its wake-ups."""
+    return proc_sum(pids, lambda d: int(open(f"{d}/schedstat").read().split()[2]))
+
+
+def pss_kb(pids):
+    """Proportional memory, in kB."""
+    return proc_sum(pids, lambda d: next(int(line.split()[1]) for line in open(f"{d}/smaps_rollup")
+                                         if line.startswith("Pss:")))
 
 
 def shows(*texts):

@@ -12,16 +12,9 @@
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 N=${1:-300}
-B=$(realpath -m "${2:-$SRC/build-bench}")
+source "$SRC/bench/common.sh"
+bench_build "${2:-$SRC/build-bench}" zoliv zolmenu
 IDLE=${3:-30}
-if [[ -f $B/CMakeCache.txt ]] && grep -q '^ZOL_SANITIZE:BOOL=ON' "$B/CMakeCache.txt"; then
-  echo "$B is a sanitizer build; the programs are measured as shipped" >&2
-  exit 2
-fi
-if [[ ! -x $B/zoliv || ! -x $B/zolmenu ]]; then
-  cmake -S "$SRC" -B "$B" -G Ninja -DZOL_SANITIZE=OFF >/dev/null
-  ninja -C "$B" -j6 zoliv zolmenu >/dev/null
-fi
 # The whole run, start-up and the end of every session included, within this many seconds.
 DEADLINE=$((IDLE + 120 + N / 2))
 exec timeout -s INT -k 15 "$DEADLINE" python3 - "$B/zoliv" "$SRC/demo" "$N" "$IDLE" "$SRC/bench" <<'PY'
@@ -29,44 +22,9 @@ import os, selectors, signal, statistics, sys, time
 
 zoliv, demo, n, idle, here = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4]), sys.argv[5]
 sys.path.insert(0, here)
-from ptyterm import Session, load_line, shows
+from ptyterm import Session, cpu_ns, load_line, processes, pss_kb, shows
 
 QUIET = 0.015  # an answer ends at its last byte before this much silence
-
-
-def processes(session):
-    """The session's launcher and what it runs (the menu program)."""
-    pids = [session.pid]
-    try:
-        with open(f"/proc/{session.pid}/task/{session.pid}/children") as f:
-            pids += [int(p) for p in f.read().split()]
-    except OSError:
-        pass
-    return pids
-
-
-def cpu_ns(pids):
-    total = 0
-    for p in pids:
-        try:
-            with open(f"/proc/{p}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except OSError:
-            pass
-    return total
-
-
-def pss_kb(pids):
-    total = 0
-    for p in pids:
-        try:
-            with open(f"/proc/{p}/smaps_rollup") as f:
-                for line in f:
-                    if line.startswith("Pss:"):
-                        total += int(line.split()[1])
-        except OSError:
-            pass
-    return total
 
 
 sessions = []
@@ -84,8 +42,7 @@ def pump(seconds):
                 sel.unregister(s.fd)
 
 
-def main_menu(screen):
-    return "Main Menu" in screen.text() and "Shell prompt" in screen.text()
+main_menu = shows("Main Menu", "Shell prompt")
 
 
 load_before = load_line()

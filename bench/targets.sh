@@ -21,43 +21,23 @@
 # Usage: bench/targets.sh [build-dir] [runs] [idle-seconds]   (a build without sanitizers; made when missing)
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
-B=$(realpath -m "${1:-$SRC/build-bench}")
+source "$SRC/bench/common.sh"
+bench_build "${1:-$SRC/build-bench}" zoliv zolmenu
 RUNS=${2:-15}
 IDLE=${3:-60}
-if [[ -f $B/CMakeCache.txt ]] && grep -q '^ZOL_SANITIZE:BOOL=ON' "$B/CMakeCache.txt"; then
-  echo "$B is a sanitizer build; the programs are measured as shipped" >&2
-  exit 2
-fi
-if [[ ! -x $B/zoliv || ! -x $B/zolmenu ]]; then
-  cmake -S "$SRC" -B "$B" -G Ninja -DZOL_SANITIZE=OFF >/dev/null
-  ninja -C "$B" -j6 zoliv zolmenu >/dev/null
-fi
 DIALOG=$(type -P dialog) || { echo "dialog is not installed (apt-get install dialog)" >&2; exit 1; }
 LESS_BIN=$(type -P less) || { echo "less is not installed (apt-get install less)" >&2; exit 1; }
 DATE=$(type -P date)
 
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
-crlf() { sed 's/$/\r/' >"$1"; }
 ITEMS=("Probe program" "Quiet program" "Calendar of this month" "Edit a note" "Read the guide"
        "Mail reader" "Disk space" "Shell prompt")
 mkdir "$T/small" "$T/large"
-{
-  echo 'RESOURCE_BEGIN'
-  echo 'SECTION_BEGIN "DOS"'
-  echo 'SECTION_BEGIN "ENGLISH"'
-  echo 'MENU "Main Menu.text"'
-  for i in "${ITEMS[@]}"; do echo "\"$i\""; done
-  echo 'MENU_END'
-  echo 'MENU "Main Menu.info"'
-  echo "\"RUN C:${DATE//\//\\} +PROBE%s%N\""  # C: is the host's root
-  for _ in 2 3 4 5 6 7 8; do echo '"RUN C:\BIN\TRUE"'; done
-  echo 'MENU_END'
-  echo 'SECTION_END'
-  echo 'SECTION_END'
-  echo 'RESOURCE_END'
-} | crlf "$T/small/zoliv.vrf"
-printf '%s\n' '/P:"Main Menu",1' 'The main menu of the benchmark.' '<EOP>' | crlf "$T/small/ZOLIV.HLP"
+# C: is the host's root: the date program's host path in DOS form.
+bench_menu "Main Menu" "${ITEMS[@]}" -- "RUN C:${DATE//\//\\} +PROBE%s%N" \
+  "RUN C:\BIN\TRUE" "RUN C:\BIN\TRUE" "RUN C:\BIN\TRUE" "RUN C:\BIN\TRUE" "RUN C:\BIN\TRUE" \
+  "RUN C:\BIN\TRUE" "RUN C:\BIN\TRUE" | bench_menus "$T/small"
 cp "$T/small/zoliv.vrf" "$T/small/ZOLIV.HLP" "$T/large/"
 (cd "$T/large" && for i in $(seq 5000); do : >"file$i.txt"; done)
 for i in $(seq 200); do echo "Line $i of a file for less"; done >"$T/lines.txt"
@@ -70,7 +50,8 @@ zoliv, dialog, less, home = sys.argv[1:5]
 runs, idle, here = int(sys.argv[5]), float(sys.argv[6]), sys.argv[7]
 items = sys.argv[8:]
 sys.path.insert(0, here)
-from ptyterm import COLS, ROWS, Screen, Session, header, report, shows
+from ptyterm import (COLS, LIMIT, ROWS, Screen, Session, cpu_ns, header, processes, report, shows,
+                     times_scheduled)
 
 QUIET = 0.030
 MENUS = dict(ZOLPC_COLORS="16")
@@ -195,17 +176,15 @@ def first_frame():
     return s, start, len(frame), minimal_bytes(s.screen) + modes, minimal_bytes(s.screen, False) + modes
 
 
+MENU_TEXTS = [t.encode() for t in items] + [b"Help"]
+
+
 def handback_bytes(s):
-    # The bar to the quiet program, then Enter: the launcher runs it and the menus come back.
+    """The bar to the quiet program, then Enter: the launcher runs it and the menus come back."""
     s.arrow(b"B")
     s.drain(QUIET)
     _, mark = s.key(b"\r")
-    # The complete frame of the new start (the old one may still be on the screen).
-    while not (b"Help" in bytes(s.out[mark:]) and main_menu(s.screen)):
-        if not s.read(5):
-            raise SystemExit("no menu after the hand-back")
-    s.drain(QUIET)
-    n = len(s.out) - mark
+    _, n = s.frame(mark, MENU_TEXTS, "menu after the hand-back")
     s.arrow(b"A")
     s.drain(QUIET)
     return n
@@ -214,18 +193,13 @@ def handback_bytes(s):
 def exit_to_menus(s):
     """The probe's exit (its last deed is to write the time of day) to the complete menus."""
     _, mark = s.key(b"\r")
-    deadline = time.perf_counter() + 10
-    while not (stamp := re.search(rb"PROBE(\d+)\D", bytes(s.out[mark:]))):
-        if not s.read(deadline - time.perf_counter()):
+    s.frame(mark, [b"PROBE"], "probe's word", quiet=0)
+    while not (stamp := re.search(rb"PROBE(\d+)\D", s.since(mark))):
+        if not s.read(LIMIT):
             raise SystemExit("the probe wrote no time of day")
     exited = int(stamp[1]) / 1e9 - (time.time() - time.perf_counter())
-    after = mark + stamp.end()
-    while not (all(t.encode() in re.sub(rb"\x1b\[[0-9;?]*[ -/]*[@-~]", b"", bytes(s.out[after:]))
-                   for t in ("Probe", "Shell")) and main_menu(s.screen)):
-        if not s.read(5):
-            raise SystemExit("no menu after the probe")
-    s.drain(QUIET)
-    return s.changed - exited
+    done, _ = s.frame(mark + stamp.end(), MENU_TEXTS, "menu after the probe")
+    return done - exited
 
 
 def dialog_start():
@@ -273,35 +247,12 @@ idlers["less"] = Session([less, os.path.join(home, "lines.txt")], LESSHISTFILE="
 idlers["less"].wait(shows("Line 1 of"), "less's screen", QUIET)
 
 
-def pids(s):
-    out = [s.pid]
-    try:
-        with open(f"/proc/{s.pid}/task/{s.pid}/children") as f:
-            out += [int(p) for p in f.read().split()]
-    except OSError:
-        pass
-    return out
-
-
-def sched(s):
-    """CPU ns and times scheduled in, of the session's processes."""
-    cpu = runs_in = 0
-    for p in pids(s):
-        try:
-            with open(f"/proc/{p}/schedstat") as f:
-                a, _, c = f.read().split()
-            cpu, runs_in = cpu + int(a), runs_in + int(c)
-        except OSError:
-            pass
-    return cpu, runs_in
-
-
 WINDOWS = 15
 window = idle / WINDOWS
 wakeups = {k: [] for k in idlers}
 cpu = {k: [] for k in idlers}
 for _ in range(WINDOWS):
-    before = {k: sched(s) for k, s in idlers.items()}
+    before = {k: (cpu_ns(processes(s)), times_scheduled(processes(s))) for k, s in idlers.items()}
     t0 = time.perf_counter()
     end = t0 + window
     while (left := end - time.perf_counter()) > 0:  # the clock's output is read as it comes
@@ -310,7 +261,7 @@ for _ in range(WINDOWS):
         time.sleep(min(left, 0.05))
     dt = time.perf_counter() - t0
     for k, s in idlers.items():
-        c, w = sched(s)
+        c, w = cpu_ns(processes(s)), times_scheduled(processes(s))
         wakeups[k].append((w - before[k][1]) / dt)
         cpu[k].append((c - before[k][0]) / 1e9 / dt * 100)
 for s in sessions.values():
@@ -320,11 +271,11 @@ idlers["less"].end(b"q")
 
 med = statistics.median
 header(runs, "peer")
-report("idle wake-ups a second (60 s)", "1/s", wakeups["zoliv"], "dialog", wakeups["dialog"],
+report(f"idle wake-ups a second ({idle:.0f} s)", "1/s", wakeups["zoliv"], "dialog", wakeups["dialog"],
        "<= 1.2/s", med(wakeups["zoliv"]) <= 1.2)
 report("  the same beside less", "1/s", wakeups["zoliv"], "less", wakeups["less"], "<= 1.2/s",
        med(wakeups["zoliv"]) <= 1.2)
-report("idle CPU, share of one core (60 s)", "%", cpu["zoliv"], "dialog", cpu["dialog"],
+report(f"idle CPU, share of one core ({idle:.0f} s)", "%", cpu["zoliv"], "dialog", cpu["dialog"],
        "<= 0.05 %", med(cpu["zoliv"]) <= 0.05)
 report("  the same beside less", "%", cpu["zoliv"], "less", cpu["less"], "<= 0.05 %",
        med(cpu["zoliv"]) <= 0.05)
@@ -339,6 +290,6 @@ report("exit to menus, 5,000 files", "ms", [v * 1000 for v in cycles["large"]], 
        med(cycles["large"]) <= 1.2 * med(cycles["small"]))
 report("start to the first frame", "ms", [v * 1000 for v in ours_start], "dialog",
        [v * 1000 for v in dialog_starts], "<= 0.8x dialog", med(ours_start) <= 0.8 * med(dialog_starts))
-print(f"(idle: {WINDOWS} windows of {window:.0f} s, all three idle at once; wake-ups are the times "
+print(f"(idle: {WINDOWS} windows of {window:.1f} s, all three idle at once; wake-ups are the times "
       f"the processes were scheduled in, from /proc/PID/schedstat)")
 PY

@@ -10,16 +10,9 @@
 # Usage: bench/viewer_open.sh [build-dir] [runs]   (a build without sanitizers; made when missing)
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
-B=$(realpath -m "${1:-$SRC/build-bench}")
+source "$SRC/bench/common.sh"
+bench_build "${1:-$SRC/build-bench}" zoliv zolmenu
 RUNS=${2:-15}
-if [[ -f $B/CMakeCache.txt ]] && grep -q '^ZOL_SANITIZE:BOOL=ON' "$B/CMakeCache.txt"; then
-  echo "$B is a sanitizer build; the programs are measured as shipped" >&2
-  exit 2
-fi
-if [[ ! -x $B/zoliv || ! -x $B/zolmenu ]]; then
-  cmake -S "$SRC" -B "$B" -G Ninja -DZOL_SANITIZE=OFF >/dev/null
-  ninja -C "$B" -j6 zoliv zolmenu >/dev/null
-fi
 LESS_BIN=$(type -P less) || { echo "less is not installed (apt-get install less)" >&2; exit 1; }
 
 T=$(mktemp -d)
@@ -27,22 +20,7 @@ trap 'rm -rf "$T"' EXIT
 for i in $(seq 800); do
   printf 'Line %d of the file that both programs show, padded to a usual width\r\n' "$i"
 done >"$T/f800.txt"
-crlf() { sed 's/$/\r/' >"$1"; }
-crlf "$T/zoliv.vrf" <<'VRF'
-RESOURCE_BEGIN
-SECTION_BEGIN "DOS"
-SECTION_BEGIN "ENGLISH"
-MENU "Main Menu.text"
-"Read the file"
-MENU_END
-MENU "Main Menu.info"
-"VIEW F800.TXT"
-MENU_END
-SECTION_END
-SECTION_END
-RESOURCE_END
-VRF
-printf '%s\n' '/P:"Main Menu",1' 'The main menu of the benchmark.' '<EOP>' | crlf "$T/ZOLIV.HLP"
+bench_menu "Main Menu" "Read the file" -- "VIEW F800.TXT" | bench_menus "$T"
 
 exec timeout -s INT -k 10 $((60 + RUNS * 10)) python3 - "$B/zoliv" "$LESS_BIN" "$T" "$RUNS" "$SRC/bench" <<'PY'
 import sys, time
