@@ -13,7 +13,9 @@
 // name for every program it starts, and it stays resident, so what it remembers lasts.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -66,6 +68,13 @@ bool Settled(const struct stat& st) {
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
   return st.st_mtim.tv_sec + 2 <= now.tv_sec && st.st_ctim.tv_sec + 2 <= now.tv_sec;
+}
+
+// Whether the directory's times follow its entries: not so in /proc and /sys, whose entries
+// come and go with processes and devices.
+bool TimesFollowEntries(int fd) {
+  struct statfs fs;
+  return fstatfs(fd, &fs) == 0 && fs.f_type != PROC_SUPER_MAGIC && fs.f_type != SYSFS_MAGIC;
 }
 
 // A place for one more listing: a free one, else all of them are given up.
@@ -128,7 +137,7 @@ DosCaseMatch DosMatchInDirectory(const char* dirPath, std::string_view name) {
   // Read the directory: the matching entries, and its listing while it is read.
   const int fd = open(dirPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return m;
-  Listing* keep = Settled(before) ? &FreeListing() : nullptr;
+  Listing* keep = Settled(before) && TimesFollowEntries(fd) ? &FreeListing() : nullptr;
   size_t start = poolUsed, used = poolUsed;
   // The entries read in place (readdir would take its buffer from the heap).
   alignas(dirent64) char buf[4096];
