@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 enum : uint16_t { kFmClosed = 0xD7B0, kFmInput = 0xD7B1, kFmOutput = 0xD7B2, kFmInOut = 0xD7B3 };
 

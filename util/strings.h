@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 // Case, trimming and replacing.
 uint8_t UpCaseChar(uint8_t ch);  // a..z to A..Z, every other byte unchanged

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
-#include "widgets/buttons.h"
+#include "base/pstring.h"
+#include "win/button.h"
 
 constexpr int kHotSpotMax = 4;  // key marks recorded per line
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "console/glyphs.h"  // WWidgetFontOn
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 struct TWin;
 struct TRegionStore;

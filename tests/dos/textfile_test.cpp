@@ -5,7 +5,7 @@
 #include "dos/dos_fixture.h"
 #include "dos/files.h"
 #include "dos/textfile.h"
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 namespace {
 
