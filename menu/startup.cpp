@@ -24,15 +24,6 @@ namespace {
 constexpr uint8_t kBoxLight = 0xB3;    // the title line's field separators
 constexpr uint8_t kMediumShade = 0xB1; // the desktop without the palette
 
-// Every part initialises its own state, lowest layer first.
-void InitParts() {
-  VTaskInit();
-  VInInit();
-  VOutInit();
-  VCRTInit();
-  FTInit();
-}
-
 // Not started by the launcher: say how to start the menus, on a cleared screen.
 [[noreturn]] void Refuse() {
   VCRTClrScr();
@@ -44,6 +35,14 @@ void InitParts() {
 }
 
 }  // namespace
+
+void InitParts() {
+  VTaskInit();
+  VInInit();
+  VOutInit();
+  VCRTInit();
+  FTInit();
+}
 
 void OpenMenuScreen(int argc, char** argv) {
   PString80 options;

@@ -28,7 +28,6 @@ class MenuLoopTest : public PickTest {
  protected:
   void SetUp() override {
     PickTest::SetUp();
-    FTInit();
     char tmpl[] = "/tmp/menuloopXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root_ = tmpl;

@@ -8,9 +8,8 @@
 #include "console/console.h"
 #include "console/crt_out.h"
 #include "devices/in_chain.h"
-#include "devices/out_chain.h"
-#include "devices/tasks.h"
 #include "dos/runtime.h"
+#include "menu/startup.h"
 #include "term/frontend.h"
 #include "win/cursor_mouse.h"
 #include "win/info_lines.h"
@@ -21,10 +20,7 @@
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
   PcStartTerminal();
-  VTaskInit();
-  VInInit();
-  VOutInit();
-  VCRTInit();
+  InitParts();
 
   PString options = mode == "mono" ? "B/W," : "";
   options += "SAVESCREEN,KHITS=2,LOOK=1,MOUSE,CLOCK,";

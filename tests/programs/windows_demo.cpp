@@ -4,10 +4,8 @@
 // back).
 
 #include "console/console.h"
-#include "devices/in_chain.h"
-#include "devices/out_chain.h"
-#include "devices/tasks.h"
 #include "dos/runtime.h"
+#include "menu/startup.h"
 #include "term/frontend.h"
 #include "widgets/buttons.h"
 #include "win/screen.h"
@@ -16,10 +14,7 @@
 
 int main(int argc, char** argv) {
   PcStartTerminal();
-  VTaskInit();
-  VInInit();
-  VOutInit();
-  VCRTInit();
+  InitParts();
   WPushScreen("\xB1", 0, 1, "SHADOW");
 
   LOOK = static_cast<uint8_t>(argc > 1 ? argv[1][0] - '0' : 0);

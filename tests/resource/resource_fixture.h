@@ -22,7 +22,6 @@ class ResourceTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    FTInit();
     char tmpl[] = "/tmp/resourceXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root_ = tmpl;
