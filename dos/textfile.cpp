@@ -12,6 +12,7 @@
 
 #include "dos/files.h"
 #include "dos/internal.h"
+#include "dos/runtime.h"
 
 namespace {
 
@@ -135,6 +136,16 @@ int TextReset(TextFile& f) { return Open(f, kFmInput); }
 int TextRewrite(TextFile& f) { return Open(f, kFmOutput); }
 int TextAppend(TextFile& f) { return Open(f, kFmInOut); }
 
+TextFile::~TextFile() {
+  if (mode != kFmInput && mode != kFmOutput) return;
+  try {
+    TextClose(*this);
+  } catch (const DosExitStop&) {
+    // A driver of the program's own stopped while its file was closed on the way out of
+    // another stop: the first stop ends the program.
+  }
+}
+
 int TextClose(TextFile& f) {
   if (f.mode != kFmInput && f.mode != kFmOutput) return 103;
   int err = 0;
@@ -190,15 +201,16 @@ void OpenStandard(TextFile& f, uint16_t mode) {
 
 }  // namespace
 
+// Never destroyed: they serve until the very end, the handlers run at exit included.
 TextFile& StdInput() {
-  static TextFile f;
+  static TextFile& f = *new TextFile;
   static bool ready = (OpenStandard(f, kFmInput), true);
   (void)ready;
   return f;
 }
 
 TextFile& StdOutput() {
-  static TextFile f;
+  static TextFile& f = *new TextFile;
   static bool ready = (OpenStandard(f, kFmOutput), true);
   (void)ready;
   return f;

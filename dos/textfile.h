@@ -38,6 +38,9 @@ struct TextFile {
   uint8_t buffer[128] = {};
 
   TextFile() = default;
+  // An open file is closed when its record goes, also when a stop unwinds past it; the result
+  // of that close is not asked for (a caller that needs it closes the file first).
+  ~TextFile();
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 };

@@ -8,7 +8,6 @@
 #include <iterator>
 
 #include "devices/tasks.h"
-#include "dos/files.h"
 #include "dos/heap.h"
 #include "menu/startup.h"
 #include "pc/bios_services.h"
@@ -58,9 +57,8 @@ void TypeNext(uint16_t event, int32_t*) {
 
 void FuzzStartPc(bool pushScreen) {
   PcStartHeadless();
+  HeadlessIdleSleep(false);
   KeyboardDiscardWaiting();
-  // Handles left open by a stop that unwound past their close.
-  for (uint16_t h = 5; h < 64; ++h) DosClose(h);
   HeapInit(200000);  // room for the viewer's 800 lines and the resource file's 200, and quick to set up
   InitParts();
   if (pushScreen) WPushScreen(" ", 7, 0, "KEEPSCREEN");  // no mode set, no desktop: faster

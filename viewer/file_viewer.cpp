@@ -61,8 +61,8 @@ void FileViewer(const PString& fileName, const PString& windowName) {
   file.bufSize = sizeof readBuffer;
   if (TextReset(file) != 0) return;
 
-  void* block = GetMem(kViewerBufferSize);
-  auto* slots = static_cast<PString80*>(block);
+  const HeapBlock block(kViewerBufferSize);
+  auto* slots = static_cast<PString80*>(block.get());
   for (int i = 0; i < kViewerMaxLines; ++i) new (&slots[i]) PString80();
   const TMenuItems lines(slots, kViewerMaxLines);
   const uint16_t n = ViewerLoadLines(file, lines);
@@ -94,5 +94,4 @@ void FileViewer(const PString& fileName, const PString& windowName) {
   WEventsOff();
   WSetStatusLine(" ", 15, 1);
   WDispose(title);
-  FreeMem(block, kViewerBufferSize);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "menu/handback.h"
+#include "as_program.h"
 #include "menu/menu_loop.h"
 #include "menu/startup.h"
 #include "resource/index.h"
@@ -70,10 +71,10 @@ class MenuLoopTest : public PickTest {
   // so far; the next one starts afresh.
   static void HandsBack() {
     EXPECT_EXIT(
-        {
+        AS_PROGRAM({
           MenuLoop();
           std::exit(3);  // ESC in the main menu: no hand-back
-        },
+        }),
         ::testing::ExitedWithCode(0), "");
     NewScript();
   }
@@ -204,7 +205,7 @@ TEST_F(MenuLoopTest, HandBackPutsTheHomeDirectoryInFrontUnlessADriveIsNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    EXPECT_EXIT(HandBack(7, c.command, c.directory), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(AS_PROGRAM(HandBack(7, c.command, c.directory)), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(Block->Command.str(), c.handed);
     EXPECT_EQ(Block->LastItem, 7);
   }

@@ -32,9 +32,7 @@ void ShowAlert() {
   WWriteAt(2, 2, 0, 7, "Result: " + LongToText(result) + "  ");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+void Run(int argc, char** argv) {
   const char* start = argc > 1 ? argv[1] : "";
   PcStartTerminal();
   InitParts();
@@ -66,4 +64,10 @@ int main(int argc, char** argv) {
   WDispose("Main Menu");
   WPopScreen();
   DosExit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return DosRunProgram([&] { Run(argc, argv); });
 }

@@ -21,7 +21,9 @@ namespace {
 int16_t picked = 0;
 }
 
-int main(int argc, char** argv) {
+namespace {
+
+void Run(int argc, char** argv) {
   // Registered before the terminal's own handler, so it runs after the terminal is restored.
   std::atexit([] { std::printf("picked=%d\n", picked); });
   PcStartTerminal();
@@ -50,4 +52,10 @@ int main(int argc, char** argv) {
   WDispose("Main Menu");
   WPopScreen();
   DosExit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return DosRunProgram([&] { Run(argc, argv); });
 }

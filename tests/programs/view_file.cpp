@@ -8,7 +8,9 @@
 #include "win/info_lines.h"
 #include "win/screen.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+void Run(int argc, char** argv) {
   PcStartTerminal();
   InitParts();
   WPushScreen(PString::Char(0xB1), 0, 1, "SAVESCREEN,KHITS=2,MOUSE,CLOCK");
@@ -16,4 +18,10 @@ int main(int argc, char** argv) {
   FileViewer(argc > 1 ? argv[1] : "", argc > 2 ? argv[2] : "");
   WPopScreen();
   DosExit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return DosRunProgram([&] { Run(argc, argv); });
 }

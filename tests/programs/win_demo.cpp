@@ -17,7 +17,9 @@
 #include "win/screen.h"
 #include "win/windows.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+void Run(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
   PcStartTerminal();
   InitParts();
@@ -54,4 +56,10 @@ int main(int argc, char** argv) {
   WDispose("Window demo");
   WPopScreen();
   DosExit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return DosRunProgram([&] { Run(argc, argv); });
 }

@@ -12,7 +12,9 @@
 #include "win/scrollbar.h"
 #include "win/windows.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+void Run(int argc, char** argv) {
   PcStartTerminal();
   InitParts();
   WPushScreen("\xB1", 0, 1, "SHADOW");
@@ -38,4 +40,10 @@ int main(int argc, char** argv) {
   WDispose("Files");
   WPopScreen();
   DosExit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return DosRunProgram([&] { Run(argc, argv); });
 }

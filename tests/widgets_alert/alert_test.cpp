@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devices/in_chain.h"
+#include "as_program.h"
 #include "widgets/alert.h"
 #include "widgets/buttons.h"
 #include "widgets_pick/pick_fixture.h"
@@ -199,10 +200,10 @@ TEST_F(AlertDeathTest, FatalStops) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
     EXPECT_EXIT(
-        {
+        AS_PROGRAM({
           std::atexit(ShowRowOne);
           WAlert(c.description);
-        },
+        }),
         testing::ExitedWithCode(1), c.message);
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pick_fixture.h"
+#include "as_program.h"
 #include "widgets/pick_lists.h"
 #include "win/frames.h"
 #include "win/windows.h"
@@ -56,21 +57,21 @@ TEST_F(MenuPickTest, KeyTemplatesAndTheLineOfEachItem) {
 TEST_F(MenuPickTest, TooFewHotKeysIsAFatalStop) {
   std::vector<std::string> forty(40, "Item");
   Items(forty);
-  EXPECT_EXIT((Pick(1, "A"), std::exit(0)), testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(AS_PROGRAM((Pick(1, "A"), std::exit(0))), testing::ExitedWithCode(1), "");
   Items({"a", "b", "c"});
-  EXPECT_EXIT((Pick(1, "AB"), std::exit(0)), testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(AS_PROGRAM((Pick(1, "AB"), std::exit(0))), testing::ExitedWithCode(1), "");
 }
 
 TEST_F(MenuPickTest, FatalStopMessage) {
   Items({"a", "b", "c"});
   // The stop writes its message on row 1 and ends the program; the child reports what it saw.
   EXPECT_EXIT(
-      {
+      AS_PROGRAM({
         std::atexit([] {
           if (Text(1, 1, 24) == "Not Enough Keys For Menu") std::_Exit(7);
         });
         Pick(1, "AB");
-      },
+      }),
       testing::ExitedWithCode(7), "");
 }
 

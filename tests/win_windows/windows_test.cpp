@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screen_fixture.h"
+#include "as_program.h"
 #include "win/frames.h"
 #include "win/windows.h"
 
@@ -285,35 +286,35 @@ void DumpTopRow() {
 TEST_F(WindowTest, FatalStopsNameTheRoutine) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   WNew(10, 5, 30, 15, 7, 0, 7, 0, "A");
-  EXPECT_EXIT((std::atexit(DumpTopRow), WEnter("Nope")), testing::ExitedWithCode(1),
+  EXPECT_EXIT(AS_PROGRAM((std::atexit(DumpTopRow), WEnter("Nope"))), testing::ExitedWithCode(1),
               "\\[WEnter: Non-existant window Nope *\\] attr 0F");
-  EXPECT_EXIT((std::atexit(DumpTopRow), WDispose("B")), testing::ExitedWithCode(1),
+  EXPECT_EXIT(AS_PROGRAM((std::atexit(DumpTopRow), WDispose("B"))), testing::ExitedWithCode(1),
               "\\[WDispose: Non-existant window B *\\]");
-  EXPECT_EXIT((std::atexit(DumpTopRow), WGetWinVScrollBar("Q")), testing::ExitedWithCode(1),
+  EXPECT_EXIT(AS_PROGRAM((std::atexit(DumpTopRow), WGetWinVScrollBar("Q"))), testing::ExitedWithCode(1),
               "\\[WGetWinVScrollBar: Cant find window Q *\\]");
-  EXPECT_EXIT((std::atexit(DumpTopRow), WGetWinHScrollBar("Q")), testing::ExitedWithCode(1),
+  EXPECT_EXIT(AS_PROGRAM((std::atexit(DumpTopRow), WGetWinHScrollBar("Q"))), testing::ExitedWithCode(1),
               "\\[WGetWinVScrollBar: Cant find window Q *\\]");
 }
 
 TEST_F(WindowTest, FatalStopsWhenTheHeapRunsOut) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
-      {
+      AS_PROGRAM({
         std::atexit(DumpTopRow);
         while (TryGetMem(16)) {
         }
         WNew(10, 5, 30, 15, 7, 0, 7, 0, "A");
-      },
+      }),
       testing::ExitedWithCode(1), "\\[WNewEx: Couldnt NEW TWin *\\]");
   EXPECT_EXIT(
-      {
+      AS_PROGRAM({
         std::atexit(DumpTopRow);
         void* room = GetMem(1024);
         while (TryGetMem(16)) {
         }
         FreeMem(room, 1024);
         WNew(10, 5, 30, 15, 7, 0, 7, 0, "A");
-      },
+      }),
       testing::ExitedWithCode(1), "\\[WRegionStoreAlloc: Couldnt VMemAlloc store *\\]");
 }
 
