@@ -39,7 +39,7 @@ int ConsoleOpen(TextFile& f) {
 }
 
 void Bind(TextFile& f) {
-  if (f.mode != kFmClosed) TextClose(f);
+  if (f.mode != kFmClosed) (void)TextClose(f);  // the binding is new, whatever the old one did
   TextAssign(f, "");
   f.openFunc = ConsoleOpen;
 }

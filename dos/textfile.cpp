@@ -69,7 +69,7 @@ int StdOpen(TextFile& f) {
   } else {
     err = DosOpen(f.name, 2, f.handle);
     if (err == 0 && !DosHandleIsDevice(f.handle) && (err = SeekForAppend(f.handle)) != 0)
-      DosClose(f.handle);
+      (void)DosClose(f.handle);
   }
   if (err) return err;
   if (!input) f.mode = kFmOutput;
@@ -82,7 +82,7 @@ int StdOpen(TextFile& f) {
 }
 
 int Open(TextFile& f, uint16_t mode) {
-  if (f.mode == kFmInput || f.mode == kFmOutput) TextClose(f);
+  if (f.mode == kFmInput || f.mode == kFmOutput) (void)TextClose(f);
   if (!f.openFunc) return 102;  // not assigned
   f.mode = mode;
   f.bufPos = f.bufEnd = 0;
@@ -139,7 +139,7 @@ int TextAppend(TextFile& f) { return Open(f, kFmInOut); }
 TextFile::~TextFile() {
   if (mode != kFmInput && mode != kFmOutput) return;
   try {
-    TextClose(*this);
+    (void)TextClose(*this);
   } catch (const DosExitStop&) {
     // A driver of the program's own stopped while its file was closed on the way out of
     // another stop: the first stop ends the program.

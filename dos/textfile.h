@@ -50,15 +50,15 @@ struct TextFile {
 void TextAssign(TextFile& f, std::string_view name);
 // Open for reading, create (truncate) for writing, open for appending. Each returns the I/O
 // result: 0, or a DOS error code; the file stays closed on failure.
-int TextReset(TextFile& f);
-int TextRewrite(TextFile& f);
-int TextAppend(TextFile& f);
-int TextClose(TextFile& f);
+[[nodiscard]] int TextReset(TextFile& f);
+[[nodiscard]] int TextRewrite(TextFile& f);
+[[nodiscard]] int TextAppend(TextFile& f);
+[[nodiscard]] int TextClose(TextFile& f);
 
 // ReadLn into a text of capacity `capacity`; returns the I/O result.
-int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length);
+[[nodiscard]] int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length);
 template <int N>
-int TextReadLn(TextFile& f, BasicPString<N>& line) {
+[[nodiscard]] int TextReadLn(TextFile& f, BasicPString<N>& line) {
   uint8_t n = 0;
   int r = TextReadLn(f, line.data(), N, n);
   line.SetLength(n);
@@ -67,7 +67,8 @@ int TextReadLn(TextFile& f, BasicPString<N>& line) {
 // End of file: nothing left to read. Reads ahead when the buffer is empty.
 bool TextEof(TextFile& f);
 
-// Write and WriteLn statements.
+// Write and WriteLn statements. Their result is not insisted on, as the run time's own
+// statements are not: the console takes every write, and a file's error shows at its close.
 int TextWrite(TextFile& f, std::string_view text);
 int TextWriteLn(TextFile& f, std::string_view text);
 

@@ -56,6 +56,13 @@ void PickFrom(const TMenuItems& items, int16_t count, int16_t visible) {
   else WScrollPick(items, count, 1, visible, "", level.top, level.selected);
 }
 
+// RUN, WAIT and PROMPT end the menu program: their command goes to the launcher.
+[[noreturn]] void HandBackItem(const TItemAction& action, uint8_t item) {
+  if (action.kind == TMenuAction::Prompt) HandBack(item, PString(DosGetEnv("COMSPEC")), "");
+  if (action.kind == TMenuAction::Wait) Block->WaitFlag = 1;
+  HandBack(item, action.argument, HomeDir);
+}
+
 }  // namespace
 
 void MenuLoop() {
@@ -95,10 +102,9 @@ void RunMenuItem(int16_t item) {
   const auto handedItem = static_cast<uint8_t>(CurItem);
   switch (action.kind) {
     case TMenuAction::Run:
-      HandBack(handedItem, action.argument, HomeDir);
     case TMenuAction::Wait:
-      Block->WaitFlag = 1;
-      HandBack(handedItem, action.argument, HomeDir);
+    case TMenuAction::Prompt:
+      HandBackItem(action, handedItem);
     case TMenuAction::View:
       FileViewer(action.argument, "");
       break;
@@ -108,8 +114,6 @@ void RunMenuItem(int16_t item) {
       ++MenuLevel;
       Top() = {SubmenuName(action.argument), 1, 1};
       break;
-    case TMenuAction::Prompt:
-      HandBack(handedItem, PString(DosGetEnv("COMSPEC")), "");
     case TMenuAction::None:
     case TMenuAction::Unknown:
       break;

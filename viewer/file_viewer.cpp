@@ -66,7 +66,7 @@ void FileViewer(const PString& fileName, const PString& windowName) {
   for (int i = 0; i < kViewerMaxLines; ++i) new (&slots[i]) PString80();
   const TMenuItems lines(slots, kViewerMaxLines);
   const uint16_t n = ViewerLoadLines(file, lines);
-  TextClose(file);
+  (void)TextClose(file);
 
   WSetStatusLine("Arrow keys move, <F5> Prints, <ESC> exits", 15, 1);
   // Every line of a short file fits: the frame and the bars take four rows, so n + 3 would

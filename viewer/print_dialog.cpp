@@ -75,7 +75,7 @@ TOpened OpenOutput(TextFile& out, const PString80& entry, int& err) {
     err = TextRewrite(out);
     return TOpened::Open;
   }
-  TextClose(probe);
+  (void)TextClose(probe);
   switch (WAlert("[2][|The file already exists||Do you wish to|Overwrite, Append, or Cancel?|]"
                  "[Overwrite |Append |Cancel ][OAC]")) {
     case 1:

@@ -189,7 +189,7 @@ TEST_F(ViewerTest, LoadsLinesAsTheyAreShown) {
     TextAssign(f, "in.txt");
     EXPECT_EQ(TextReset(f), 0);
     int n = ViewerLoadLines(f, items);
-    TextClose(f);
+    EXPECT_EQ(TextClose(f), 0);
     return n;
   };
   EXPECT_EQ(load("dos\r\nlinux\nlast"), 3);
