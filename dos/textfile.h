@@ -15,7 +15,8 @@
 
 #include "base/pstring.h"
 
-enum : uint16_t { kFmClosed = 0xD7B0, kFmInput = 0xD7B1, kFmOutput = 0xD7B2, kFmInOut = 0xD7B3 };
+// Whether a text file is open and which way, in the run time's own numbers.
+enum class TFileMode : uint16_t { Closed = 0xD7B0, Input = 0xD7B1, Output = 0xD7B2, InOut = 0xD7B3 };
 
 struct TextFile;
 // A driver procedure: returns 0 or an I/O error code.
@@ -23,7 +24,7 @@ using TextFunc = int (*)(TextFile&);
 
 struct TextFile {
   uint16_t handle = 0;
-  uint16_t mode = kFmClosed;
+  TFileMode mode = TFileMode::Closed;
   uint16_t bufSize = 128;
   uint16_t bufPos = 0;
   uint16_t bufEnd = 0;

@@ -215,7 +215,7 @@ bool DeliverInputEvents() {
   int ox = 0, oy = 0;
   RenderOrigin(ox, oy);
   for (const TermEvent& e : events) {
-    if (e.kind == TermEvent::Key) KeyboardType(e.key);
+    if (e.kind == TermEvent::Kind::Key) KeyboardType(e.key);
     else MouseReport(e.column - ox, e.row - oy, e.buttons);
   }
   events.clear();

@@ -159,7 +159,7 @@ struct TColours {
 };
 
 void DrawButtons(const TButton* buttons, int count, int current, const TColours& c) {
-  WDrawButtons(buttons, static_cast<uint8_t>(count));
+  WDrawButtons({buttons, static_cast<size_t>(count)});
   const TButton& b = buttons[current - 1];
   WDrawButton(c.currentStyle, b.column, b.row, c.currentFore, c.currentBack, b.label);
 }
@@ -179,7 +179,7 @@ int Choose(const TButton* buttons, const TAlertText& a, const TColours& colours)
       uint16_t bits, column, row;
       WMouseRead(bits, column, row);
       if (bits & 1) {
-        const uint8_t hit = WButtonHit(buttons, static_cast<uint8_t>(count));
+        const uint8_t hit = WButtonHit({buttons, static_cast<size_t>(count)});
         if (hit != kNoButton) return hit;
       }
     }
@@ -247,7 +247,7 @@ int16_t WDoDialogBox(uint8_t x, uint8_t y, uint8_t windowBack, uint8_t pictureCo
   const TColours colours{normalFore, normalBack, currentFore, currentBack, currentStyle};
   const int chosen = Choose(buttons, a, colours);
 
-  WDrawButtons(buttons, static_cast<uint8_t>(a.buttonCount));
+  WDrawButtons({buttons, static_cast<size_t>(a.buttonCount)});
   if (chosen > 0) {
     const TButton& b = buttons[chosen - 1];
     WFlashButton(currentStyle, b.column, b.row, normalFore, normalBack, currentFore,

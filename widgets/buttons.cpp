@@ -79,9 +79,8 @@ void WDrawButton(uint8_t style, uint8_t column, uint8_t row, int16_t foreground,
   }
 }
 
-void WDrawButtons(const TButton* buttons, uint8_t count) {
-  for (int i = 0; i < count; ++i) {
-    const TButton& b = buttons[i];
+void WDrawButtons(std::span<const TButton> buttons) {
+  for (const TButton& b : buttons) {
     WDrawButton(b.style, b.column, b.row, b.foreground, b.background, b.label);
   }
 }

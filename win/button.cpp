@@ -37,8 +37,8 @@ void WSetButton(TButton& button, uint8_t style, uint8_t column, uint8_t row, int
   button = {style, column, row, foreground, background, label};
 }
 
-uint8_t WButtonHit(const TButton* buttons, int16_t x, int16_t y, uint8_t count) {
-  for (int i = 0; i < count; ++i) {
+uint8_t WButtonHit(std::span<const TButton> buttons, int16_t x, int16_t y) {
+  for (size_t i = 0; i < buttons.size() && i < kNoButton; ++i) {
     THitArea a = HitArea(buttons[i]);
     if (y >= a.top && y <= a.bottom && x >= a.left && x <= a.right)
       return static_cast<uint8_t>(i + 1);
@@ -46,18 +46,18 @@ uint8_t WButtonHit(const TButton* buttons, int16_t x, int16_t y, uint8_t count) 
   return kNoButton;
 }
 
-uint8_t WButtonHit(const TButton* buttons, uint8_t count) {
-  if (count == 0) return kNoButton;
+uint8_t WButtonHit(std::span<const TButton> buttons) {
+  if (buttons.empty()) return kNoButton;
   uint16_t bits = 0, col = 0, row = 0;
   WMouseRead(bits, col, row);
   // The window's origin is the 0-based top-left cell of the console window.
   return WButtonHit(buttons, static_cast<int16_t>(col - (VCRTWinMin & 0xFF)),
-                    static_cast<int16_t>(row - (VCRTWinMin >> 8)), count);
+                    static_cast<int16_t>(row - (VCRTWinMin >> 8)));
 }
 
-uint8_t WButtonHitScreen(const TButton* buttons, uint8_t count) {
-  if (count == 0) return kNoButton;
+uint8_t WButtonHitScreen(std::span<const TButton> buttons) {
+  if (buttons.empty()) return kNoButton;
   uint16_t bits = 0, col = 0, row = 0;
   WMouseRead(bits, col, row);
-  return WButtonHit(buttons, static_cast<int16_t>(col), static_cast<int16_t>(row), count);
+  return WButtonHit(buttons, static_cast<int16_t>(col), static_cast<int16_t>(row));
 }

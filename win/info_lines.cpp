@@ -73,7 +73,7 @@ void WScanKeyMarks(THotSpotTable& table, uint8_t columnOffset, uint8_t row, cons
 
 PString WHotSpotKey(const THotSpotTable& table, uint8_t count) {
   if (count == 0) return PString();
-  const uint8_t hit = WButtonHitScreen(table.Entry, count);
+  const uint8_t hit = WButtonHitScreen({table.Entry, count});
   if (hit == kNoButton) return PString();
   PString label(table.Entry[hit - 1].label);
   for (int i = 1; i <= label.Length(); ++i)

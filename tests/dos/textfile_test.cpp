@@ -161,7 +161,7 @@ TEST_F(DosTree, TextFileErrors) {
   TextAssign(f, "missing.txt");
   EXPECT_EQ(TextReset(f), 2);
   EXPECT_EQ(TextAppend(f), 2);
-  EXPECT_EQ(f.mode, kFmClosed);
+  EXPECT_EQ(f.mode, TFileMode::Closed);
   TextAssign(f, "nodir\\x.txt");
   EXPECT_EQ(TextRewrite(f), 3);
   TextAssign(f, "ro.txt");

@@ -29,7 +29,7 @@ void Run(int argc, char** argv) {
   WSetButton(buttons[0], 1, 2, 4, 15, 1, "Okay");
   WSetButton(buttons[1], 2, 10, 4, 0, 3, "Cancel");
   WSetButton(buttons[2], 7, 20, 4, 14, 4, "Help");
-  WDrawButtons(buttons, 3);
+  WDrawButtons(buttons);
 
   WNew(30, 12, 76, 20, 14, 1, 11, 1, "[2]Help!");
   WWriteAt(2, 2, 14, 1, "Centred title, shadow");
