@@ -15,8 +15,8 @@ void StartPc() {
   PcStartHeadless();
   HeapInit(500000);
   InitParts();
-  WScreenCols = VCRTCols;
-  WScreenRows = VCRTRows;
+  WSettings.WScreenCols = VCRTCols;
+  WSettings.WScreenRows = VCRTRows;
 }
 
 void BM_RegionStoreRoundTrip(benchmark::State& state) {

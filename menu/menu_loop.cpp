@@ -33,7 +33,7 @@ TMenuLevel& Top() { return MenuStack[MenuLevel]; }
 void ShowWindow(int16_t visible) {
   const TMenuLevel& level = Top();
   if (WFind(level.name)) {
-    if (!WCurrentWin || !(WCurrentWin->Name == level.name)) WSelect(level.name);
+    if (!WSettings.WCurrentWin || !(WSettings.WCurrentWin->Name == level.name)) WSelect(level.name);
     return;
   }
   const TLevelColors& c = MenuLevel % 2 ? kOddLevel : kEvenLevel;
@@ -77,7 +77,8 @@ void MenuLoop() {
     TFTMenu menu;
     FTReadMenu(Top().name + kTextEntry, items, menu);
     int16_t visible = menu.count;
-    if (MenuLevel + menu.count - 1 > WScreenRows - 8) visible = WScreenRows - 7 - MenuLevel;
+    if (MenuLevel + menu.count - 1 > WSettings.WScreenRows - 8)
+      visible = WSettings.WScreenRows - 7 - MenuLevel;
     ShowWindow(visible);
     WSetStatusLine("Select a program to run, <ESC> to exit|<F1> Help", 15, 1);
     VCRTGotoXY(2, 2);

@@ -58,7 +58,7 @@ void OpenMenuScreen(int argc, char** argv) {
   } else {
     WPushScreen(PString::Char(kMediumShade), 0, 1, options);
   }
-  LOOK = 2;
+  WSettings.LOOK = 2;
   WCursorOff();
   const PString bar = PString::Char(kBoxLight);
   const PString title = "ZOL IV 1.1|" + bar + " Date 00/00/00 " + bar + " Time 00:00:00 AM";

@@ -26,9 +26,9 @@ void Put(int x, int y, int fore, int back, const PString& s) {
 void WDrawButton(uint8_t style, uint8_t column, uint8_t row, int16_t foreground,
                  int16_t background, const PString80& label) {
   const int x = column, y = row, n = label.Length();
-  const int f = foreground == -1 ? WCurFore : foreground;
-  const int b = background == -1 ? WCurBack : background;
-  const int wb = WCurBack;  // the window background
+  const int f = foreground == -1 ? WSettings.WCurFore : foreground;
+  const int b = background == -1 ? WSettings.WCurBack : background;
+  const int wb = WSettings.WCurBack;  // the window background
   const PString text(label);
   switch (style) {
     case 1:

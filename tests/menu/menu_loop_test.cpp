@@ -239,11 +239,11 @@ TEST_F(MenuLoopTest, SwitchesAreFoundAnywhereInAnyArgumentInAnyCase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
     OpenMenuScreen(static_cast<int>(c.args.size()), const_cast<char**>(c.args.data()));
-    EXPECT_EQ(WBlackWhite, c.blackWhite);
+    EXPECT_EQ(WSettings.WBlackWhite, c.blackWhite);
     // With the palette, a desktop of blanks; without, the medium shade in black on blue.
     EXPECT_EQ(Char(1, 2), c.palette ? ' ' : 0xB1);
     EXPECT_EQ(Attr(1, 2), c.palette ? 0x66 : 0x10);
-    EXPECT_EQ(LOOK, 2);
+    EXPECT_EQ(WSettings.LOOK, 2);
     WPopScreen();
   }
 }

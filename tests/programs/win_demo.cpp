@@ -31,7 +31,7 @@ void Run(int argc, char** argv) {
     WPushScreen(" ", 6, 6, options + "PALETTE=BLUEGRAY,WIDGETFONT");
   else
     WPushScreen(PString::Char(0xB1), 0, 1, options);
-  LOOK = 2;
+  WSettings.LOOK = 2;
   WCursorOff();
 
   PString title("ZOL IV 1.1|");

@@ -19,7 +19,7 @@ void Run(int argc, char** argv) {
   InitParts();
   WPushScreen("\xB1", 0, 1, "SHADOW");
 
-  LOOK = static_cast<uint8_t>(argc > 1 ? argv[1][0] - '0' : 0);
+  WSettings.LOOK = static_cast<uint8_t>(argc > 1 ? argv[1][0] - '0' : 0);
   WNewEx(4, 3, 44, 14, 0, 7, 15, 1, 10, kWinShadow | kWinVScrollBar | kWinHScrollBar, nullptr,
          "Files");
   WSetScrollBar(WGetWinVScrollBar("Files"), 30, 100);

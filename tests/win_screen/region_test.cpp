@@ -14,9 +14,9 @@ class RegionTest : public PcTest {
  protected:
   void SetUp() override {
     PcTest::SetUp();
-    WScreenCols = 80;
-    WScreenRows = 25;
-    WMouseOn = false;
+    WSettings.WScreenCols = 80;
+    WSettings.WScreenRows = 25;
+    WSettings.WMouseOn = false;
   }
 };
 

@@ -12,8 +12,8 @@ class ButtonTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    LOOK = 0;
-    SHADOW = false;
+    WSettings.LOOK = 0;
+    WSettings.SHADOW = false;
     // Interior from screen (2, 2): button cell (x, y) is screen (x + 1, y + 1).
     WNew(1, 1, 40, 10, 2, 7, 7, 0, "B");
   }
@@ -137,7 +137,7 @@ TEST_F(ButtonTest, FirstRecordWinsAndKeyMarksAreHitOnTheirRowOnly) {
 
 TEST_F(ButtonTest, MouseFormsWindowRelativeAndScreen) {
   Mouse().present = true;
-  WMouseOn = true;
+  WSettings.WMouseOn = true;
   TButton b;
   WSetButton(b, 1, 3, 2, 0, 7, "OK");  // window cells 3..6 x 2..4
   HeadlessMouse(6, 4, 1);              // screen cell (7, 5) = window cell (6, 4)
@@ -147,5 +147,5 @@ TEST_F(ButtonTest, MouseFormsWindowRelativeAndScreen) {
   EXPECT_EQ(WButtonHitScreen({&b, 1}), 1);
   EXPECT_EQ(WButtonHit({&b, 1}), kNoButton);
   EXPECT_EQ(WButtonHitScreen({&b, 0}), kNoButton);
-  WMouseOn = false;
+  WSettings.WMouseOn = false;
 }
