@@ -20,7 +20,7 @@
 
 // Whether DosExec could start the program: 0 when its file is there and may be executed, else
 // the DOS error code the start would fail with (2, 3, 5, ...). Nothing is started.
-int DosProgramError(std::string_view program);
+[[nodiscard]] int DosProgramError(std::string_view program);
 
 // The completion code of the last program run: low byte its exit code, high byte how it
 // ended (0 normal, 1 Ctrl-C, 2 critical error, 3 stayed resident).
