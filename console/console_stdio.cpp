@@ -39,7 +39,8 @@ int ConsoleOpen(TextFile& f) {
 }
 
 void Bind(TextFile& f) {
-  if (f.mode != TFileMode::Closed) (void)TextClose(f);  // the binding is new, whatever the old one did
+  // The binding is new, whatever the old one did at its close.
+  if (f.mode != TFileMode::Closed) (void)TextClose(f);
   TextAssign(f, "");
   f.openFunc = ConsoleOpen;
 }

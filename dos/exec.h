@@ -16,7 +16,8 @@
 // (see shared_area.h).
 [[nodiscard]] int DosExec(std::string_view program, std::string_view tail, bool handArea = false);
 // The same for a host file given by its Linux path, taken as it is.
-[[nodiscard]] int DosExecFile(std::string_view hostFile, std::string_view tail, bool handArea = false);
+[[nodiscard]] int DosExecFile(std::string_view hostFile, std::string_view tail,
+                              bool handArea = false);
 
 // Whether DosExec could start the program: 0 when its file is there and may be executed, else
 // the DOS error code the start would fail with (2, 3, 5, ...). Nothing is started.

@@ -68,6 +68,7 @@ bool DosHandleIsDevice(uint16_t handle);
 struct DosDeviceStream;
 [[nodiscard]] int DeviceOpen(DosDevice device, bool forWriting, DosDeviceStream*& stream);
 [[nodiscard]] int DeviceRead(DosDeviceStream& s, void* buffer, uint16_t count, uint16_t& done);
-[[nodiscard]] int DeviceWrite(DosDeviceStream& s, const void* buffer, uint16_t count, uint16_t& done);
+[[nodiscard]] int DeviceWrite(DosDeviceStream& s, const void* buffer, uint16_t count,
+                              uint16_t& done);
 // Ends the output (a printer job is handed to the spooler here) and frees the stream.
 [[nodiscard]] int DeviceClose(DosDeviceStream* s);

@@ -22,8 +22,10 @@ inline void IoCheck(int ioResult) {
   if (ioResult != 0) RunError(static_cast<uint16_t>(ioResult));
 }
 
-// A program's main runs its body through this: the result is the exit code of the stop that
-// ended the body, else what the body returned (0 for a body without a result).
+// A program's main runs its body through this and returns the result: the exit code of the
+// stop that ended the body, else what the body returned (0 for a body without a result).
+// Returned from main, the code ends the process as exit does: the handlers registered with
+// atexit (the launcher's data area) run.
 template <class F>
 int DosRunProgram(F&& body) {
   try {

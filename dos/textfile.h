@@ -16,7 +16,9 @@
 #include "base/pstring.h"
 
 // Whether a text file is open and which way, in the run time's own numbers.
-enum class TFileMode : uint16_t { Closed = 0xD7B0, Input = 0xD7B1, Output = 0xD7B2, InOut = 0xD7B3 };
+enum class TFileMode : uint16_t {
+  Closed = 0xD7B0, Input = 0xD7B1, Output = 0xD7B2, InOut = 0xD7B3
+};
 
 struct TextFile;
 // A driver procedure: returns 0 or an I/O error code.

@@ -16,15 +16,15 @@ struct TRegionStore;
 // (WWidgetFontOn) belongs to the font loader, and the window list to the window manager.
 struct TScreenSettings {
   // Look and window defaults (option keywords of the same names).
-  uint8_t LOOK = 0;             // 0 plain frames, 1 and 2 the gadget looks, 3+ no frames
-  uint16_t BORDER = 2;          // frame style of windows made by WNew
-  bool SHADOW = false;          // windows made by WNew cast a shadow
-  bool LOCKSHADOW = false;      // their shadows stay while they are not current
-  bool NOACTIVE = false;        // off: the current window's frame is highlighted
-  bool WVScrollBarFlag = false; // set by "NOVSCROLLBARS": WNew windows get a vertical bar
-  bool WHScrollBarFlag = false; // set by "NOHSCROLLBARS": WNew windows get a horizontal bar
-  bool EVENTS = false;          // event mode of the widgets
-  uint8_t KHITS = 2;            // 1: a menu hot key chooses at once
+  uint8_t LOOK = 0;              // 0 plain frames, 1 and 2 the gadget looks, 3+ no frames
+  uint16_t BORDER = 2;           // frame style of windows made by WNew
+  bool SHADOW = false;           // windows made by WNew cast a shadow
+  bool LOCKSHADOW = false;       // their shadows stay while they are not current
+  bool NOACTIVE = false;         // off: the current window's frame is highlighted
+  bool WVScrollBarFlag = false;  // set by "NOVSCROLLBARS": WNew windows get a vertical bar
+  bool WHScrollBarFlag = false;  // set by "NOHSCROLLBARS": WNew windows get a horizontal bar
+  bool EVENTS = false;           // event mode of the widgets
+  uint8_t KHITS = 2;             // 1: a menu hot key chooses at once
 
   // Menu highlight bar and alert colours and button styles.
   uint8_t MLBACK = 15, MLFORE = 0;
@@ -47,12 +47,12 @@ struct TScreenSettings {
   uint8_t* WScreenBase = nullptr;
 
   // The display kind found by WPushScreen.
-  bool WMonochrome = false;   // a monochrome adapter, or "MONO" given
-  bool WBlackWhite = false;   // the black-and-white colour set of the looks
+  bool WMonochrome = false;  // a monochrome adapter, or "MONO" given
+  bool WBlackWhite = false;  // the black-and-white colour set of the looks
 
-  bool WClockOn = false;      // the clock task runs and is stopped at close
-  bool WFreeMemOn = false;    // the free-memory task runs
-  bool WKeepScreen = false;   // mode, desktop and cursor are left alone
+  bool WClockOn = false;     // the clock task runs and is stopped at close
+  bool WFreeMemOn = false;   // the free-memory task runs
+  bool WKeepScreen = false;  // mode, desktop and cursor are left alone
 
   // What WPushScreen found, given back by WPopScreen.
   uint8_t WSavedX = 1, WSavedY = 1, WSavedAttr = 7;
