@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "devices/in_chain.h"
 #include "devices/out_chain.h"
-#include "devices/tasks.h"
 #include "dos/heap.h"
 #include "dos/textfile.h"
+#include "menu/startup.h"
 #include "term/frontend.h"
 
 namespace {
@@ -18,10 +17,7 @@ namespace {
 void StartConsole() {
   PcStartHeadless();
   HeapInit(256 * 1024);
-  VTaskInit();
-  VInInit();
-  VOutInit();
-  VCRTInit();
+  InitParts();
 }
 
 void BM_WriteStrAt80(benchmark::State& state) {

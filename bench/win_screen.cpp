@@ -2,10 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "console/console.h"
-#include "devices/in_chain.h"
-#include "devices/out_chain.h"
-#include "devices/tasks.h"
 #include "dos/heap.h"
+#include "menu/startup.h"
 #include "term/frontend.h"
 #include "win/info_lines.h"
 #include "win/region.h"
@@ -16,12 +14,9 @@ namespace {
 void StartPc() {
   PcStartHeadless();
   HeapInit(500000);
-  VTaskInit();
-  VInInit();
-  VOutInit();
-  VCRTInit();
-  WScreenCols = VCRTCols;
-  WScreenRows = VCRTRows;
+  InitParts();
+  WSettings.WScreenCols = VCRTCols;
+  WSettings.WScreenRows = VCRTRows;
 }
 
 void BM_RegionStoreRoundTrip(benchmark::State& state) {

@@ -3,11 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "console/console.h"
-#include "devices/in_chain.h"
-#include "devices/out_chain.h"
-#include "devices/tasks.h"
 #include "dos/heap.h"
+#include "menu/startup.h"
 #include "term/frontend.h"
 #include "win/screen.h"
 #include "win/windows.h"
@@ -17,10 +14,7 @@ namespace {
 void OpenScreen() {
   PcStartHeadless();
   HeapInit(200000);
-  VTaskInit();
-  VInInit();
-  VOutInit();
-  VCRTInit();
+  InitParts();
   WPushScreen("\xB1", 0, 1, "SHADOW");
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 extern uint8_t VCRTAttr;     // current text attribute; callers may assign it
 extern uint16_t VCRTWinMin;  // window top-left, 0-based: low byte column, high byte row

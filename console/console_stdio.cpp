@@ -27,11 +27,11 @@ int ConsoleRead(TextFile& f) {
 int ConsoleClose(TextFile&) { return 0; }
 
 int ConsoleOpen(TextFile& f) {
-  if (f.mode == kFmInput) {
+  if (f.mode == TFileMode::Input) {
     f.inOutFunc = ConsoleRead;
     f.flushFunc = nullptr;
   } else {
-    f.mode = kFmOutput;
+    f.mode = TFileMode::Output;
     f.inOutFunc = f.flushFunc = ConsoleWrite;
   }
   f.closeFunc = ConsoleClose;
@@ -39,7 +39,8 @@ int ConsoleOpen(TextFile& f) {
 }
 
 void Bind(TextFile& f) {
-  if (f.mode != kFmClosed) TextClose(f);
+  // The binding is new, whatever the old one did at its close.
+  if (f.mode != TFileMode::Closed) (void)TextClose(f);
   TextAssign(f, "");
   f.openFunc = ConsoleOpen;
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 // Set by WApplyPalette for a known name; tells the shutdown to restore the saved palette.
 extern bool WPaletteChanged;

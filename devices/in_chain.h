@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "devices/out_chain.h"
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 struct TInRequest;
 using TInDriverProc = void (*)(TInRequest* request);

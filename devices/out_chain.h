@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 struct TOutRequest;
 // A driver procedure: takes the request and returns nothing. It does nothing when the

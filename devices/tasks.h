@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 // A task procedure: event 1 just registered, 2 due; data belongs to the task.
 using TTaskProc = void (*)(uint16_t event, int32_t* data);

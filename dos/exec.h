@@ -14,13 +14,14 @@
 // of the start (2 file not found, 3 path not found, 5 access denied, 8 not enough memory,
 // 11 invalid format, ...). With handArea the child also receives the caller's data area
 // (see shared_area.h).
-int DosExec(std::string_view program, std::string_view tail, bool handArea = false);
+[[nodiscard]] int DosExec(std::string_view program, std::string_view tail, bool handArea = false);
 // The same for a host file given by its Linux path, taken as it is.
-int DosExecFile(std::string_view hostFile, std::string_view tail, bool handArea = false);
+[[nodiscard]] int DosExecFile(std::string_view hostFile, std::string_view tail,
+                              bool handArea = false);
 
 // Whether DosExec could start the program: 0 when its file is there and may be executed, else
 // the DOS error code the start would fail with (2, 3, 5, ...). Nothing is started.
-int DosProgramError(std::string_view program);
+[[nodiscard]] int DosProgramError(std::string_view program);
 
 // The completion code of the last program run: low byte its exit code, high byte how it
 // ended (0 normal, 1 Ctrl-C, 2 critical error, 3 stayed resident).

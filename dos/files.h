@@ -37,15 +37,15 @@ struct DosSearchRec {
 // component. Attribute 27h finds ordinary, read-only, hidden, system and archive files; a
 // directory or volume label matches only when its bit is asked for; a name without wildcards
 // finds the entry spelled as given first, as opening it would. 0 found, 2, 3 or 18.
-int DosFindFirst(std::string_view pattern, uint8_t attr, DosSearchRec& rec);
+[[nodiscard]] int DosFindFirst(std::string_view pattern, uint8_t attr, DosSearchRec& rec);
 
 // INT 21h 3Dh open (access 0 read, 1 write, 2 read and write), 3Ch create, 3Fh read,
 // 40h write, 3Eh close. A read of 0 bytes means the end of the file.
-int DosOpen(std::string_view name, uint8_t access, uint16_t& handle);
-int DosCreate(std::string_view name, uint16_t& handle);
-int DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t& done);
-int DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done);
-int DosClose(uint16_t handle);
+[[nodiscard]] int DosOpen(std::string_view name, uint8_t access, uint16_t& handle);
+[[nodiscard]] int DosCreate(std::string_view name, uint16_t& handle);
+[[nodiscard]] int DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t& done);
+[[nodiscard]] int DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done);
+[[nodiscard]] int DosClose(uint16_t handle);
 
 // INT 21h 47h with the current drive: "C:\WORK\DEMO" ("C:\" for a root). The name resolves
 // back to the current directory.

@@ -68,7 +68,7 @@ int OpenName(std::string_view name, bool writing, int flags, uint16_t& handle) {
   }
   int err = Allocate(e, handle);
   if (err) {
-    if (e.device) DeviceClose(e.device);
+    if (e.device) (void)DeviceClose(e.device);
     if (e.fd >= 0) close(e.fd);
   }
   return err;

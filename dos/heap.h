@@ -31,3 +31,17 @@ void HeapDispose(T* p) {
   p->~T();
   FreeMem(p, sizeof(T));
 }
+
+// A block of an operation's own: freed when its owner goes, also when a stop unwinds past it.
+class HeapBlock {
+ public:
+  explicit HeapBlock(uint32_t size) : data_(GetMem(size)), size_(size) {}
+  ~HeapBlock() { FreeMem(data_, size_); }
+  HeapBlock(const HeapBlock&) = delete;
+  HeapBlock& operator=(const HeapBlock&) = delete;
+  void* get() const { return data_; }
+
+ private:
+  void* data_;
+  uint32_t size_;
+};

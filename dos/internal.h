@@ -43,7 +43,7 @@ struct DosHostPath {
 
 // DosResolve without the heap: the DOS error code (0, 2, 3 or 15), the device the last
 // component names, and the host path (valid when the code is 0).
-int DosResolveTo(std::string_view dosName, DosHostPath& hostPath, DosDevice& device);
+[[nodiscard]] int DosResolveTo(std::string_view dosName, DosHostPath& hostPath, DosDevice& device);
 // A host path in DOS form: the drive whose root holds it, then the rest with "\"; empty when
 // no drive can hold it.
 std::string DosHostToDos(const std::string& hostPath);
@@ -70,14 +70,15 @@ int DosErrorFromErrno(int err);
 bool DosHostReadOnly(const std::string& hostPath, unsigned mode);
 
 // Handle positioning, for appending to text files.
-int DosSeek(uint16_t handle, int64_t offset, int whence, int64_t& position);
-int DosTruncateHere(uint16_t handle);
+[[nodiscard]] int DosSeek(uint16_t handle, int64_t offset, int whence, int64_t& position);
+[[nodiscard]] int DosTruncateHere(uint16_t handle);
 bool DosHandleIsDevice(uint16_t handle);
 
 // A device opened behind a handle.
 struct DosDeviceStream;
-int DeviceOpen(DosDevice device, bool forWriting, DosDeviceStream*& stream);
-int DeviceRead(DosDeviceStream& s, void* buffer, uint16_t count, uint16_t& done);
-int DeviceWrite(DosDeviceStream& s, const void* buffer, uint16_t count, uint16_t& done);
+[[nodiscard]] int DeviceOpen(DosDevice device, bool forWriting, DosDeviceStream*& stream);
+[[nodiscard]] int DeviceRead(DosDeviceStream& s, void* buffer, uint16_t count, uint16_t& done);
+[[nodiscard]] int DeviceWrite(DosDeviceStream& s, const void* buffer, uint16_t count,
+                              uint16_t& done);
 // Ends the output (a printer job is handed to the spooler here) and frees the stream.
-int DeviceClose(DosDeviceStream* s);
+[[nodiscard]] int DeviceClose(DosDeviceStream* s);

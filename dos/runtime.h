@@ -2,14 +2,14 @@
 // Ways out of a program, as the run time gives them.
 
 #include <cstdint>
+#include <type_traits>
 
-#ifdef ZOL_FUZZ
-// The fuzz build ends no process on a stop: DosExit throws this instead, so that a fuzz
-// target takes a fatal message and its exit code as one outcome of its input.
+// The end of the program from deep in its run: DosExit throws it, and the program's main
+// catches it (DosRunProgram) and ends with its code. On the way every owner unwinds: text
+// files are closed, heap blocks freed.
 struct DosExitStop {
   uint8_t code;
 };
-#endif
 
 // INT 21h 4Ch: ends the program with the exit code, after flushing the screen and giving
 // the terminal back (the screen content stays).
@@ -20,4 +20,22 @@ struct DosExitStop {
 // The I/O check of the run time: a non-zero I/O result is a run-time error.
 inline void IoCheck(int ioResult) {
   if (ioResult != 0) RunError(static_cast<uint16_t>(ioResult));
+}
+
+// A program's main runs its body through this and returns the result: the exit code of the
+// stop that ended the body, else what the body returned (0 for a body without a result).
+// Returned from main, the code ends the process as exit does: the handlers registered with
+// atexit (the launcher's data area) run.
+template <class F>
+int DosRunProgram(F&& body) {
+  try {
+    if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+      body();
+      return 0;
+    } else {
+      return body();
+    }
+  } catch (const DosExitStop& stop) {
+    return stop.code;
+  }
 }

@@ -12,6 +12,7 @@
 
 #include "dos/files.h"
 #include "dos/internal.h"
+#include "dos/runtime.h"
 
 namespace {
 
@@ -57,21 +58,21 @@ int SeekForAppend(uint16_t h) {
 }
 
 int StdOpen(TextFile& f) {
-  bool input = f.mode == kFmInput;
+  bool input = f.mode == TFileMode::Input;
   int err = 0;
   if (f.name[0] == 0) {
     f.handle = input ? 0 : 1;
   } else if (input) {
     err = DosOpen(f.name, 0, f.handle);
-  } else if (f.mode == kFmOutput) {
+  } else if (f.mode == TFileMode::Output) {
     err = DosCreate(f.name, f.handle);
   } else {
     err = DosOpen(f.name, 2, f.handle);
     if (err == 0 && !DosHandleIsDevice(f.handle) && (err = SeekForAppend(f.handle)) != 0)
-      DosClose(f.handle);
+      (void)DosClose(f.handle);
   }
   if (err) return err;
-  if (!input) f.mode = kFmOutput;
+  if (!input) f.mode = TFileMode::Output;
   f.atCtrlZ = false;
   f.inOutFunc = input ? StdRead : StdWrite;
   bool standard = f.name[0] == 0;
@@ -80,13 +81,13 @@ int StdOpen(TextFile& f) {
   return 0;
 }
 
-int Open(TextFile& f, uint16_t mode) {
-  if (f.mode == kFmInput || f.mode == kFmOutput) TextClose(f);
+int Open(TextFile& f, TFileMode mode) {
+  if (f.mode == TFileMode::Input || f.mode == TFileMode::Output) (void)TextClose(f);
   if (!f.openFunc) return 102;  // not assigned
   f.mode = mode;
   f.bufPos = f.bufEnd = 0;
   int err = f.openFunc(f);
-  if (err) f.mode = kFmClosed;
+  if (err) f.mode = TFileMode::Closed;
   return err;
 }
 
@@ -98,7 +99,7 @@ bool Fill(TextFile& f, int& err) {
 }
 
 int CheckOutput(const TextFile& f) {
-  return f.mode == kFmOutput ? 0 : f.mode == kFmInput ? 105 : 103;
+  return f.mode == TFileMode::Output ? 0 : f.mode == TFileMode::Input ? 105 : 103;
 }
 
 int Put(TextFile& f, std::string_view text) {
@@ -119,7 +120,7 @@ int Flush(TextFile& f, int err) {
 
 void TextAssign(TextFile& f, std::string_view name) {
   f.handle = 0;
-  f.mode = kFmClosed;
+  f.mode = TFileMode::Closed;
   f.bufSize = sizeof f.buffer;
   f.bufPos = f.bufEnd = 0;
   f.bufPtr = f.buffer;
@@ -131,23 +132,33 @@ void TextAssign(TextFile& f, std::string_view name) {
   std::memcpy(f.name, name.data(), name.size());
 }
 
-int TextReset(TextFile& f) { return Open(f, kFmInput); }
-int TextRewrite(TextFile& f) { return Open(f, kFmOutput); }
-int TextAppend(TextFile& f) { return Open(f, kFmInOut); }
+int TextReset(TextFile& f) { return Open(f, TFileMode::Input); }
+int TextRewrite(TextFile& f) { return Open(f, TFileMode::Output); }
+int TextAppend(TextFile& f) { return Open(f, TFileMode::InOut); }
+
+TextFile::~TextFile() {
+  if (mode != TFileMode::Input && mode != TFileMode::Output) return;
+  try {
+    (void)TextClose(*this);
+  } catch (const DosExitStop&) {
+    // A driver of the program's own stopped while its file was closed on the way out of
+    // another stop: the first stop ends the program.
+  }
+}
 
 int TextClose(TextFile& f) {
-  if (f.mode != kFmInput && f.mode != kFmOutput) return 103;
+  if (f.mode != TFileMode::Input && f.mode != TFileMode::Output) return 103;
   int err = 0;
-  if (f.mode == kFmOutput && f.bufPos > 0 && f.inOutFunc) err = f.inOutFunc(f);
+  if (f.mode == TFileMode::Output && f.bufPos > 0 && f.inOutFunc) err = f.inOutFunc(f);
   int closed = f.closeFunc ? f.closeFunc(f) : 0;
-  f.mode = kFmClosed;
+  f.mode = TFileMode::Closed;
   f.bufPos = f.bufEnd = 0;
   return err ? err : closed;
 }
 
 int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length) {
   length = 0;
-  if (f.mode != kFmInput) return f.mode == kFmOutput ? 104 : 103;
+  if (f.mode != TFileMode::Input) return f.mode == TFileMode::Output ? 104 : 103;
   capacity = std::clamp(capacity, 0, 255);
   int err = 0;
   while (Fill(f, err)) {
@@ -163,7 +174,7 @@ int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length) {
 }
 
 bool TextEof(TextFile& f) {
-  if (f.mode != kFmInput) return true;
+  if (f.mode != TFileMode::Input) return true;
   int err = 0;
   return !Fill(f, err);
 }
@@ -183,23 +194,24 @@ int TextWriteLn(TextFile& f, std::string_view text) {
 namespace {
 
 // The standard streams as the run time opens them at start: the host's own.
-void OpenStandard(TextFile& f, uint16_t mode) {
+void OpenStandard(TextFile& f, TFileMode mode) {
   TextAssign(f, "");
   Open(f, mode);
 }
 
 }  // namespace
 
+// Never destroyed: they serve until the very end, the handlers run at exit included.
 TextFile& StdInput() {
-  static TextFile f;
-  static bool ready = (OpenStandard(f, kFmInput), true);
+  static TextFile& f = *new TextFile;
+  static bool ready = (OpenStandard(f, TFileMode::Input), true);
   (void)ready;
   return f;
 }
 
 TextFile& StdOutput() {
-  static TextFile f;
-  static bool ready = (OpenStandard(f, kFmOutput), true);
+  static TextFile& f = *new TextFile;
+  static bool ready = (OpenStandard(f, TFileMode::Output), true);
   (void)ready;
   return f;
 }

@@ -13,9 +13,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
-enum : uint16_t { kFmClosed = 0xD7B0, kFmInput = 0xD7B1, kFmOutput = 0xD7B2, kFmInOut = 0xD7B3 };
+// Whether a text file is open and which way, in the run time's own numbers.
+enum class TFileMode : uint16_t {
+  Closed = 0xD7B0, Input = 0xD7B1, Output = 0xD7B2, InOut = 0xD7B3
+};
 
 struct TextFile;
 // A driver procedure: returns 0 or an I/O error code.
@@ -23,7 +26,7 @@ using TextFunc = int (*)(TextFile&);
 
 struct TextFile {
   uint16_t handle = 0;
-  uint16_t mode = kFmClosed;
+  TFileMode mode = TFileMode::Closed;
   uint16_t bufSize = 128;
   uint16_t bufPos = 0;
   uint16_t bufEnd = 0;
@@ -38,6 +41,9 @@ struct TextFile {
   uint8_t buffer[128] = {};
 
   TextFile() = default;
+  // An open file is closed when its record goes, also when a stop unwinds past it; the result
+  // of that close is not asked for (a caller that needs it closes the file first).
+  ~TextFile();
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 };
@@ -47,15 +53,15 @@ struct TextFile {
 void TextAssign(TextFile& f, std::string_view name);
 // Open for reading, create (truncate) for writing, open for appending. Each returns the I/O
 // result: 0, or a DOS error code; the file stays closed on failure.
-int TextReset(TextFile& f);
-int TextRewrite(TextFile& f);
-int TextAppend(TextFile& f);
-int TextClose(TextFile& f);
+[[nodiscard]] int TextReset(TextFile& f);
+[[nodiscard]] int TextRewrite(TextFile& f);
+[[nodiscard]] int TextAppend(TextFile& f);
+[[nodiscard]] int TextClose(TextFile& f);
 
 // ReadLn into a text of capacity `capacity`; returns the I/O result.
-int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length);
+[[nodiscard]] int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length);
 template <int N>
-int TextReadLn(TextFile& f, BasicPString<N>& line) {
+[[nodiscard]] int TextReadLn(TextFile& f, BasicPString<N>& line) {
   uint8_t n = 0;
   int r = TextReadLn(f, line.data(), N, n);
   line.SetLength(n);
@@ -64,7 +70,8 @@ int TextReadLn(TextFile& f, BasicPString<N>& line) {
 // End of file: nothing left to read. Reads ahead when the buffer is empty.
 bool TextEof(TextFile& f);
 
-// Write and WriteLn statements.
+// Write and WriteLn statements. Their result is not insisted on, as the run time's own
+// statements are not: the console takes every write, and a file's error shows at its close.
 int TextWrite(TextFile& f, std::string_view text);
 int TextWriteLn(TextFile& f, std::string_view text);
 

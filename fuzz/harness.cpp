@@ -7,12 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "console/console.h"
-#include "devices/in_chain.h"
-#include "devices/out_chain.h"
 #include "devices/tasks.h"
-#include "dos/files.h"
 #include "dos/heap.h"
+#include "menu/startup.h"
 #include "pc/bios_services.h"
 #include "pc/keyboard.h"
 #include "term/frontend.h"
@@ -60,14 +57,10 @@ void TypeNext(uint16_t event, int32_t*) {
 
 void FuzzStartPc(bool pushScreen) {
   PcStartHeadless();
+  HeadlessIdleSleep(false);
   KeyboardDiscardWaiting();
-  // Handles left open by a stop that unwound past their close.
-  for (uint16_t h = 5; h < 64; ++h) DosClose(h);
   HeapInit(200000);  // room for the viewer's 800 lines and the resource file's 200, and quick to set up
-  VTaskInit();
-  VInInit();
-  VOutInit();
-  VCRTInit();
+  InitParts();
   if (pushScreen) WPushScreen(" ", 7, 0, "KEEPSCREEN");  // no mode set, no desktop: faster
 }
 

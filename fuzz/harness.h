@@ -3,10 +3,9 @@
 // directory for the files a parser reads, a periodic task that types the keys which end a
 // dialog, and the line between a stop the program defines and a crash.
 //
-// In the fuzz build DosExit throws DosExitStop instead of ending the process. A stop with
-// exit code 1 (the fatal message of the resource file, WFatal, the alert's own stops) is a
-// correct outcome of bad input; any other exit code aborts, and libFuzzer reports it like a
-// signal or a sanitizer report.
+// A stop (DosExitStop, which the programs' main catches) with exit code 1 (the fatal message
+// of the resource file, WFatal, the alert's own stops) is a correct outcome of bad input; any
+// other exit code aborts, and libFuzzer reports it like a signal or a sanitizer report.
 
 #include <algorithm>
 #include <cstddef>

@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TermInputExpire(now, true, events);
   if (TermInputWaitMs(now) != -1) std::abort();  // nothing may wait after a forced expiry
   for (const TermEvent& e : events)
-    if (e.kind == TermEvent::Key && e.key == 0) std::abort();  // no key is no key at all
+    if (e.kind == TermEvent::Kind::Key && e.key == 0) std::abort();  // no key is no key at all
   return 0;
 }

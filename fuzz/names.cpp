@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   DosSearchRec rec;
-  DosFindFirst(name, 0x37, rec);
+  (void)DosFindFirst(name, 0x37, rec);  // any answer will do: it must only not crash
   return 0;
 }

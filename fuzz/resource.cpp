@@ -8,7 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FuzzTempDir inTemp;
   FuzzStartPc(true);
   FuzzTypeKeys("");
-  FTInit();
   FuzzWriteFile("zoliv.vrf", FuzzBytes(data, size).rest);
   FuzzRun([] {
     FTLoad("zoliv.vrf", 200);

@@ -13,15 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzTypeKeys("");
   FuzzWriteFile("VIEW.TXT", FuzzBytes(data, size).rest);
   FuzzRun([] {
-    TextFile file;
-    TextAssign(file, "VIEW.TXT");
-    if (TextReset(file) != 0) std::abort();
-    auto* slots = static_cast<PString80*>(GetMem(kViewerBufferSize));
-    for (int i = 0; i < kViewerMaxLines; ++i) new (&slots[i]) PString80();
-    const uint16_t n = ViewerLoadLines(file, TMenuItems(slots, kViewerMaxLines));
-    TextClose(file);
-    if (n < 1 || n > kViewerMaxLines) std::abort();
-    FreeMem(slots, kViewerBufferSize);
+    {
+      TextFile file;
+      TextAssign(file, "VIEW.TXT");
+      if (TextReset(file) != 0) std::abort();
+      const HeapBlock block(kViewerBufferSize);
+      auto* slots = static_cast<PString80*>(block.get());
+      for (int i = 0; i < kViewerMaxLines; ++i) new (&slots[i]) PString80();
+      const uint16_t n = ViewerLoadLines(file, TMenuItems(slots, kViewerMaxLines));
+      if (n < 1 || n > kViewerMaxLines) std::abort();
+    }  // the file closed and the lines freed before the viewer loads them again
     FileViewer("VIEW.TXT", "");
   });
   return 0;

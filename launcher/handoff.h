@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 struct HandoffBlock {
   uint8_t LastItem;   // the main-menu item last acted on; preselected at the menu's start

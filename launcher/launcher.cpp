@@ -41,10 +41,11 @@ void FindInstalledMenu() {
   std::memcpy(installedMenu + dirLength, kInstalledMenu, sizeof kInstalledMenu);
 }
 
-// The menu program from the current directory, else the one installed beside the launcher.
+// The menu program from the current directory, else the one installed beside the launcher. A
+// menu program that does not start hands nothing back, and the launcher ends.
 void RunMenu() {
   if (DosExec(kMenuProgram, menuTail.view(), true) == 2 && installedMenu[0])
-    DosExecFile(installedMenu, menuTail.view(), true);
+    (void)DosExecFile(installedMenu, menuTail.view(), true);
 }
 
 // A program that a signal ended may have left the terminal as it had it.

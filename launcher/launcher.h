@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 // The launcher's own arguments, each followed by one blank (cut at 255). Words are
 // separated by characters with codes up to 20h, as on a DOS command line.

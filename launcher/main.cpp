@@ -1,3 +1,6 @@
+#include "dos/runtime.h"
 #include "launcher/launcher.h"
 
-int main(int argc, char** argv) { return LauncherMain(argc, argv); }
+int main(int argc, char** argv) {
+  return DosRunProgram([&] { return LauncherMain(argc, argv); });
+}

@@ -138,7 +138,7 @@ bool LoadFile(TCheck& c, const PString& name, const PString& shownName) {
     if (capitalsLine && !FTIsStartMarker(line))
       NoteAt(c, capitalsLine, false,
              "the start marker is RESOURCE_BEGIN in capitals: this line is not one");
-    TextClose(f);
+    (void)TextClose(f);
     return false;
   }
 
@@ -171,7 +171,7 @@ bool LoadFile(TCheck& c, const PString& name, const PString& shownName) {
     CheckAfterEnd(c, f, n);
   else
     NoteAt(c, n, false, "no RESOURCE_END: the file is read to its end");
-  TextClose(f);
+  (void)TextClose(f);
   FTFinishIndex(index);
   FTSelectDir(kMenuDirectory);
   return true;
@@ -267,7 +267,7 @@ void CheckView(TCheck& c, int16_t n, const PString& argument) {
          "file " + Quoted(name) + " cannot be opened: " + DosErrorText(err).str() +
              ": the item shows nothing");
   else
-    TextClose(f);
+    (void)TextClose(f);
 }
 
 // A MENU item: its menu must exist, and it is checked one level up.
@@ -411,7 +411,7 @@ void CheckHelpFile(TCheck& c) {
         {0, true, "cannot be read: " + DosErrorText(err).str() + ": F1 stops the menu program"});
     return;
   }
-  TextClose(f);
+  (void)TextClose(f);
   c.helpPath = path;
   THelpPage page;
   if (!ReadHelpPage(path, "No Help", 1, page))

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "launcher/handoff.h"
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 // Handed-back programs are taken relative to it: "ZOL", or the current directory, without
 // a trailing backslash.

@@ -1,6 +1,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "dos/runtime.h"
 #include "menu/check.h"
 #include "menu/startup.h"
 
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
       std::cerr << "usage: zolmenu --check [FILE]\n";
       return 1;
     }
-    return CheckMenus(argc == 3 ? argv[2] : "", std::cout);
+    return DosRunProgram([&] { return CheckMenus(argc == 3 ? argv[2] : "", std::cout); });
   }
-  MenuMain(argc, argv);
+  return DosRunProgram([&] { MenuMain(argc, argv); });
 }

@@ -33,7 +33,7 @@ TMenuLevel& Top() { return MenuStack[MenuLevel]; }
 void ShowWindow(int16_t visible) {
   const TMenuLevel& level = Top();
   if (WFind(level.name)) {
-    if (!WCurrentWin || !(WCurrentWin->Name == level.name)) WSelect(level.name);
+    if (!WSettings.WCurrentWin || !(WSettings.WCurrentWin->Name == level.name)) WSelect(level.name);
     return;
   }
   const TLevelColors& c = MenuLevel % 2 ? kOddLevel : kEvenLevel;
@@ -56,6 +56,13 @@ void PickFrom(const TMenuItems& items, int16_t count, int16_t visible) {
   else WScrollPick(items, count, 1, visible, "", level.top, level.selected);
 }
 
+// RUN, WAIT and PROMPT end the menu program: their command goes to the launcher.
+[[noreturn]] void HandBackItem(const TItemAction& action, uint8_t item) {
+  if (action.kind == TMenuAction::Prompt) HandBack(item, PString(DosGetEnv("COMSPEC")), "");
+  if (action.kind == TMenuAction::Wait) Block->WaitFlag = 1;
+  HandBack(item, action.argument, HomeDir);
+}
+
 }  // namespace
 
 void MenuLoop() {
@@ -70,7 +77,8 @@ void MenuLoop() {
     TFTMenu menu;
     FTReadMenu(Top().name + kTextEntry, items, menu);
     int16_t visible = menu.count;
-    if (MenuLevel + menu.count - 1 > WScreenRows - 8) visible = WScreenRows - 7 - MenuLevel;
+    if (MenuLevel + menu.count - 1 > WSettings.WScreenRows - 8)
+      visible = WSettings.WScreenRows - 7 - MenuLevel;
     ShowWindow(visible);
     WSetStatusLine("Select a program to run, <ESC> to exit|<F1> Help", 15, 1);
     VCRTGotoXY(2, 2);
@@ -95,10 +103,9 @@ void RunMenuItem(int16_t item) {
   const auto handedItem = static_cast<uint8_t>(CurItem);
   switch (action.kind) {
     case TMenuAction::Run:
-      HandBack(handedItem, action.argument, HomeDir);
     case TMenuAction::Wait:
-      Block->WaitFlag = 1;
-      HandBack(handedItem, action.argument, HomeDir);
+    case TMenuAction::Prompt:
+      HandBackItem(action, handedItem);
     case TMenuAction::View:
       FileViewer(action.argument, "");
       break;
@@ -108,8 +115,6 @@ void RunMenuItem(int16_t item) {
       ++MenuLevel;
       Top() = {SubmenuName(action.argument), 1, 1};
       break;
-    case TMenuAction::Prompt:
-      HandBack(handedItem, PString(DosGetEnv("COMSPEC")), "");
     case TMenuAction::None:
     case TMenuAction::Unknown:
       break;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 struct TMenuLevel {
   PString80 name;     // the stem of its two resource entries, and its window's name

@@ -24,15 +24,6 @@ namespace {
 constexpr uint8_t kBoxLight = 0xB3;    // the title line's field separators
 constexpr uint8_t kMediumShade = 0xB1; // the desktop without the palette
 
-// Every part initialises its own state, lowest layer first.
-void InitParts() {
-  VTaskInit();
-  VInInit();
-  VOutInit();
-  VCRTInit();
-  FTInit();
-}
-
 // Not started by the launcher: say how to start the menus, on a cleared screen.
 [[noreturn]] void Refuse() {
   VCRTClrScr();
@@ -44,6 +35,14 @@ void InitParts() {
 }
 
 }  // namespace
+
+void InitParts() {
+  VTaskInit();
+  VInInit();
+  VOutInit();
+  VCRTInit();
+  FTInit();
+}
 
 void OpenMenuScreen(int argc, char** argv) {
   PString80 options;
@@ -59,7 +58,7 @@ void OpenMenuScreen(int argc, char** argv) {
   } else {
     WPushScreen(PString::Char(kMediumShade), 0, 1, options);
   }
-  LOOK = 2;
+  WSettings.LOOK = 2;
   WCursorOff();
   const PString bar = PString::Char(kBoxLight);
   const PString title = "ZOL IV 1.1|" + bar + " Date 00/00/00 " + bar + " Time 00:00:00 AM";

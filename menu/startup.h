@@ -12,6 +12,10 @@ constexpr int16_t kMenuFileLines = 200;
 constexpr char kMenuDirectory[] = "\\DOS\\ENGLISH\\";
 constexpr char kMenuHelpFile[] = "ZOLIV.HLP";
 
+// Every part initialises its own state, lowest layer first: the one start-up of the run time,
+// for the menu program and for every other program made of its parts (the tests' too).
+void InitParts();
+
 // The whole run of the menu program; every way out of it is an exit.
 [[noreturn]] void MenuMain(int argc, char** argv);
 // Its start, up to the menus: the parts initialised, the launcher's block found (or the

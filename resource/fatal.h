@@ -1,7 +1,7 @@
 #pragma once
 // Errors in the resource file, and a menu missing from it, end the program.
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 // Shows the message (cut to 80) in the stop alert "FileText Error:", closes the menu screen
 // and exits with code 1.

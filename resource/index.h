@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "dos/textfile.h"
-#include "util/pstring.h"
+#include "base/pstring.h"
 #include "util/strings.h"
 
 constexpr int kFTMaxNames = 600;

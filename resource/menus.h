@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 #include "widgets/menu_items.h"
 
 // A menu holds at most this many items; further item lines are not read.

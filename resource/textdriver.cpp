@@ -17,7 +17,7 @@ constexpr uint8_t kCtrlZ = 0x1A;
 // The run time's record of an untyped file.
 struct TFileRec {
   uint16_t handle;
-  uint16_t mode;
+  TFileMode mode;
   uint16_t recSize;
   uint8_t reserved[26];
   uint8_t userData[16];
@@ -30,7 +30,7 @@ TFileRec& ClosingRecord(TextFile& f) { return *static_cast<TFileRec*>(f.userData
 int FTRead(TextFile& f) {
   uint16_t done = 0;
   if (int err = DosRead(f.handle, f.bufPtr, f.bufSize, done)) return err;
-  ReplaceByte(f.bufPtr, f.bufSize, kCtrlZ, 0);
+  ReplaceByte({f.bufPtr, f.bufSize}, kCtrlZ, 0);
   f.bufPos = 0;
   f.bufEnd = done;
   return 0;
@@ -46,7 +46,7 @@ int FTClose(TextFile& f) {
 }
 
 int FTOpen(TextFile& f) {
-  if (f.mode != kFmInput) return kFTNotForWriting;
+  if (f.mode != TFileMode::Input) return kFTNotForWriting;
   if (!f.userData) return 102;  // the closing record went at the last close: not assigned
   uint16_t handle = 0;
   // The driver only reads: a file that may be read but not written (menus installed for all
@@ -57,7 +57,7 @@ int FTOpen(TextFile& f) {
   TFileRec& rec = ClosingRecord(f);
   std::memset(&rec, 0, sizeof rec);
   rec.handle = handle;
-  rec.mode = kFmInOut;
+  rec.mode = TFileMode::InOut;
   rec.recSize = 1;
   std::memcpy(rec.name, f.name, sizeof rec.name);
   f.inOutFunc = FTRead;

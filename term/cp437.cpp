@@ -76,19 +76,3 @@ char Cp437Ascii(uint8_t code) {
   if (code < 0x80) return static_cast<char>(code);
   return kHighAscii[code - 0x80];
 }
-
-char UnicodeAscii(char32_t ch) {
-  if (ch >= 0x20 && ch < 0x7F) return static_cast<char>(ch);
-  int code = UnicodeToCp437(ch);
-  if (code >= 0) return Cp437Ascii(static_cast<uint8_t>(code));
-  for (int i = 0; i < 32; ++i)
-    if (kLow[i] == ch) return kLowAscii[i];
-  if (ch >= 0x2500 && ch <= 0x257F) {  // box drawing beyond the code page
-    if (ch == 0x2500 || ch == 0x2501 || ch == 0x2550 || ch == 0x2594 || ch == 0x2581) return '-';
-    if (ch == 0x2502 || ch == 0x2503 || ch == 0x2551) return '|';
-    return '+';
-  }
-  if (ch >= 0x2580 && ch <= 0x259F) return ch == 0x258F || ch == 0x2595 ? '|' : '#';
-  if (ch >= 0x25A0 && ch <= 0x25FF) return '#';  // geometric shapes
-  return '?';
-}

@@ -13,5 +13,3 @@ char32_t Cp437ToUnicode(uint8_t code);
 int UnicodeToCp437(char32_t ch);
 // A printable ASCII character that stands for a code (box lines as + - |, blocks as #, ...).
 char Cp437Ascii(uint8_t code);
-// The same for any Unicode character the renderer may draw ('?' when nothing fits).
-char UnicodeAscii(char32_t ch);

@@ -22,6 +22,7 @@
 #include "pc/mouse.h"
 #include "pc/video_state.h"
 #include "term/frontend_internal.h"
+#include "term/headless.h"
 #include "term/input.h"
 #include "term/mode.h"
 #include "term/render.h"
@@ -37,6 +38,7 @@ uint16_t headAtPoll = 0;        // the keyboard buffer head after the last poll
 uint32_t sleepRemainder = 0;    // headless: milliseconds not yet a hundredth on the clock
 std::vector<TermEvent> events;
 int quietPolls = 0;             // polls in a row that found nothing new and no key taken
+bool headlessSleeps = true;     // headless: an idle poll may sleep (HeadlessIdleSleep)
 
 constexpr int kIdleSleepMs = 20;
 constexpr long kHeadlessIdleSleepNs = 1000000;
@@ -117,12 +119,10 @@ void Idle() {
     // none, sleeps a little, so that a loop waiting here in vain does not spin.
     KeyboardFeed();
     const bool none = BiosRawWord(kKeyboardHead) == BiosRawWord(kKeyboardTail);
-#ifndef ZOL_FUZZ  // a fuzz target types its keys from a task at every turn: no waiting
-    if (none && quiet) {
+    if (none && quiet && headlessSleeps) {
       timespec t{0, kHeadlessIdleSleepNs};
       nanosleep(&t, nullptr);
     }
-#endif
     quiet = none;
     return;
   }
@@ -213,7 +213,7 @@ void PowerOn(AdapterModel model) {
 bool DeliverInputEvents() {
   const bool any = !events.empty();
   for (const TermEvent& e : events) {
-    if (e.kind == TermEvent::Key) {
+    if (e.kind == TermEvent::Kind::Key) {
       KeyboardType(e.key);
       continue;
     }
@@ -275,6 +275,8 @@ void PcStartTerminal() {
     });
   }
 }
+
+void HeadlessIdleSleep(bool on) { headlessSleeps = on; }
 
 void PcStartHeadless(AdapterModel model) {
   PowerOn(model);

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// Whether a headless poll that finds no key, after one that found none, sleeps a little (on
+// at start). A fuzz target types its keys from a task at every turn: it never waits.
+void HeadlessIdleSleep(bool on);
 // A BIOS key straight into the keyboard queue (character low byte, scan code high byte).
 void HeadlessTypeKey(uint16_t biosKey);
 // Raw terminal bytes through the input decoder, as if the terminal had sent them.

@@ -159,7 +159,7 @@ int TildeKey(long n, Mod& mod) {
 
 void MouseEvent(std::vector<TermEvent>& out, long column, long row) {
   TermEvent e;
-  e.kind = TermEvent::Mouse;
+  e.kind = TermEvent::Kind::Mouse;
   e.column = static_cast<int>(column);
   e.row = static_cast<int>(row);
   e.buttons = mouseButtons;
@@ -299,7 +299,7 @@ Parse ParseOne(std::vector<TermEvent>& out, size_t& n) {
         const Parse p = s[2] == '[' ? ParseCsi(trial, s.substr(1), n, true)
                                     : ParseSs3(trial, s.substr(1), n, true);
         if (p == Parse::Wait) return p;
-        if (!trial.empty() && trial.front().kind == TermEvent::Key) {
+        if (!trial.empty() && trial.front().kind == TermEvent::Kind::Key) {
           out.insert(out.end(), trial.begin(), trial.end());
           ++n;
           return Parse::Done;

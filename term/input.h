@@ -9,7 +9,7 @@
 #include <vector>
 
 struct TermEvent {
-  enum Kind { Key, Mouse } kind = Key;
+  enum class Kind : uint8_t { Key, Mouse } kind = Kind::Key;
   uint16_t key = 0;       // Key: character low byte, scan code high byte
   int column = 0;         // Mouse: terminal cell, 0-based
   int row = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // DOS file names: drive letter and colon, backslash-separated directories, an 8.3 base name.
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 // path with one backslash appended, unless it is empty or ends with a colon or a backslash.
 PString AddBackslash(const PString& path);

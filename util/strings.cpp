@@ -1,5 +1,6 @@
 #include "util/strings.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dos/heap.h"
@@ -53,10 +54,8 @@ PString ReplaceText(const PString& s, const PString& find, const PString& repl) 
   return r;
 }
 
-void ReplaceByte(void* buffer, uint16_t count, uint8_t find, uint8_t repl) {
-  auto* b = static_cast<uint8_t*>(buffer);
-  for (uint16_t i = 0; i < count; ++i)
-    if (b[i] == find) b[i] = repl;
+void ReplaceByte(std::span<uint8_t> buffer, uint8_t find, uint8_t repl) {
+  std::replace(buffer.begin(), buffer.end(), find, repl);
 }
 
 PString KeyOf(const PString& s) {

@@ -4,8 +4,9 @@
 // "not found".
 
 #include <cstdint>
+#include <span>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 // Case, trimming and replacing.
 uint8_t UpCaseChar(uint8_t ch);  // a..z to A..Z, every other byte unchanged
@@ -17,8 +18,8 @@ PString TrimText(const PString& s, int mode, char ch);
 // replacement. When repl itself contains find, the search goes on after each inserted repl
 // instead, so the loop ends. An empty find changes nothing.
 PString ReplaceText(const PString& s, const PString& find, const PString& repl);
-// Changes the buffer: each of its first count bytes equal to find becomes repl.
-void ReplaceByte(void* buffer, uint16_t count, uint8_t find, uint8_t repl);
+// Changes the buffer: each of its bytes equal to find becomes repl.
+void ReplaceByte(std::span<uint8_t> buffer, uint8_t find, uint8_t repl);
 
 // Splitting.
 PString KeyOf(const PString& s);       // before the first "=", all of s without one

@@ -61,23 +61,24 @@ void FileViewer(const PString& fileName, const PString& windowName) {
   file.bufSize = sizeof readBuffer;
   if (TextReset(file) != 0) return;
 
-  void* block = GetMem(kViewerBufferSize);
-  auto* slots = static_cast<PString80*>(block);
+  const HeapBlock block(kViewerBufferSize);
+  auto* slots = static_cast<PString80*>(block.get());
   for (int i = 0; i < kViewerMaxLines; ++i) new (&slots[i]) PString80();
   const TMenuItems lines(slots, kViewerMaxLines);
   const uint16_t n = ViewerLoadLines(file, lines);
-  TextClose(file);
+  (void)TextClose(file);
 
   WSetStatusLine("Arrow keys move, <F5> Prints, <ESC> exits", 15, 1);
   // Every line of a short file fits: the frame and the bars take four rows, so n + 3 would
   // leave the last line outside (and a one-line file no text row at all).
-  const int bottom = std::min<int>(WScreenRows - 3, n + 4);
+  const int bottom = std::min<int>(WSettings.WScreenRows - 3, n + 4);
   const PString80 title = windowName.Empty() ? PString80(name) : PString80(windowName);
   uint32_t flags = kWinVScrollBar | kWinHScrollBar;
-  if (SHADOW) flags |= kWinShadow;
-  if (LOCKSHADOW) flags |= kWinLockShadow;
-  if (!NOACTIVE) flags |= kWinHighlight;
-  WNewEx(2, 3, 78, static_cast<int16_t>(bottom), 15, 1, 1, 3, BORDER, flags, nullptr, title);
+  if (WSettings.SHADOW) flags |= kWinShadow;
+  if (WSettings.LOCKSHADOW) flags |= kWinLockShadow;
+  if (!WSettings.NOACTIVE) flags |= kWinHighlight;
+  WNewEx(2, 3, 78, static_cast<int16_t>(bottom), 15, 1, 1, 3, WSettings.BORDER, flags, nullptr,
+         title);
 
   uint16_t left = 1, top = 1;
   const auto rows = static_cast<uint16_t>(std::min<int>(bottom - 4, n));
@@ -94,5 +95,4 @@ void FileViewer(const PString& fileName, const PString& windowName) {
   WEventsOff();
   WSetStatusLine(" ", 15, 1);
   WDispose(title);
-  FreeMem(block, kViewerBufferSize);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "dos/textfile.h"
-#include "util/pstring.h"
+#include "base/pstring.h"
 #include "widgets/menu_items.h"
 
 constexpr int kViewerMaxLines = 800;

@@ -75,7 +75,7 @@ TOpened OpenOutput(TextFile& out, const PString80& entry, int& err) {
     err = TextRewrite(out);
     return TOpened::Open;
   }
-  TextClose(probe);
+  (void)TextClose(probe);
   switch (WAlert("[2][|The file already exists||Do you wish to|Overwrite, Append, or Cancel?|]"
                  "[Overwrite |Append |Cancel ][OAC]")) {
     case 1:
@@ -123,8 +123,8 @@ uint8_t NextSpinnerChar() {
 }
 
 void PrintDialog(const TMenuItems& lines, uint16_t count, const PString80& windowName) {
-  const int16_t midX = static_cast<int16_t>(WScreenCols / 2);
-  const int16_t midY = static_cast<int16_t>(WScreenRows / 2);
+  const int16_t midX = static_cast<int16_t>(WSettings.WScreenCols / 2);
+  const int16_t midY = static_cast<int16_t>(WSettings.WScreenRows / 2);
   WNew(static_cast<int16_t>(midX - 30), static_cast<int16_t>(midY - 2),
        static_cast<int16_t>(midX + 30), static_cast<int16_t>(midY + 2), 1, 3, 15, 15, "Print");
   PString80 entry = "LPT1";

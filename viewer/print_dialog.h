@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 #include "widgets/menu_items.h"
 
 constexpr int kLinesPerPage = 55;

@@ -96,7 +96,7 @@ TAlertText Parse(const PString& description) {
   });
   a.buttonCount = std::min(labels, kMaxButtons);
 
-  const int minWidth = WAlertButtonWidth;
+  const int minWidth = WSettings.WAlertButtonWidth;
   for (int i = 0; i < a.buttonCount; ++i) {
     PString80& label = a.labels[i];
     const int n = label.Length();
@@ -130,7 +130,7 @@ int LabelsWidth(const TAlertText& a) {
 // Keeps the box on the screen: the widest box leaves room for its frame on a screen row, and
 // labels too wide for it are cut alike until the button row fits.
 void FitToScreen(TAlertText& a, int& width) {
-  const int maxWidth = WScreenCols - 1;
+  const int maxWidth = WSettings.WScreenCols - 1;
   if (width <= maxWidth) return;
   width = maxWidth;
   int longest = 0;
@@ -159,7 +159,7 @@ struct TColours {
 };
 
 void DrawButtons(const TButton* buttons, int count, int current, const TColours& c) {
-  WDrawButtons(buttons, static_cast<uint8_t>(count));
+  WDrawButtons({buttons, static_cast<size_t>(count)});
   const TButton& b = buttons[current - 1];
   WDrawButton(c.currentStyle, b.column, b.row, c.currentFore, c.currentBack, b.label);
 }
@@ -175,11 +175,11 @@ int Choose(const TButton* buttons, const TAlertText& a, const TColours& colours)
       DrawButtons(buttons, count, current, colours);
       drawn = current;
     }
-    if (WMouseOn) {
+    if (WSettings.WMouseOn) {
       uint16_t bits, column, row;
       WMouseRead(bits, column, row);
       if (bits & 1) {
-        const uint8_t hit = WButtonHit(buttons, static_cast<uint8_t>(count));
+        const uint8_t hit = WButtonHit({buttons, static_cast<size_t>(count)});
         if (hit != kNoButton) return hit;
       }
     }
@@ -215,14 +215,14 @@ int16_t WDoDialogBox(uint8_t x, uint8_t y, uint8_t windowBack, uint8_t pictureCo
   int width = std::max(picture.columns + textWidth, LabelsWidth(a)) + 4;
   FitToScreen(a, width);
   const int height = a.lineCount > 5 ? a.lineCount + 4 : 9;
-  const uint8_t left = Place(x, width, WScreenCols);
-  const uint8_t top = Place(y, height, WScreenRows);
+  const uint8_t left = Place(x, width, WSettings.WScreenCols);
+  const uint8_t top = Place(y, height, WSettings.WScreenRows);
 
   ++WDialogNest;
   const PString80 name = WindowName(a);
   WLeave();
   WSetOptions("SHADOW,BORDER=1");
-  LOOK = 0;
+  WSettings.LOOK = 0;
   WNew(left, top, static_cast<int16_t>(left + width), static_cast<int16_t>(top + height),
        textFore, windowBack, textFore, windowBack, name);
 
@@ -247,7 +247,7 @@ int16_t WDoDialogBox(uint8_t x, uint8_t y, uint8_t windowBack, uint8_t pictureCo
   const TColours colours{normalFore, normalBack, currentFore, currentBack, currentStyle};
   const int chosen = Choose(buttons, a, colours);
 
-  WDrawButtons(buttons, static_cast<uint8_t>(a.buttonCount));
+  WDrawButtons({buttons, static_cast<size_t>(a.buttonCount)});
   if (chosen > 0) {
     const TButton& b = buttons[chosen - 1];
     WFlashButton(currentStyle, b.column, b.row, normalFore, normalBack, currentFore,
@@ -260,8 +260,9 @@ int16_t WDoDialogBox(uint8_t x, uint8_t y, uint8_t windowBack, uint8_t pictureCo
 }
 
 int16_t WAlert(const PString& description) {
-  return WDoDialogBox(0, 0, GEMBACK, GEMICOLOR, GEMFORE, GEMNFORE, GEMNBACK, GEMHFORE, GEMHBACK,
-                      GEMBUTTON, GEMHBUTTON, description);
+  return WDoDialogBox(0, 0, WSettings.GEMBACK, WSettings.GEMICOLOR, WSettings.GEMFORE,
+                      WSettings.GEMNFORE, WSettings.GEMNBACK, WSettings.GEMHFORE,
+                      WSettings.GEMHBACK, WSettings.GEMBUTTON, WSettings.GEMHBUTTON, description);
 }
 
 void WNotify(const PString& description) { WAlert(description); }

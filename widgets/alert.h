@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 // Shows the alert with its top-left corner at screen cell (x, y), 0 centring it on that axis,
 // and returns the button chosen (1 .. number of buttons), or -1 when the user pressed ESC.

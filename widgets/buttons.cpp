@@ -1,9 +1,8 @@
-// Push buttons and hot spots: drawing in the ten styles, flashing, and hit tests.
+// Push buttons and hot spots: drawing in the ten styles, and flashing.
 
 #include "widgets/buttons.h"
 
 #include "console/console.h"
-#include "win/cursor_mouse.h"
 #include "win/screen.h"
 #include "win/windows.h"
 
@@ -22,42 +21,14 @@ void Put(int x, int y, int fore, int back, const PString& s) {
            static_cast<uint8_t>(back), s);
 }
 
-struct THitArea {
-  int top, bottom, left, right;  // empty when top > bottom
-};
-
-THitArea HitArea(const TButton& b) {
-  int x = b.column, y = b.row, n = b.label.Length();
-  switch (b.style) {
-    case 0:
-    case 6:
-      return {y, y, x, x + n - 1};
-    case 1:
-    case 2:
-    case 3:
-      return {y, y + 2, x, x + n + 1};
-    case 5:
-      return {y + 1, y + 1, x, x + n};
-    case 7:
-      return {y + 1, y + 1, x, x + n + 1};
-    default:
-      return {1, 0, 1, 0};  // never hit
-  }
-}
-
 }  // namespace
-
-void WSetButton(TButton& button, uint8_t style, uint8_t column, uint8_t row, int16_t foreground,
-                int16_t background, const PString80& label) {
-  button = {style, column, row, foreground, background, label};
-}
 
 void WDrawButton(uint8_t style, uint8_t column, uint8_t row, int16_t foreground,
                  int16_t background, const PString80& label) {
   const int x = column, y = row, n = label.Length();
-  const int f = foreground == -1 ? WCurFore : foreground;
-  const int b = background == -1 ? WCurBack : background;
-  const int wb = WCurBack;  // the window background
+  const int f = foreground == -1 ? WSettings.WCurFore : foreground;
+  const int b = background == -1 ? WSettings.WCurBack : background;
+  const int wb = WSettings.WCurBack;  // the window background
   const PString text(label);
   switch (style) {
     case 1:
@@ -108,9 +79,8 @@ void WDrawButton(uint8_t style, uint8_t column, uint8_t row, int16_t foreground,
   }
 }
 
-void WDrawButtons(const TButton* buttons, uint8_t count) {
-  for (int i = 0; i < count; ++i) {
-    const TButton& b = buttons[i];
+void WDrawButtons(std::span<const TButton> buttons) {
+  for (const TButton& b : buttons) {
     WDrawButton(b.style, b.column, b.row, b.foreground, b.background, b.label);
   }
 }
@@ -128,29 +98,4 @@ void WFlashButton(uint16_t style, uint16_t column, uint16_t row, int16_t foregro
     WDrawButton(s, x, y, foreground2, background2, label);
     VCRTDelay(pause2);
   }
-}
-
-uint8_t WButtonHit(const TButton* buttons, int16_t x, int16_t y, uint8_t count) {
-  for (int i = 0; i < count; ++i) {
-    THitArea a = HitArea(buttons[i]);
-    if (y >= a.top && y <= a.bottom && x >= a.left && x <= a.right)
-      return static_cast<uint8_t>(i + 1);
-  }
-  return kNoButton;
-}
-
-uint8_t WButtonHit(const TButton* buttons, uint8_t count) {
-  if (count == 0) return kNoButton;
-  uint16_t bits = 0, col = 0, row = 0;
-  WMouseRead(bits, col, row);
-  // The window's origin is the 0-based top-left cell of the console window.
-  return WButtonHit(buttons, static_cast<int16_t>(col - (VCRTWinMin & 0xFF)),
-                    static_cast<int16_t>(row - (VCRTWinMin >> 8)), count);
-}
-
-uint8_t WButtonHitScreen(const TButton* buttons, uint8_t count) {
-  if (count == 0) return kNoButton;
-  uint16_t bits = 0, col = 0, row = 0;
-  WMouseRead(bits, col, row);
-  return WButtonHit(buttons, static_cast<int16_t>(col), static_cast<int16_t>(row), count);
 }

@@ -1,36 +1,17 @@
 #pragma once
-// Push buttons and hot spots: a clickable rectangle of text in one of ten drawing styles.
-// Positions are 1-based cells of the current window unless a hit test asks for screen cells.
-// Button arrays are passed as a pointer to record 1 and a count; hit tests answer 1-based.
+// Push buttons and hot spots drawn in their ten styles, and flashed; the record and its hit
+// test are the window manager's (win/button.h).
 
 #include <cstdint>
+#include <span>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
+#include "win/button.h"
 
-struct TButton {
-  uint8_t style;
-  uint8_t column;
-  uint8_t row;
-  int16_t foreground;  // -1 = the current foreground
-  int16_t background;  // -1 = the current background
-  PString80 label;     // its length sets the button's width
-};
-
-constexpr uint8_t kNoButton = 255;
-
-void WSetButton(TButton& button, uint8_t style, uint8_t column, uint8_t row, int16_t foreground,
-                int16_t background, const PString80& label);
 void WDrawButton(uint8_t style, uint8_t column, uint8_t row, int16_t foreground,
                  int16_t background, const PString80& label);
-void WDrawButtons(const TButton* buttons, uint8_t count);
+void WDrawButtons(std::span<const TButton> buttons);
 // count passes (0 = 256) of: colours 1, pause 1 ms, colours 2, pause 2 ms.
 void WFlashButton(uint16_t style, uint16_t column, uint16_t row, int16_t foreground1,
                   int16_t background1, int16_t foreground2, int16_t background2, uint16_t pause1,
                   uint16_t pause2, uint8_t count, const PString80& label);
-
-// Number of the first record whose hit area holds cell (x, y); kNoButton when none does.
-uint8_t WButtonHit(const TButton* buttons, int16_t x, int16_t y, uint8_t count);
-// The same at the mouse pointer, relative to the current window (the alerts' form).
-uint8_t WButtonHit(const TButton* buttons, uint8_t count);
-// The same at the mouse pointer's screen cell (the title and status lines' form).
-uint8_t WButtonHitScreen(const TButton* buttons, uint8_t count);

@@ -74,7 +74,7 @@ enum class TOutcome { Go, End, Cancel };
 
 // Ends the entry for the caller of a form: the key is reported in event mode only.
 TOutcome EndWith(uint8_t key, uint8_t scan) {
-  if (EVENTS) {
+  if (WSettings.EVENTS) {
     WLastKey = key;
     WLastScan = scan;
   }
@@ -85,11 +85,11 @@ TOutcome HandleExtended(TField& f, uint8_t scan) {
   switch (scan) {
     case kLeft:
       if (f.pos > 1) --f.pos;
-      else if (EVENTS) return EndWith(0, kLeft);
+      else if (WSettings.EVENTS) return EndWith(0, kLeft);
       break;
     case kRight:
       if (f.pos < f.max) ++f.pos;
-      else if (EVENTS) return EndWith(0, kRight);
+      else if (WSettings.EVENTS) return EndWith(0, kRight);
       break;
     case kHome: f.pos = 1; break;
     case kEnd: f.GoEnd(); break;
@@ -103,10 +103,10 @@ TOutcome HandleExtended(TField& f, uint8_t scan) {
     case kDown:
     case kPgUp:
     case kPgDn:
-      if (EVENTS) return EndWith(0, scan);
+      if (WSettings.EVENTS) return EndWith(0, scan);
       break;
     default:
-      if (scan >= kF2 && scan <= kF10 && EVENTS) return EndWith(0, scan);
+      if (scan >= kF2 && scan <= kF10 && WSettings.EVENTS) return EndWith(0, scan);
       break;  // other extended keys are ignored
   }
   return TOutcome::Go;
@@ -143,7 +143,7 @@ TOutcome HandleKey(TField& f, uint8_t key) {
 PString WEditLine(uint16_t maxLength, uint8_t foreground, uint8_t background,
                   const PString& initialText) {
   const uint8_t savedAttr = VCRTAttr;
-  const bool savedVisible = WCursorVisible;
+  const bool savedVisible = WSettings.WCursorVisible;
   const bool savedBlock = WCursorBlockShape;
   WSetFore(foreground);
   WSetBack(background);
@@ -160,7 +160,7 @@ PString WEditLine(uint16_t maxLength, uint8_t foreground, uint8_t background,
   while (outcome == TOutcome::Go) {
     if (changed) {
       WCursorOff();
-      WWriteAt(startX, startY, WCurFore, WCurBack, f.buf);
+      WWriteAt(startX, startY, WSettings.WCurFore, WSettings.WCurBack, f.buf);
       VCRTGotoXY(static_cast<uint8_t>(startX + f.pos - 1), startY);
       if (f.insert) WCursorUnderline();
       else WCursorBlock();
@@ -171,11 +171,11 @@ PString WEditLine(uint16_t maxLength, uint8_t foreground, uint8_t background,
       outcome = HandleKey(f, WGetKey());
       changed = true;
     }
-    if (WMouseOn) {
+    if (WSettings.WMouseOn) {
       uint16_t buttons = 0, column = 0, row = 0;
       WMouseRead(buttons, column, row);
       WLastMouse = static_cast<uint8_t>(buttons);
-      if (EVENTS && buttons != 0 && outcome == TOutcome::Go) outcome = TOutcome::End;
+      if (WSettings.EVENTS && buttons != 0 && outcome == TOutcome::Go) outcome = TOutcome::End;
     }
   }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 constexpr uint8_t kEditPlaceholder = 0xFF;
 

@@ -13,11 +13,11 @@ constexpr uint16_t kLeft = 1, kRight = 2;
 uint8_t WGetKey() {
   for (;;) {
     uint8_t key = kNoKey;
-    if (WMouseOn) {
+    if (WSettings.WMouseOn) {
       uint16_t buttons, column, row;
       WMouseRead(buttons, column, row);
-      if (buttons == kLeft) key = WLeftButtonKey;
-      else if (buttons == kRight) key = WRightButtonKey;
+      if (buttons == kLeft) key = WSettings.WLeftButtonKey;
+      else if (buttons == kRight) key = WSettings.WRightButtonKey;
       if (buttons != 0) WMouseWaitRelease();
     }
     if (VInKeyPressed()) key = VInReadKey();

@@ -71,7 +71,7 @@ void ShowPage(const THelpPage& page, bool samePage) {
 uint8_t HelpKey() {
   for (;;) {
     if (VInKeyPressed()) return WGetKey();
-    if (WMouseOn) {
+    if (WSettings.WMouseOn) {
       uint16_t buttons, column, row;
       WMouseRead(buttons, column, row);
       if (buttons == 2) return WGetKey();
@@ -111,7 +111,7 @@ void WHelpKeyHandler(uint16_t event, uint16_t /*ch*/, uint16_t /*scan*/) {
 }
 
 void WHelp() {
-  PString context = WCurrentWin ? UpperText(WCurrentWin->Name) : PString();
+  PString context = WSettings.WCurrentWin ? UpperText(WSettings.WCurrentWin->Name) : PString();
   int page = WHelpPage;
   int lastShown = -1;
 
@@ -154,7 +154,7 @@ void WHelp() {
 }
 
 void WHelpMessageLine(const PString& text, uint8_t fore, uint8_t back) {
-  const TWin* win = WCurrentWin;
+  const TWin* win = WSettings.WCurrentWin;
   PString80 line(text);
   if (!win || line.Empty()) return;
   const int width = win->X2 - win->X1 - 2;
@@ -172,7 +172,7 @@ void WHelpMessageLine(const PString& text, uint8_t fore, uint8_t back) {
   // No wider than the interior: a longer text would run over the frame.
   line.SetLength(std::min(line.Length(), std::max(width, 0)));
 
-  WScanKeyMarks(WHelpSpots, static_cast<uint8_t>(win->X1 + 1), static_cast<uint8_t>(win->Y1 + row),
-                line);
+  WScanKeyMarks(WSettings.WHelpSpots, static_cast<uint8_t>(win->X1 + 1),
+                static_cast<uint8_t>(win->Y1 + row), line);
   WWriteAt(1, static_cast<int16_t>(row), fore, back, " " + line);
 }

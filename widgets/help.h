@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 #include "win/screen.h"  // THelpProc, WHelpProc, WHelpPage
 
 // The help file's name ("ZOLIV.HLP" in the menu program); empty at program start and not

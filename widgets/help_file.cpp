@@ -59,6 +59,6 @@ bool ReadHelpPage(const PString& path, const PString& topic, int page, THelpPage
     if (line == "<EOP>") break;
     into.Lines[into.Count++] = line;
   }
-  TextClose(f);
+  (void)TextClose(f);
   return found;
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 constexpr int kHelpPageLines = 50;
 

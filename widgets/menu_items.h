@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 struct TMenuItems {
   PString80* Slots = nullptr;  // slot 1

@@ -55,7 +55,7 @@ void DrawNormal(const TPlainMenu& m, int k) {
 void DrawBar(const TPlainMenu& m, int k) {
   const TPickColours bar = WPickBarColours(m.attr);
   WSetColors(bar.Fore, bar.Back);
-  DrawItem(m, k, WCurFore, WCurBack);
+  DrawItem(m, k, WSettings.WCurFore, WSettings.WCurBack);
   WSetAttr(m.attr);
 }
 
@@ -105,7 +105,7 @@ void WMenuPick(const TMenuItems& items, int16_t count, int16_t columns, int16_t 
   if (!m.keys.Empty() && m.keys.Length() < m.count) WFatal("Not Enough Keys For Menu");
   m.columns = std::max<int>(columns, 1);
   m.rows = rows >= 1 ? rows : std::max(m.count, 1);
-  m.separator = WFrameChar(BORDER, kFrameSingleBar);
+  m.separator = WFrameChar(WSettings.BORDER, kFrameSingleBar);
 
   WMouseShow();
   m.attr = VCRTAttr;
@@ -140,7 +140,7 @@ void WMenuPick(const TMenuItems& items, int16_t count, int16_t columns, int16_t 
     }
     key = VInKeyPressed() ? WGetKey() : kNoKey;
 
-    if (WMouseOn) {
+    if (WSettings.WMouseOn) {
       uint16_t buttons, x, y;
       WMouseRead(buttons, x, y);
       WLastMouse = static_cast<uint8_t>(buttons);
@@ -203,15 +203,15 @@ void WMenuPick(const TMenuItems& items, int16_t count, int16_t columns, int16_t 
       drawn = 0;
       cur = p;
       Place(m, cur, c, r);
-      if (KHITS == 1) key = kEnter;
+      if (WSettings.KHITS == 1) key = kEnter;
     }
 
     cur = c * m.rows + r;
-    if (EVENTS && key != kNoKey && key != kEsc) key = kEnter;
-    if (key == kEnter || key == kEsc || (EVENTS && WLastMouse != 0)) break;
+    if (WSettings.EVENTS && key != kNoKey && key != kEsc) key = kEnter;
+    if (key == kEnter || key == kEsc || (WSettings.EVENTS && WLastMouse != 0)) break;
   }
 
-  if (KHITS == 1) DrawBar(m, cur);
+  if (WSettings.KHITS == 1) DrawBar(m, cur);
   current = static_cast<int16_t>(key == kEsc ? -1 : cur);
   WSetAttr(m.attr);
   WMouseWaitRelease();

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 #include "widgets/menu_items.h"
 
 // Keys: character k is the hot key of item k, after the templates "A", "1" and "0" are

@@ -26,8 +26,8 @@ int WPickKeyIndex(const PString80& keys, uint8_t key) {
 TPickColours WPickBarColours(uint8_t entryAttr) {
   // A white bar would be drawn light grey (backgrounds are taken modulo 8) and vanish on a
   // light-grey window: there the bar is white on the bar's foreground colour instead.
-  if (entryAttr == 0x70 && MLBACK == 15) return {15, MLFORE};
-  return {MLFORE, MLBACK};
+  if (entryAttr == 0x70 && WSettings.MLBACK == 15) return {15, WSettings.MLFORE};
+  return {WSettings.MLFORE, WSettings.MLBACK};
 }
 
 PString80 WPickItemText(const PString80& item) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 #include "widgets/menu_items.h"
 
 constexpr uint8_t kNoKey = 255;

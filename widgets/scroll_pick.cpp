@@ -140,8 +140,8 @@ void RepeatDelay(const TScrollList& l) {
 }
 
 uint8_t ScreenChar(uint16_t x, uint16_t y) {
-  if (x < 1 || y < 1 || x > WScreenCols || y > WScreenRows) return 0;
-  return WScreenBase[2 * WScreenCols * (y - 1) + 2 * (x - 1)];
+  if (x < 1 || y < 1 || x > WSettings.WScreenCols || y > WSettings.WScreenRows) return 0;
+  return WSettings.WScreenBase[2 * WSettings.WScreenCols * (y - 1) + 2 * (x - 1)];
 }
 
 }  // namespace
@@ -176,13 +176,13 @@ void WScrollPick(const TMenuItems& items, int16_t count, int16_t /*columns*/, in
   bool dragging = false; // the button is still down after a click on an item
   while (!done) {
     Draw(l, true);
-    if (EVENTS) WLastKey = WLastScan = WLastMouse = kNoKey;
+    if (WSettings.EVENTS) WLastKey = WLastScan = WLastMouse = kNoKey;
     // Poll until something changed.
     for (bool changed = false; !changed && !done;) {
       if (VInKeyPressed()) {
         const uint8_t key = WGetKey();
         const uint8_t scan = key == 0 ? WGetKey() : 0;
-        if (EVENTS) {
+        if (WSettings.EVENTS) {
           WLastKey = key;
           if (key == 0) WLastScan = scan;
           done = true;
@@ -197,11 +197,11 @@ void WScrollPick(const TMenuItems& items, int16_t count, int16_t /*columns*/, in
         } else if (const int p = WPickKeyIndex(l.keys, UpCaseChar(key))) {
           l.cur = p;
           if (!Visible(l, p)) l.top = p;
-          if (KHITS == 1) done = true;
+          if (WSettings.KHITS == 1) done = true;
         }
         continue;
       }
-      if (!WMouseOn) continue;
+      if (!WSettings.WMouseOn) continue;
       uint16_t buttons, x, y;
       WMouseRead(buttons, x, y);
       if (buttons == 0) {

@@ -37,8 +37,8 @@ struct TView {
     for (int i = top; i < top + rows && i <= count; ++i) {
       PString text = SubText(lines[i], left, columns);
       while (text.Length() < shown) text += ' ';
-      WWriteAt(static_cast<int16_t>(startX), static_cast<int16_t>(startY + i - top), WCurFore,
-               WCurBack, SubText(text, 1, shown));
+      WWriteAt(static_cast<int16_t>(startX), static_cast<int16_t>(startY + i - top),
+               WSettings.WCurFore, WSettings.WCurBack, SubText(text, 1, shown));
     }
   }
 };
@@ -75,7 +75,7 @@ int ClickedPosition(int at, int firstTrack, int lastTrack, int along, int length
 // A left click on the pointer's screen cell (col, row): acts when it is on one of the bars,
 // whose cells are relative to the current window's outer corner.
 void Click(TView& v, const TScrollBar* vBar, const TScrollBar* hBar, int col, int row) {
-  const TWin* win = WCurrentWin;
+  const TWin* win = WSettings.WCurrentWin;
   if (!win) return;
   const int c = col - win->X1, r = row - win->Y1;
   if (vBar && r >= vBar->Y1 && r <= vBar->Y2 && c >= vBar->X1 &&
@@ -119,9 +119,9 @@ int16_t WScrollView(uint16_t flags, const TMenuItems& lines, int16_t textWidth, 
 
   TScrollBar* vBar = nullptr;
   TScrollBar* hBar = nullptr;
-  if ((flags & kViewWindowBars) && WCurrentWin) {
-    vBar = WGetWinVScrollBar(WCurrentWin->Name);
-    hBar = WGetWinHScrollBar(WCurrentWin->Name);
+  if ((flags & kViewWindowBars) && WSettings.WCurrentWin) {
+    vBar = WGetWinVScrollBar(WSettings.WCurrentWin->Name);
+    hBar = WGetWinHScrollBar(WSettings.WCurrentWin->Name);
   }
   // Bars made here are the view's own and are released when it returns.
   TScrollBar* madeV = nullptr;
@@ -151,7 +151,7 @@ int16_t WScrollView(uint16_t flags, const TMenuItems& lines, int16_t textWidth, 
     // Poll until a key waits or a mouse button is down.
     bool keyWaiting = false;
     for (;;) {
-      if (WMouseOn) {
+      if (WSettings.WMouseOn) {
         uint16_t buttons = 0, col = 0, row = 0;
         WMouseRead(buttons, col, row);
         WLastKey = WLastScan = 0;
@@ -174,7 +174,7 @@ int16_t WScrollView(uint16_t flags, const TMenuItems& lines, int16_t textWidth, 
         Key(v, WLastScan);
       }
     }
-    if (((WLastKey == kEnter || WLastKey == kEsc) && WLastScan == 0) || EVENTS) break;
+    if (((WLastKey == kEnter || WLastKey == kEsc) && WLastScan == 0) || WSettings.EVENTS) break;
   }
 
   WFreeScrollBar(madeV);

@@ -11,8 +11,9 @@
 void WWriteCentered(const PString& text) {
   const PString80 t(text);
   const int half = t.Length() / 2;
-  const int column = WCurrentWin ? (WCurrentWin->X2 - WCurrentWin->X1) / 2 - half
-                                 : WScreenCols / 2 - half;
+  const int column = WSettings.WCurrentWin
+                         ? (WSettings.WCurrentWin->X2 - WSettings.WCurrentWin->X1) / 2 - half
+                         : WSettings.WScreenCols / 2 - half;
   // A text as wide as the window starts at its first column rather than left of it.
   VCRTGotoXY(static_cast<uint8_t>(std::max(column, 1)), VCRTWhereY());
   TextWrite(StdOutput(), t.view());

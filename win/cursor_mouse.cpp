@@ -24,12 +24,12 @@ uint16_t MouseCall(uint16_t function, Registers& r) {
 
 void WCursorOff() {
   CursorShape(0x2000);  // start line 20h hides the cursor
-  WCursorVisible = false;
+  WSettings.WCursorVisible = false;
 }
 
 void WCursorOn() {
   CursorShape(WCursorBlockShape ? 0x0007 : 0x0607);
-  WCursorVisible = true;
+  WSettings.WCursorVisible = true;
 }
 
 void WCursorUnderline() {
@@ -43,22 +43,22 @@ void WCursorBlock() {
 }
 
 void WMouseShow() {
-  if (!WMouseOn) return;
+  if (!WSettings.WMouseOn) return;
   Registers r;
   MouseCall(1, r);
-  WMousePointerShown = true;
+  WSettings.WMousePointerShown = true;
 }
 
 void WMouseHide() {
-  if (!WMouseOn) return;
+  if (!WSettings.WMouseOn) return;
   Registers r;
   MouseCall(2, r);
-  WMousePointerShown = false;
+  WSettings.WMousePointerShown = false;
 }
 
 void WMouseRead(uint16_t& buttons, uint16_t& column, uint16_t& row) {
   buttons = column = row = 0;
-  if (!WMouseOn) return;
+  if (!WSettings.WMouseOn) return;
   Registers r;
   MouseCall(3, r);
   buttons = r.bx;
@@ -67,7 +67,7 @@ void WMouseRead(uint16_t& buttons, uint16_t& column, uint16_t& row) {
 }
 
 void WMouseWaitRelease() {
-  if (!WMouseOn) return;
+  if (!WSettings.WMouseOn) return;
   for (;;) {
     uint16_t buttons, column, row;
     WMouseRead(buttons, column, row);
@@ -84,6 +84,6 @@ bool WMouseReset() {
 void WMouseLimitToScreen() {
   Registers r;
   r.cx = 0;
-  r.dx = static_cast<uint16_t>((WScreenRows - 1) * 8);
+  r.dx = static_cast<uint16_t>((WSettings.WScreenRows - 1) * 8);
   MouseCall(8, r);
 }

@@ -181,19 +181,19 @@ TTitlePlacement WSplitTitle(const PString80& name) {
 void WDrawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t textFore,
                 uint8_t textBack, uint8_t frameFore, uint8_t frameBack, const PString80& title,
                 uint16_t style) {
-  if (LOOK >= 3) return;
+  if (WSettings.LOOK >= 3) return;
   WMouseHide();
   const TFrameStyle& st = WFrameStyle(style);
   TTitlePlacement t = WSplitTitle(title);
   int w = x2 - x1 + 1;
   // A longer title would run over the cells right of the window, which its back store does
   // not hold and its disposal would leave behind: it is cut to the room the look gives it.
-  const int room = LOOK == 0 ? (t.Placement == 2 ? w - 4 : w - 5)
-                   : LOOK == 1 ? w - GadgetWidth() - 1
-                               : w - 4;
+  const int room = WSettings.LOOK == 0 ? (t.Placement == 2 ? w - 4 : w - 5)
+                   : WSettings.LOOK == 1 ? w - GadgetWidth() - 1
+                                         : w - 4;
   if (t.Title.Length() > room) t.Title.SetLength(room);
   int len = t.Title.Length();
-  switch (LOOK) {
+  switch (WSettings.LOOK) {
     case 0:
       Edge(x1, y1, x2, frameFore, frameBack, Ch(st.Chars[kFrameTopLeft - 1]));
       DrawLookZeroTop(st, x1, y1, x2, t, frameFore, frameBack);
@@ -218,21 +218,22 @@ void WDrawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t textFore
 
 void WRecolorFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fore, uint8_t back,
                    uint16_t) {
-  if (LOOK >= 3) return;
+  if (WSettings.LOOK >= 3) return;
   WMouseHide();
   auto paint = [](int col, int row) {
-    VCRTSetAttrAt(static_cast<uint8_t>(col), static_cast<uint8_t>(row),
-                  static_cast<uint8_t>(((WCurBack & 7) << 4) | (WCurFore & 15)));
+    VCRTSetAttrAt(
+        static_cast<uint8_t>(col), static_cast<uint8_t>(row),
+        static_cast<uint8_t>(((WSettings.WCurBack & 7) << 4) | (WSettings.WCurFore & 15)));
   };
   int first = x1;
-  if (LOOK == 1) {
+  if (WSettings.LOOK == 1) {
     WSetConsoleColors(15, 15);
     first = x1 + GadgetWidth();
     for (int col = x1; col < first; ++col) paint(col, y1);
   }
   WSetConsoleColors(fore, back);
   for (int col = first; col <= x2; ++col) paint(col, y1);
-  if (LOOK == 0) {
+  if (WSettings.LOOK == 0) {
     for (int col = x1; col <= x2; ++col) paint(col, y2);
     for (int row = y1 + 1; row < y2; ++row) {
       paint(x1, row);

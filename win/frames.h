@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 // Character positions of a frame style (1-based, as stored).
 enum : int {

@@ -32,7 +32,8 @@ PString ClickKeys() {
   uint16_t buttons, column, row;
   WMouseRead(buttons, column, row);
   if (buttons != 1) return PString();
-  for (const THotSpotTable* table : {&WMessageSpots, &WStatusSpots, &WHelpSpots}) {
+  for (const THotSpotTable* table :
+       {&WSettings.WMessageSpots, &WSettings.WStatusSpots, &WSettings.WHelpSpots}) {
     const PString keys = WHotSpotKey(*table, table->Count);
     if (!keys.Empty()) return keys;
   }
@@ -110,7 +111,7 @@ void VWinKD(TInRequest* request) {
       break;
     case InKeyWaiting:
       if (held || request->result) break;
-      if (pending.Empty() && WMouseOn) pending += ClickKeys();
+      if (pending.Empty() && WSettings.WMouseOn) pending += ClickKeys();
       if (!pending.Empty()) {
         request->result = true;
         request->status = kStatusAnswered;
@@ -122,7 +123,7 @@ void VWinKD(TInRequest* request) {
 }
 
 void VWinClock(uint16_t event, int32_t* /*data*/) {
-  if (event != 2 || !WClockOn) return;
+  if (event != 2 || !WSettings.WClockOn) return;
   uint8_t hour, minute, second, hundredths;
   DosGetTime(hour, minute, second, hundredths);
   const char* suffix = hour >= 12 ? " PM" : " AM";
@@ -130,19 +131,21 @@ void VWinClock(uint16_t event, int32_t* /*data*/) {
   if (h12 == 0) h12 = 12;
   const std::string time = Padded(h12, ' ') + ":" + Padded(minute, '0') + ":" +
                            Padded(second, '0') + suffix;
-  WWriteScreenAt(static_cast<int16_t>(WScreenCols - 11), 1, WTitleFore, WTitleBack, PString(time));
+  WWriteScreenAt(static_cast<int16_t>(WSettings.WScreenCols - 11), 1, WSettings.WTitleFore,
+                 WSettings.WTitleBack, PString(time));
 
   uint16_t year;
   uint8_t month, day, dayOfWeek;
   DosGetDate(year, month, day, dayOfWeek);
   const std::string date = Padded(month, ' ') + "/" + Padded(day, '0') + "/" + Padded(year % 100, '0');
-  WWriteScreenAt(static_cast<int16_t>(WScreenCols - 27), 1, WTitleFore, WTitleBack, PString(date));
+  WWriteScreenAt(static_cast<int16_t>(WSettings.WScreenCols - 27), 1, WSettings.WTitleFore,
+                 WSettings.WTitleBack, PString(date));
 }
 
 void VSFMKP(uint16_t event, uint16_t /*ch*/, uint16_t /*scan*/) {
   if (event != 2) return;
-  WFreeMemOn = !WFreeMemOn;
-  if (WFreeMemOn)
+  WSettings.WFreeMemOn = !WSettings.WFreeMemOn;
+  if (WSettings.WFreeMemOn)
     VTaskAdd(WShowFreeMem, 50, 5, "WShowFreeMem 1.0");
   else
     VTaskRemove("WShowFreeMem 1.0");
@@ -152,7 +155,7 @@ void WShowFreeMem(uint16_t event, int32_t* /*data*/) {
   if (event != 2) return;
   const std::string text =
       " MEM: " + std::to_string(MemAvail()) + "-" + std::to_string(MaxAvail()) + "   ";
-  WWriteScreenAt(1, 1, WTitleFore, WTitleBack, PString(text));
+  WWriteScreenAt(1, 1, WSettings.WTitleFore, WSettings.WTitleBack, PString(text));
 }
 
 bool WKeyPressed() { return VInKeyPressed(); }

@@ -10,21 +10,15 @@
 #include "win/state.h"
 #include "win/windows.h"
 
-THotSpotTable WTitleSpots, WHelpSpots, WMessageSpots, WStatusSpots;
-
-void WClearHotSpots() {
-  WTitleSpots.Count = WHelpSpots.Count = WMessageSpots.Count = WStatusSpots.Count = 0;
-}
-
 void WDrawInfoLine(const PString& text, uint8_t fore, uint8_t back, uint8_t row,
                    THotSpotTable& table) {
-  const int cols = WScreenCols;
+  const int cols = WSettings.WScreenCols;
   PString body(text);
   body.SetLength(std::min(body.Length(), cols - 1));
 
   PString line;
   if (row == 1)
-    line = (LOOK == 1 || LOOK == 2) ? PString(" \xC4  ") : PString::Char(0x04);
+    line = (WSettings.LOOK == 1 || WSettings.LOOK == 2) ? PString(" \xC4  ") : PString::Char(0x04);
   else
     line = " ";
   line += body;
@@ -73,7 +67,7 @@ void WScanKeyMarks(THotSpotTable& table, uint8_t columnOffset, uint8_t row, cons
 
 PString WHotSpotKey(const THotSpotTable& table, uint8_t count) {
   if (count == 0) return PString();
-  const uint8_t hit = WButtonHitScreen(table.Entry, count);
+  const uint8_t hit = WButtonHitScreen({table.Entry, count});
   if (hit == kNoButton) return PString();
   PString label(table.Entry[hit - 1].label);
   for (int i = 1; i <= label.Length(); ++i)
@@ -97,30 +91,30 @@ PString WHotSpotKey(const THotSpotTable& table, uint8_t count) {
 }
 
 void WSetTitleLine(const PString& text, uint8_t fore, uint8_t back) {
-  WTitleFore = fore;
-  WTitleBack = back;
-  WDrawInfoLine(text, fore, back, 1, WTitleSpots);
+  WSettings.WTitleFore = fore;
+  WSettings.WTitleBack = back;
+  WDrawInfoLine(text, fore, back, 1, WSettings.WTitleSpots);
 }
 
 void WSetStatusLine(const PString& text, uint8_t fore, uint8_t back) {
-  const auto rows = static_cast<uint8_t>(WScreenRows);
+  const auto rows = static_cast<uint8_t>(WSettings.WScreenRows);
   if (!text.Empty()) {
-    WDrawInfoLine(text, fore, back, rows, WStatusSpots);
+    WDrawInfoLine(text, fore, back, rows, WSettings.WStatusSpots);
     return;
   }
   WSaveState();
-  VCRTWindow(1, 1, static_cast<uint8_t>(WScreenCols), rows);
-  WWriteScreenAt(1, rows, WDeskFore, WDeskBack, WDeskLastRow);
+  VCRTWindow(1, 1, static_cast<uint8_t>(WSettings.WScreenCols), rows);
+  WWriteScreenAt(1, rows, WSettings.WDeskFore, WSettings.WDeskBack, WSettings.WDeskLastRow);
   WRestoreState();
-  WStatusSpots.Count = 0;
+  WSettings.WStatusSpots.Count = 0;
 }
 
 void WSetMessageLine(const PString& text, uint8_t fore, uint8_t back) {
-  const auto row = static_cast<uint8_t>(WScreenRows - 1);
+  const auto row = static_cast<uint8_t>(WSettings.WScreenRows - 1);
   if (!text.Empty()) {
-    WDrawInfoLine(text, fore, back, row, WMessageSpots);
+    WDrawInfoLine(text, fore, back, row, WSettings.WMessageSpots);
     return;
   }
-  WWriteScreenAt(1, row, WDeskFore, WDeskBack, WDeskRowAbove);
-  WMessageSpots.Count = 0;
+  WWriteScreenAt(1, row, WSettings.WDeskFore, WSettings.WDeskBack, WSettings.WDeskRowAbove);
+  WSettings.WMessageSpots.Count = 0;
 }

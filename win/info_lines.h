@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
-#include "widgets/buttons.h"
+#include "base/pstring.h"
+#include "win/button.h"
 
 constexpr int kHotSpotMax = 4;  // key marks recorded per line
 
@@ -14,12 +14,9 @@ struct THotSpotTable {
   TButton Entry[kHotSpotMax] = {};  // records 1..Count, style 6
 };
 
-// Part of the screen settings (saved and restored with them). The input driver consults
-// the message table, then the status table, then the help table; never the title table.
-extern THotSpotTable WTitleSpots, WHelpSpots, WMessageSpots, WStatusSpots;
-
-// Empties the four tables (screen set-up).
-void WClearHotSpots();
+// The four tables of the title, help, message and status lines are part of the screen
+// settings (win/screen.h), saved and restored with them. The input driver consults the
+// message table, then the status table, then the help table; never the title table.
 
 // Sets the title colours, then draws the title line.
 void WSetTitleLine(const PString& text, uint8_t fore, uint8_t back);

@@ -40,14 +40,14 @@ uint8_t Colour(std::string_view v) { return WColorByName(PString(v)); }
 void MouseOn() {
   if (!WMouseReset()) return;
   WMouseLimitToScreen();
-  WMouseOn = true;
+  WSettings.WMouseOn = true;
   WMouseShow();
 }
 
 void MouseOff() {
-  WMouseOn = false;
+  WSettings.WMouseOn = false;
   WMouseReset();  // hides the pointer
-  WMousePointerShown = false;
+  WSettings.WMousePointerShown = false;
 }
 
 struct TColourOption {
@@ -57,9 +57,11 @@ struct TColourOption {
 
 void ApplyItem(std::string_view key, std::string_view value) {
   static const TColourOption kColours[] = {
-      {"MLBACK", &MLBACK},     {"MLFORE", &MLFORE},     {"GEMICOLOR", &GEMICOLOR},
-      {"GEMFORE", &GEMFORE},   {"GEMBACK", &GEMBACK},   {"GEMHBACK", &GEMHBACK},
-      {"GEMHFORE", &GEMHFORE}, {"GEMNBACK", &GEMNBACK}, {"GEMNFORE", &GEMNFORE},
+      {"MLBACK", &WSettings.MLBACK},       {"MLFORE", &WSettings.MLFORE},
+      {"GEMICOLOR", &WSettings.GEMICOLOR}, {"GEMFORE", &WSettings.GEMFORE},
+      {"GEMBACK", &WSettings.GEMBACK},     {"GEMHBACK", &WSettings.GEMHBACK},
+      {"GEMHFORE", &WSettings.GEMHFORE},   {"GEMNBACK", &WSettings.GEMNBACK},
+      {"GEMNFORE", &WSettings.GEMNFORE},
   };
   for (const TColourOption& c : kColours)
     if (key == c.keyword) {
@@ -68,26 +70,26 @@ void ApplyItem(std::string_view key, std::string_view value) {
     }
   auto low8 = [&] { return static_cast<uint8_t>(Number(value)); };
 
-  if (key == "NOVSCROLLBARS") WVScrollBarFlag = true;
-  else if (key == "VSCROLLBARS") WVScrollBarFlag = false;
-  else if (key == "NOHSCROLLBARS") WHScrollBarFlag = true;
-  else if (key == "HSCROLLBARS") WHScrollBarFlag = false;
-  else if (key == "NOSCROLLBARS") WVScrollBarFlag = WHScrollBarFlag = false;
-  else if (key == "LOOK") LOOK = low8();
-  else if (key == "NOACTIVE") NOACTIVE = true;
-  else if (key == "ACTIVE") NOACTIVE = false;
-  else if (key == "BORDER") BORDER = static_cast<uint16_t>(Number(value));
-  else if (key == "NOSHADOW") SHADOW = false;
-  else if (key == "SHADOW") SHADOW = true;
-  else if (key == "NOEVENTS") EVENTS = false;
-  else if (key == "EVENTS") EVENTS = true;
-  else if (key == "NOLOCKSHADOW") LOCKSHADOW = false;
-  else if (key == "LOCKSHADOW") LOCKSHADOW = true;
+  if (key == "NOVSCROLLBARS") WSettings.WVScrollBarFlag = true;
+  else if (key == "VSCROLLBARS") WSettings.WVScrollBarFlag = false;
+  else if (key == "NOHSCROLLBARS") WSettings.WHScrollBarFlag = true;
+  else if (key == "HSCROLLBARS") WSettings.WHScrollBarFlag = false;
+  else if (key == "NOSCROLLBARS") WSettings.WVScrollBarFlag = WSettings.WHScrollBarFlag = false;
+  else if (key == "LOOK") WSettings.LOOK = low8();
+  else if (key == "NOACTIVE") WSettings.NOACTIVE = true;
+  else if (key == "ACTIVE") WSettings.NOACTIVE = false;
+  else if (key == "BORDER") WSettings.BORDER = static_cast<uint16_t>(Number(value));
+  else if (key == "NOSHADOW") WSettings.SHADOW = false;
+  else if (key == "SHADOW") WSettings.SHADOW = true;
+  else if (key == "NOEVENTS") WSettings.EVENTS = false;
+  else if (key == "EVENTS") WSettings.EVENTS = true;
+  else if (key == "NOLOCKSHADOW") WSettings.LOCKSHADOW = false;
+  else if (key == "LOCKSHADOW") WSettings.LOCKSHADOW = true;
   else if (key == "NOMOUSE") MouseOff();
   else if (key == "MOUSE") MouseOn();
-  else if (key == "KHITS") KHITS = low8();
-  else if (key == "GEMBUTTON") GEMBUTTON = low8();
-  else if (key == "GEMHBUTTON") GEMHBUTTON = low8();
+  else if (key == "KHITS") WSettings.KHITS = low8();
+  else if (key == "GEMBUTTON") WSettings.GEMBUTTON = low8();
+  else if (key == "GEMHBUTTON") WSettings.GEMHBUTTON = low8();
   else if (key == "PALETTE") WApplyPalette(PString(value));
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 void WSetOptions(const PString& options);
 void WEventsOn();

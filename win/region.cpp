@@ -14,10 +14,10 @@ void WNormRect(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
   auto fromEdge = [](int16_t& v, uint16_t size) {
     if (v < 0) v = static_cast<int16_t>(size + v + 1);
   };
-  fromEdge(x1, WScreenCols);
-  fromEdge(x2, WScreenCols);
-  fromEdge(y1, WScreenRows);
-  fromEdge(y2, WScreenRows);
+  fromEdge(x1, WSettings.WScreenCols);
+  fromEdge(x2, WSettings.WScreenCols);
+  fromEdge(y1, WSettings.WScreenRows);
+  fromEdge(y2, WSettings.WScreenRows);
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
 }

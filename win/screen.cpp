@@ -20,45 +20,10 @@
 #include "win/region.h"
 #include "win/windows.h"
 
-uint8_t LOOK = 0;
-uint16_t BORDER = 2;
-bool SHADOW = false;
-bool LOCKSHADOW = false;
-bool NOACTIVE = false;
-bool WVScrollBarFlag = false;
-bool WHScrollBarFlag = false;
-bool EVENTS = false;
-uint8_t KHITS = 2;
-uint8_t MLBACK = 15, MLFORE = 0;
-uint8_t GEMICOLOR = 0;
-uint8_t GEMFORE = 0, GEMBACK = 15;
-uint8_t GEMNFORE = 0, GEMNBACK = 15;
-uint8_t GEMHFORE = 15, GEMHBACK = 0;
-uint8_t GEMBUTTON = 1, GEMHBUTTON = 1;
-bool WMouseOn = false;
-uint8_t WLeftButtonKey = 255, WRightButtonKey = 27;
+TScreenSettings WSettings;
 uint8_t WLastKey = 255, WLastScan = 0, WLastMouse = 0;
-uint8_t WAlertButtonPlace = 2, WAlertButtonWidth = 8;
-uint16_t WScreenCols = 80, WScreenRows = 25;
-uint8_t WDeskFore = 0, WDeskBack = 1;
-uint8_t WTitleFore = 0, WTitleBack = 1;
-uint8_t* WScreenBase = nullptr;
-uint8_t WCurFore = 7, WCurBack = 0;
-bool WMonochrome = false;
-bool WBlackWhite = false;
-bool WClockOn = false;
-bool WFreeMemOn = false;
-bool WKeepScreen = false;
-uint8_t WSavedX = 1, WSavedY = 1, WSavedAttr = 7;
-uint16_t WSavedMode = 3;
-TRegionStore* WSavedScreen = nullptr;
-PString80 WDeskFill;
-PString WDeskLastRow, WDeskRowAbove;
-bool WCursorVisible = true;
 bool WCursorBlockShape = false;
-bool WMousePointerShown = false;
 TWin* WTopWin = nullptr;
-TWin* WCurrentWin = nullptr;
 THelpProc WHelpProc = nullptr;
 uint16_t WHelpPage = 1;
 uint16_t WDialogNest = 0;
@@ -80,39 +45,16 @@ uint8_t BiosVideoMode() {
   return r.al;
 }
 
-// The defaults of every screen setting.
+// The defaults of every screen setting; the last widget's event, the font loader's flags
+// and the window list start afresh too.
 void ResetSettings() {
-  LOOK = 0;
-  BORDER = 2;
-  SHADOW = LOCKSHADOW = NOACTIVE = false;
-  WVScrollBarFlag = WHScrollBarFlag = false;
-  EVENTS = false;
-  KHITS = 2;
-  MLBACK = 15;
-  MLFORE = 0;
-  GEMICOLOR = 0;
-  GEMFORE = 0;
-  GEMBACK = 15;
-  GEMNFORE = 0;
-  GEMNBACK = 15;
-  GEMHFORE = 15;
-  GEMHBACK = 0;
-  GEMBUTTON = GEMHBUTTON = 1;
-  WMouseOn = false;
-  WMousePointerShown = false;
-  WLeftButtonKey = 255;
-  WRightButtonKey = 27;
+  WSettings = TScreenSettings{};
+  WSettings.WScreenBase = RealPtr(kColourSegment, 0);
   WLastKey = 255;
   WLastScan = WLastMouse = 0;
-  WAlertButtonPlace = 2;
-  WAlertButtonWidth = 8;
   WWidgetFontOn = false;
   WPaletteChanged = false;
-  WMonochrome = WBlackWhite = false;
-  WClockOn = WFreeMemOn = WKeepScreen = false;
-  WScreenBase = RealPtr(kColourSegment, 0);
-  WClearHotSpots();
-  WTopWin = WCurrentWin = nullptr;
+  WTopWin = nullptr;
 }
 
 // The adapter test: a letter written through standard output shows up in the monochrome
@@ -127,8 +69,8 @@ void DetectMonochrome() {
   if (mono[0] == 'Z') {
     mono[0] = monoCell[0];
     mono[1] = monoCell[1];
-    WMonochrome = WBlackWhite = true;
-    WScreenBase = mono;
+    WSettings.WMonochrome = WSettings.WBlackWhite = true;
+    WSettings.WScreenBase = mono;
   } else {
     colour[0] = colourCell[0];
     colour[1] = colourCell[1];
@@ -137,8 +79,8 @@ void DetectMonochrome() {
 
 // Looks 1 and 2 share their defaults; the black-and-white set differs in its colours.
 void SelectLook(uint8_t look) {
-  LOOK = look;
-  if (WMonochrome || WBlackWhite) {
+  WSettings.LOOK = look;
+  if (WSettings.WMonochrome || WSettings.WBlackWhite) {
     WSetOptions("BORDER=10,GEMICOLOR=WHITE,GEMNBACK=BLACK,GEMNFORE=WHITE");
     WSetOptions("SHADOW,GEMFORE=YELLOW,GEMBACK=BLACK,GEMHBACK=WHITE,GEMBUTTON=5");
     WSetOptions("GEMHFORE=BLACK");
@@ -150,7 +92,7 @@ void SelectLook(uint8_t look) {
   }
   if (WWidgetFontOn) {
     WLoadLookGlyphs();
-    BORDER = 9;
+    WSettings.BORDER = 9;
   }
 }
 
@@ -159,20 +101,18 @@ void SelectLook(uint8_t look) {
 void WPushScreen(const PString& fillText, uint8_t fore, uint8_t back, const PString& options) {
   const PString80 fill(fillText);
   const PString80 opts(options);
-  LOOK = 0;
-
-  WSavedX = VCRTWhereX();
-  WSavedY = VCRTWhereY();
-  WSavedAttr = VCRTAttr;
 
   ResetSettings();
+  WSettings.WSavedX = VCRTWhereX();
+  WSettings.WSavedY = VCRTWhereY();
+  WSettings.WSavedAttr = VCRTAttr;
 
   VInRegister(VWinKD, "VWinKD 1.0", nullptr);
   VInHotKeyAdd(254, 0, VSFMKP, "VSFMKP 1.0");
 
-  WKeepScreen = Has(opts, "KEEPSCREEN");
+  WSettings.WKeepScreen = Has(opts, "KEEPSCREEN");
   const bool superRez = Has(opts, "SUPER-REZ");
-  if (!WKeepScreen) {
+  if (!WSettings.WKeepScreen) {
     VCRTTextMode(3);
     if (superRez) {
       Registers r;
@@ -181,26 +121,26 @@ void WPushScreen(const PString& fillText, uint8_t fore, uint8_t back, const PStr
     }
   }
 
-  WSavedMode = BiosVideoMode();
-  BORDER = 2;
+  WSettings.WSavedMode = BiosVideoMode();
+  WSettings.BORDER = 2;
 
   DetectMonochrome();
 
-  if (Has(opts, "MONO")) WMonochrome = true;
-  if (EnvTrue("MONO")) WBlackWhite = true;
-  if (Has(opts, "SHADOW")) SHADOW = true;
-  if (Has(opts, "B/W")) WBlackWhite = true;
-  if (EnvTrue("BW")) WBlackWhite = true;
-  if (!WKeepScreen && (Has(opts, "HIREZ") || EnvTrue("HIREZ")))
-    VCRTTextMode(static_cast<uint16_t>(WSavedMode | 0x100));
+  if (Has(opts, "MONO")) WSettings.WMonochrome = true;
+  if (EnvTrue("MONO")) WSettings.WBlackWhite = true;
+  if (Has(opts, "SHADOW")) WSettings.SHADOW = true;
+  if (Has(opts, "B/W")) WSettings.WBlackWhite = true;
+  if (EnvTrue("BW")) WSettings.WBlackWhite = true;
+  if (!WSettings.WKeepScreen && (Has(opts, "HIREZ") || EnvTrue("HIREZ")))
+    VCRTTextMode(static_cast<uint16_t>(WSettings.WSavedMode | 0x100));
 
-  WScreenCols = VCRTCols;
-  WScreenRows = VCRTRows;
-  WDeskFill = fill;
-  WDeskFore = WTitleFore = fore;
-  WDeskBack = WTitleBack = back;
+  WSettings.WScreenCols = VCRTCols;
+  WSettings.WScreenRows = VCRTRows;
+  WSettings.WDeskFill = fill;
+  WSettings.WDeskFore = WSettings.WTitleFore = fore;
+  WSettings.WDeskBack = WSettings.WTitleBack = back;
 
-  WMouseOn = false;
+  WSettings.WMouseOn = false;
   WWidgetFontOn = false;
   if (Has(opts, "WIDGETFONT")) WLoadButtonGlyphs();
   if (Has(opts, "LOOK=1")) SelectLook(1);
@@ -209,32 +149,32 @@ void WPushScreen(const PString& fillText, uint8_t fore, uint8_t back, const PStr
 
   if (!superRez && Has(opts, "MOUSE") && WMouseReset()) {
     WMouseLimitToScreen();
-    WMouseOn = true;  // the pointer is shown once the desktop is drawn
+    WSettings.WMouseOn = true;  // the pointer is shown once the desktop is drawn
   }
 
-  NOACTIVE = Has(opts, "NOACTIVE");
+  WSettings.NOACTIVE = Has(opts, "NOACTIVE");
   if (const size_t k = opts.view().find("KHITS="); k != std::string_view::npos)
-    KHITS = static_cast<uint8_t>(opts.At(static_cast<int>(k) + 7) - '0');
-  WSetColors(WDeskFore, WDeskBack);
+    WSettings.KHITS = static_cast<uint8_t>(opts.At(static_cast<int>(k) + 7) - '0');
+  WSetColors(WSettings.WDeskFore, WSettings.WDeskBack);
 
-  WSavedScreen = WRegionStoreAlloc(0, 1, 1, static_cast<int16_t>(WScreenCols),
-                                   static_cast<int16_t>(WScreenRows));
-  WCheck(WSavedScreen, "WPushScreen: Couldnt WRegionStoreAlloc");
-  WRegoinStoreRead(WSavedScreen);
+  WSettings.WSavedScreen = WRegionStoreAlloc(0, 1, 1, static_cast<int16_t>(WSettings.WScreenCols),
+                                             static_cast<int16_t>(WSettings.WScreenRows));
+  WCheck(WSettings.WSavedScreen, "WPushScreen: Couldnt WRegionStoreAlloc");
+  WRegoinStoreRead(WSettings.WSavedScreen);
 
   if (Has(opts, "PALETTE")) {
     WSavePalette();
     WSetOptions(opts);
   }
 
-  if (!WKeepScreen) {
+  if (!WSettings.WKeepScreen) {
     VCRTClrScr();
-    WDrawDesktop(fill, WDeskFore, WDeskBack);
+    WDrawDesktop(fill, WSettings.WDeskFore, WSettings.WDeskBack);
   }
   WMouseShow();
 
   if (Has(opts, "CLOCK")) {
-    WClockOn = true;
+    WSettings.WClockOn = true;
     VTaskAdd(VWinClock, 100, 1, "VWinClock 1.0");
   }
 
@@ -243,16 +183,16 @@ void WPushScreen(const PString& fillText, uint8_t fore, uint8_t back, const PStr
   WHelpProc = nullptr;
   WHelpPage = 1;
   WDialogNest = 0;
-  WFreeMemOn = false;
+  WSettings.WFreeMemOn = false;
 
-  if (WKeepScreen) VCRTGotoXY(WSavedX, WSavedY);
+  if (WSettings.WKeepScreen) VCRTGotoXY(WSettings.WSavedX, WSettings.WSavedY);
 }
 
 void WPopScreen() {
-  if (WClockOn) VTaskRemove("VWinClock 1.0");
+  if (WSettings.WClockOn) VTaskRemove("VWinClock 1.0");
 
   if (WWidgetFontOn) {
-    if (WScreenRows == 25) {
+    if (WSettings.WScreenRows == 25) {
       if (VCRTIsVGA()) {
         VFontRom8x16();
         VCRTSetCharWidth(9);
@@ -267,36 +207,37 @@ void WPopScreen() {
   WCursorOn();
   WMouseHide();
 
-  WRegionStoreWrite(WSavedScreen);
+  WRegionStoreWrite(WSettings.WSavedScreen);
 
-  if (!WKeepScreen) {
+  if (!WSettings.WKeepScreen) {
     WCursorOn();
-    if (WSavedMode != BiosVideoMode())
-      VCRTTextMode(WSavedMode);
+    if (WSettings.WSavedMode != BiosVideoMode())
+      VCRTTextMode(WSettings.WSavedMode);
     else
-      VCRTWindow(1, 1, static_cast<uint8_t>(WScreenCols), static_cast<uint8_t>(WScreenRows));
+      VCRTWindow(1, 1, static_cast<uint8_t>(WSettings.WScreenCols),
+                 static_cast<uint8_t>(WSettings.WScreenRows));
   }
-  VCRTGotoXY(WSavedX, WSavedY);
-  VCRTSetAttr(WSavedAttr);
+  VCRTGotoXY(WSettings.WSavedX, WSettings.WSavedY);
+  VCRTSetAttr(WSettings.WSavedAttr);
 
   if (WPaletteChanged) WRestorePalette();
 }
 
 void WDrawDesktop(const PString& fillText, uint8_t fore, uint8_t back) {
-  if (WKeepScreen) return;
+  if (WSettings.WKeepScreen) return;
   WMouseHide();
   const uint8_t attr = VCRTAttr;
-  WDeskFill = PString80(fillText);
-  WDeskFore = fore;
-  WDeskBack = back;
-  const auto cols = static_cast<uint8_t>(WScreenCols);
-  const auto rows = static_cast<uint8_t>(WScreenRows);
+  WSettings.WDeskFill = PString80(fillText);
+  WSettings.WDeskFore = fore;
+  WSettings.WDeskBack = back;
+  const auto cols = static_cast<uint8_t>(WSettings.WScreenCols);
+  const auto rows = static_cast<uint8_t>(WSettings.WScreenRows);
   VCRTWindow(1, 1, cols, rows);
   VCRTClrScr();
   WSetColors(fore, back);
 
   // No pattern can be built from an empty fill text: the desktop is then blank.
-  const PString80 unit = WDeskFill.Empty() ? PString80(" ") : WDeskFill;
+  const PString80 unit = WSettings.WDeskFill.Empty() ? PString80(" ") : WSettings.WDeskFill;
   PString line;
   while (line.Length() < cols) line += unit;
   line.SetLength(cols);
@@ -316,8 +257,8 @@ void WDrawDesktop(const PString& fillText, uint8_t fore, uint8_t back) {
     into = PString();
     for (uint8_t x = 1; x <= cols; ++x) into += static_cast<char>(VCRTGetCharAt(x, row));
   };
-  readRow(rows, WDeskLastRow);
-  readRow(static_cast<uint8_t>(rows - 1), WDeskRowAbove);
+  readRow(rows, WSettings.WDeskLastRow);
+  readRow(static_cast<uint8_t>(rows - 1), WSettings.WDeskRowAbove);
 
   VCRTSetAttr(attr);
   WMouseShow();

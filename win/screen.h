@@ -4,74 +4,89 @@
 
 #include <cstdint>
 
+#include "base/pstring.h"
 #include "console/glyphs.h"  // WWidgetFontOn
-#include "util/pstring.h"
+#include "win/info_lines.h"  // THotSpotTable
 
 struct TWin;
 struct TRegionStore;
 
-// Look and window defaults (option keywords of the same names).
-extern uint8_t LOOK;        // 0 plain frames, 1 and 2 the gadget looks, 3+ no frames
-extern uint16_t BORDER;     // frame style of windows made by WNew
-extern bool SHADOW;         // windows made by WNew cast a shadow
-extern bool LOCKSHADOW;     // their shadows stay while they are not current
-extern bool NOACTIVE;       // off: the current window's frame is highlighted
-extern bool WVScrollBarFlag;  // set by "NOVSCROLLBARS": WNew windows get a vertical bar
-extern bool WHScrollBarFlag;  // set by "NOHSCROLLBARS": WNew windows get a horizontal bar
-extern bool EVENTS;         // event mode of the widgets
-extern uint8_t KHITS;       // 1: a menu hot key chooses at once
+// The screen settings: one record, reset by WPushScreen to the defaults given here, and
+// copied whole into a snapshot by WSaveState (win/state.h). The widget font flag
+// (WWidgetFontOn) belongs to the font loader, and the window list to the window manager.
+struct TScreenSettings {
+  // Look and window defaults (option keywords of the same names).
+  uint8_t LOOK = 0;              // 0 plain frames, 1 and 2 the gadget looks, 3+ no frames
+  uint16_t BORDER = 2;           // frame style of windows made by WNew
+  bool SHADOW = false;           // windows made by WNew cast a shadow
+  bool LOCKSHADOW = false;       // their shadows stay while they are not current
+  bool NOACTIVE = false;         // off: the current window's frame is highlighted
+  bool WVScrollBarFlag = false;  // set by "NOVSCROLLBARS": WNew windows get a vertical bar
+  bool WHScrollBarFlag = false;  // set by "NOHSCROLLBARS": WNew windows get a horizontal bar
+  bool EVENTS = false;           // event mode of the widgets
+  uint8_t KHITS = 2;             // 1: a menu hot key chooses at once
 
-// Menu highlight bar and alert colours and button styles.
-extern uint8_t MLBACK, MLFORE;
-extern uint8_t GEMICOLOR;
-extern uint8_t GEMFORE, GEMBACK;
-extern uint8_t GEMNFORE, GEMNBACK;
-extern uint8_t GEMHFORE, GEMHBACK;
-extern uint8_t GEMBUTTON, GEMHBUTTON;
+  // Menu highlight bar and alert colours and button styles.
+  uint8_t MLBACK = 15, MLFORE = 0;
+  uint8_t GEMICOLOR = 0;
+  uint8_t GEMFORE = 0, GEMBACK = 15;
+  uint8_t GEMNFORE = 0, GEMNBACK = 15;
+  uint8_t GEMHFORE = 15, GEMHBACK = 0;
+  uint8_t GEMBUTTON = 1, GEMHBUTTON = 1;
 
-// Mouse in use, and the keys the mouse buttons stand for in the widgets (255 = none).
-extern bool WMouseOn;
-extern uint8_t WLeftButtonKey, WRightButtonKey;
+  // Mouse in use, and the keys the mouse buttons stand for in the widgets (255 = none).
+  bool WMouseOn = false;
+  uint8_t WLeftButtonKey = 255, WRightButtonKey = 27;
+  // Read by the alert dialog: button placement and minimum button width.
+  uint8_t WAlertButtonPlace = 2, WAlertButtonWidth = 8;
+
+  // Screen size, colours and the start of the text memory in use.
+  uint16_t WScreenCols = 80, WScreenRows = 25;
+  uint8_t WDeskFore = 0, WDeskBack = 1;
+  uint8_t WTitleFore = 0, WTitleBack = 1;
+  uint8_t* WScreenBase = nullptr;
+
+  // The display kind found by WPushScreen.
+  bool WMonochrome = false;  // a monochrome adapter, or "MONO" given
+  bool WBlackWhite = false;  // the black-and-white colour set of the looks
+
+  bool WClockOn = false;     // the clock task runs and is stopped at close
+  bool WFreeMemOn = false;   // the free-memory task runs
+  bool WKeepScreen = false;  // mode, desktop and cursor are left alone
+
+  // What WPushScreen found, given back by WPopScreen.
+  uint8_t WSavedX = 1, WSavedY = 1, WSavedAttr = 7;
+  uint16_t WSavedMode = 3;
+  TRegionStore* WSavedScreen = nullptr;
+
+  // The desktop: its fill text, and the last row and the row above it as drawn (used to
+  // blank the status and message lines).
+  PString80 WDeskFill;
+  PString WDeskLastRow, WDeskRowAbove;
+
+  // The current window (nil when none) and the current colours.
+  TWin* WCurrentWin = nullptr;
+  uint8_t WCurFore = 7, WCurBack = 0;
+
+  // Visibility of the text cursor and the mouse pointer.
+  bool WCursorVisible = true;
+  bool WMousePointerShown = false;
+
+  // The hot spots of the title, help, message and status lines (win/info_lines.h).
+  THotSpotTable WTitleSpots, WHelpSpots, WMessageSpots, WStatusSpots;
+};
+extern TScreenSettings WSettings;
+
 // The event that ended the last widget, written by the widgets: the key character (0 for an
 // extended key, 255 for none), the scan code that followed a 0, and the mouse buttons of the
 // last poll (1 left, 2 right).
 extern uint8_t WLastKey, WLastScan, WLastMouse;
-// Read by the alert dialog: button placement and minimum button width.
-extern uint8_t WAlertButtonPlace, WAlertButtonWidth;
 
-// Screen size, colours and the start of the text memory in use.
-extern uint16_t WScreenCols, WScreenRows;
-extern uint8_t WDeskFore, WDeskBack;
-extern uint8_t WTitleFore, WTitleBack;
-extern uint8_t* WScreenBase;
-extern uint8_t WCurFore, WCurBack;  // the current colours
-
-// The display kind found by WPushScreen.
-extern bool WMonochrome;   // a monochrome adapter, or "MONO" given
-extern bool WBlackWhite;   // the black-and-white colour set of the looks
-
-extern bool WClockOn;      // the clock task runs and is stopped at close
-extern bool WFreeMemOn;    // the free-memory task runs
-extern bool WKeepScreen;   // mode, desktop and cursor are left alone
-
-// What WPushScreen found, given back by WPopScreen.
-extern uint8_t WSavedX, WSavedY, WSavedAttr;
-extern uint16_t WSavedMode;
-extern TRegionStore* WSavedScreen;
-
-// The desktop: its fill text, and the last row and the row above it as drawn (used to blank
-// the status and message lines).
-extern PString80 WDeskFill;
-extern PString WDeskLastRow, WDeskRowAbove;
-
-// Visibility of the text cursor and the mouse pointer, and the cursor shape selected.
-extern bool WCursorVisible;
+// The cursor shape selected.
 extern bool WCursorBlockShape;
-extern bool WMousePointerShown;
 
-// The window list: the top window and the current one (nil when none).
+// The window list: its top window (nil when none).
 extern TWin* WTopWin;
-extern TWin* WCurrentWin;
 
 // Per-screen data of the widgets, reset by WPushScreen: the help procedure of the F1 hotkey,
 // the page the help viewer opens with, and the number of alerts open at the moment.

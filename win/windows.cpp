@@ -15,7 +15,8 @@ namespace {
 void NoHandler(TWin*) {}
 
 void WholeScreen() {
-  VCRTWindow(1, 1, static_cast<uint8_t>(WScreenCols), static_cast<uint8_t>(WScreenRows));
+  VCRTWindow(1, 1, static_cast<uint8_t>(WSettings.WScreenCols),
+             static_cast<uint8_t>(WSettings.WScreenRows));
 }
 
 void PutOnTop(TWin* win) {
@@ -33,7 +34,7 @@ void Unlink(TWin* win) {
 
 // The frame colour of the active window in the current look.
 uint8_t ActiveFrameFore(const TWin* win) {
-  return LOOK == 0 && !NOACTIVE ? 15 : win->FrameFore;
+  return WSettings.LOOK == 0 && !WSettings.NOACTIVE ? 15 : win->FrameFore;
 }
 
 bool IsShadeOrBlock(uint8_t ch) {
@@ -41,7 +42,7 @@ bool IsShadeOrBlock(uint8_t ch) {
 }
 
 bool OnScreen(int col, int row) {
-  return col >= 1 && row >= 1 && col <= WScreenCols && row <= WScreenRows;
+  return col >= 1 && row >= 1 && col <= WSettings.WScreenCols && row <= WSettings.WScreenRows;
 }
 
 // Visits every shadow cell within the saved capacity with the slot that holds its attribute.
@@ -94,7 +95,7 @@ void WNewEx(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t textFore, ui
             uint8_t frameFore, uint8_t frameBack, uint16_t style, uint32_t flags,
             TWinHandler handler, const PString80& name) {
   WMouseHide();
-  if (WCurrentWin) WLeave();
+  if (WSettings.WCurrentWin) WLeave();
   WNormRect(x1, y1, x2, y2);
 
   TWin* win = TryHeapNew<TWin>();
@@ -120,7 +121,7 @@ void WNewEx(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t textFore, ui
   win->BackStore = WRegionStoreAlloc(0, win->X1, win->Y1, win->X2, win->Y2);
   if (!win->BackStore) WFatal("WNew: Couldnt WRegionStoreAlloc backstore ");
   WRegoinStoreRead(win->BackStore);
-  WCurrentWin = win;
+  WSettings.WCurrentWin = win;
 
   VCRTWindow(static_cast<uint8_t>(win->X1 + 1), static_cast<uint8_t>(win->Y1 + 1),
              static_cast<uint8_t>(win->X2 - 1), static_cast<uint8_t>(win->Y2 - 1));
@@ -141,11 +142,12 @@ void WNewEx(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t textFore, ui
 
 void WNew(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t textFore, uint8_t textBack,
           uint8_t frameFore, uint8_t frameBack, const PString80& name) {
-  uint32_t flags = (SHADOW ? kWinShadow : 0) | (LOCKSHADOW ? kWinLockShadow : 0) |
-                   (NOACTIVE ? 0 : kWinHighlight) | (WVScrollBarFlag ? kWinVScrollBar : 0) |
-                   (WHScrollBarFlag ? kWinHScrollBar : 0);
-  WNewEx(x1, y1, x2, y2, textFore, textBack, frameFore, frameBack, BORDER, flags, NoHandler,
-         name);
+  uint32_t flags =
+      (WSettings.SHADOW ? kWinShadow : 0) | (WSettings.LOCKSHADOW ? kWinLockShadow : 0) |
+      (WSettings.NOACTIVE ? 0 : kWinHighlight) | (WSettings.WVScrollBarFlag ? kWinVScrollBar : 0) |
+      (WSettings.WHScrollBarFlag ? kWinHScrollBar : 0);
+  WNewEx(x1, y1, x2, y2, textFore, textBack, frameFore, frameBack, WSettings.BORDER, flags,
+         NoHandler, name);
 }
 
 TWin* WFind(const PString80& name) {
@@ -155,19 +157,19 @@ TWin* WFind(const PString80& name) {
 }
 
 void WLeave() {
-  if (TWin* win = WCurrentWin) {
+  if (TWin* win = WSettings.WCurrentWin) {
     win->CursorX = VCRTWhereX();
     win->CursorY = VCRTWhereY();
     win->Attr = VCRTAttr;
     WholeScreen();
-    if (LOOK == 0)
-      WRecolorFrame(win->X1, win->Y1, win->X2, win->Y2, NOACTIVE ? win->FrameFore : 0,
+    if (WSettings.LOOK == 0)
+      WRecolorFrame(win->X1, win->Y1, win->X2, win->Y2, WSettings.NOACTIVE ? win->FrameFore : 0,
                     win->FrameBack, win->Style);
     if (win->Shadow && !win->LockShadow) WHideShadow(win);
-    WCurrentWin = nullptr;
+    WSettings.WCurrentWin = nullptr;
   }
   WholeScreen();
-  WSetColors(WDeskFore, WDeskBack);
+  WSetColors(WSettings.WDeskFore, WSettings.WDeskBack);
 }
 
 void WEnter(const PString80& name) {
@@ -182,7 +184,7 @@ void WEnter(const PString80& name) {
   WSetAttr(win->Attr);
   WSetViewport(win);
   VCRTGotoXY(win->CursorX, win->CursorY);
-  WCurrentWin = win;
+  WSettings.WCurrentWin = win;
   if (win->Shadow && !win->LockShadow) WShowShadow(win);
 }
 
@@ -196,11 +198,11 @@ void WDispose(const PString80& name) {
   if (!win) WFatal("WDispose: Non-existant window " + name);
   // The current window is normally the top one; a current window lower down is left as well,
   // so that no reference to the freed record remains.
-  if (win == WCurrentWin) {
+  if (win == WSettings.WCurrentWin) {
     WLeave();
-    WSetColors(WDeskFore, WDeskBack);
+    WSetColors(WSettings.WDeskFore, WSettings.WDeskBack);
     WholeScreen();
-    WCurrentWin = nullptr;
+    WSettings.WCurrentWin = nullptr;
   }
   if (win == WTopWin) {
     WTopWin = win->Prev;
@@ -218,21 +220,21 @@ void WDispose(const PString80& name) {
 
 void WSetConsoleColors(uint8_t fore, uint8_t back) {
   VCRTTextColor(fore);
-  WCurFore = fore;
+  WSettings.WCurFore = fore;
   VCRTTextBackground(back);
-  WCurBack = back;
+  WSettings.WCurBack = back;
 }
 
 void WSetFore(uint8_t colour) {
   VCRTTextColor(colour);
-  WCurFore = colour;
-  if (WCurrentWin) WCurrentWin->TextFore = colour;
+  WSettings.WCurFore = colour;
+  if (WSettings.WCurrentWin) WSettings.WCurrentWin->TextFore = colour;
 }
 
 void WSetBack(uint8_t colour) {
   VCRTTextBackground(colour);
-  WCurBack = colour;
-  if (WCurrentWin) WCurrentWin->TextBack = colour;
+  WSettings.WCurBack = colour;
+  if (WSettings.WCurrentWin) WSettings.WCurrentWin->TextBack = colour;
 }
 
 void WSetColors(uint8_t fore, uint8_t back) {
@@ -242,11 +244,11 @@ void WSetColors(uint8_t fore, uint8_t back) {
 
 void WSetAttr(uint8_t attr) {
   VCRTSetAttr(attr & 0x7F);
-  WCurFore = attr & 15;
-  WCurBack = (attr >> 4) & 7;
-  if (WCurrentWin) {
-    WCurrentWin->TextFore = WCurFore;
-    WCurrentWin->TextBack = WCurBack;
+  WSettings.WCurFore = attr & 15;
+  WSettings.WCurBack = (attr >> 4) & 7;
+  if (WSettings.WCurrentWin) {
+    WSettings.WCurrentWin->TextFore = WSettings.WCurFore;
+    WSettings.WCurrentWin->TextBack = WSettings.WCurBack;
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "util/pstring.h"
+#include "base/pstring.h"
 #include "win/scrollbar.h"
 
 struct TRegionStore;

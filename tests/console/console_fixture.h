@@ -14,6 +14,7 @@
 #include "devices/out_chain.h"
 #include "devices/tasks.h"
 #include "dos/heap.h"
+#include "menu/startup.h"
 #include "pc/memory.h"
 #include "term/frontend.h"
 
@@ -44,10 +45,7 @@ class ConsoleTest : public ::testing::Test {
   void Start(AdapterModel model) {
     PcStartHeadless(model);
     HeapInit(256 * 1024);
-    VTaskInit();
-    VInInit();
-    VOutInit();
-    VCRTInit();
+    InitParts();
     VOutRegister(RecorderDP, "Recorder", nullptr);
     Sent().clear();
   }

@@ -84,7 +84,7 @@ TEST_F(DosTree, SerialNulAndConsole) {
   TextAssign(f, "nul");
   ASSERT_EQ(TextReset(f), 0);
   EXPECT_TRUE(TextEof(f));
-  TextClose(f);
+  EXPECT_EQ(TextClose(f), 0);
   // A printer cannot be read.
   TextAssign(f, "lpt1");
   EXPECT_EQ(TextReset(f), 5);

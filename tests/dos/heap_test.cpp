@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/heap.h"
+#include "as_program.h"
 
 TEST(Heap, FiguresFollowAllocationsAndFrees) {
   HeapInit(1000);
@@ -48,29 +49,29 @@ TEST(Heap, TryGetMemAndHeapNewWhenFull) {
 
 TEST(HeapDeathTest, ExhaustionIsRunError203) {
   EXPECT_EXIT(
-      {
+      AS_PROGRAM({
         HeapInit(1024);
         GetMem(1000);
         GetMem(100);
-      },
+      }),
       ::testing::ExitedWithCode(203), "");
 }
 
 TEST(HeapDeathTest, FreeingForeignMemoryIsRunError204) {
   EXPECT_EXIT(
-      {
+      AS_PROGRAM({
         HeapInit(1024);
         static char other[16];
         FreeMem(other, 16);
-      },
+      }),
       ::testing::ExitedWithCode(204), "");
   EXPECT_EXIT(
-      {
+      AS_PROGRAM({
         HeapInit(1024);
         void* p = GetMem(64);
         FreeMem(p, 64);
         FreeMem(p, 64);  // twice
-      },
+      }),
       ::testing::ExitedWithCode(204), "");
 }
 

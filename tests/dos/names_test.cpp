@@ -116,9 +116,9 @@ TEST_F(DosTree, OddAndOverlongNamesNeverOverflow) {
   for (const std::string& n : names) {
     DosResolve(n);
     uint16_t h = 0;
-    if (DosOpen(n, 0, h) == 0) DosClose(h);
+    if (DosOpen(n, 0, h) == 0) (void)DosClose(h);
     DosSearchRec r;
-    DosFindFirst(n, 0x27, r);
+    (void)DosFindFirst(n, 0x27, r);
   }
   uint16_t h;
   EXPECT_NE(DosCreate(std::string(5000, 'a'), h), 0);

@@ -5,7 +5,7 @@
 #include "dos/dos_fixture.h"
 #include "dos/files.h"
 #include "dos/textfile.h"
-#include "util/pstring.h"
+#include "base/pstring.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ TEST_F(DosTree, ReadLnCutsLongLinesAndLineEndsAcrossBuffers) {
   EXPECT_EQ(shortLine.str(), std::string(20, 'a'));
   EXPECT_EQ(TextReadLn(f, shortLine), 0);
   EXPECT_EQ(shortLine.str(), std::string(20, 'b'));
-  TextClose(f);
+  EXPECT_EQ(TextClose(f), 0);
 }
 
 TEST_F(DosTree, WriteRewriteAppend) {
@@ -161,7 +161,7 @@ TEST_F(DosTree, TextFileErrors) {
   TextAssign(f, "missing.txt");
   EXPECT_EQ(TextReset(f), 2);
   EXPECT_EQ(TextAppend(f), 2);
-  EXPECT_EQ(f.mode, kFmClosed);
+  EXPECT_EQ(f.mode, TFileMode::Closed);
   TextAssign(f, "nodir\\x.txt");
   EXPECT_EQ(TextRewrite(f), 3);
   TextAssign(f, "ro.txt");
@@ -175,13 +175,13 @@ TEST_F(DosTree, TextFileErrors) {
   TextAssign(f, "ro.txt");
   ASSERT_EQ(TextReset(f), 0);
   EXPECT_EQ(TextWrite(f, "x"), 105);
-  TextClose(f);
+  EXPECT_EQ(TextClose(f), 0);
   TextFile g;
   TextAssign(g, "new.txt");
   ASSERT_EQ(TextRewrite(g), 0);
   PString line;
   EXPECT_EQ(TextReadLn(g, line), 104);
-  TextClose(g);
+  EXPECT_EQ(TextClose(g), 0);
 }
 
 TEST_F(DosTree, AFullDiskIsAnError) {
@@ -193,7 +193,7 @@ TEST_F(DosTree, AFullDiskIsAnError) {
   uint16_t done = 99;
   EXPECT_EQ(DosWrite(h, "abc", 3, done), 0);
   EXPECT_EQ(done, 0);  // the short count DOS gives
-  DosClose(h);
+  EXPECT_EQ(DosClose(h), 0);
 }
 
 TEST_F(DosTree, HandlesAccessCodes) {
@@ -224,5 +224,5 @@ TEST_F(DosTree, HandlesAccessCodes) {
   EXPECT_EQ(err, 4);
   for (uint16_t k : open) EXPECT_EQ(DosClose(k), 0);
   EXPECT_EQ(DosOpen("rw.dat", 0, h), 0);
-  DosClose(h);
+  EXPECT_EQ(DosClose(h), 0);
 }

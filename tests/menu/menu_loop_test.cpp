@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "menu/handback.h"
+#include "as_program.h"
 #include "menu/menu_loop.h"
 #include "menu/startup.h"
 #include "resource/index.h"
@@ -28,7 +29,6 @@ class MenuLoopTest : public PickTest {
  protected:
   void SetUp() override {
     PickTest::SetUp();
-    FTInit();
     char tmpl[] = "/tmp/menuloopXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root_ = tmpl;
@@ -71,10 +71,10 @@ class MenuLoopTest : public PickTest {
   // so far; the next one starts afresh.
   static void HandsBack() {
     EXPECT_EXIT(
-        {
+        AS_PROGRAM({
           MenuLoop();
           std::exit(3);  // ESC in the main menu: no hand-back
-        },
+        }),
         ::testing::ExitedWithCode(0), "");
     NewScript();
   }
@@ -205,7 +205,7 @@ TEST_F(MenuLoopTest, HandBackPutsTheHomeDirectoryInFrontUnlessADriveIsNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    EXPECT_EXIT(HandBack(7, c.command, c.directory), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(AS_PROGRAM(HandBack(7, c.command, c.directory)), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(Block->Command.str(), c.handed);
     EXPECT_EQ(Block->LastItem, 7);
   }
@@ -239,11 +239,11 @@ TEST_F(MenuLoopTest, SwitchesAreFoundAnywhereInAnyArgumentInAnyCase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
     OpenMenuScreen(static_cast<int>(c.args.size()), const_cast<char**>(c.args.data()));
-    EXPECT_EQ(WBlackWhite, c.blackWhite);
+    EXPECT_EQ(WSettings.WBlackWhite, c.blackWhite);
     // With the palette, a desktop of blanks; without, the medium shade in black on blue.
     EXPECT_EQ(Char(1, 2), c.palette ? ' ' : 0xB1);
     EXPECT_EQ(Attr(1, 2), c.palette ? 0x66 : 0x10);
-    EXPECT_EQ(LOOK, 2);
+    EXPECT_EQ(WSettings.LOOK, 2);
     WPopScreen();
   }
 }

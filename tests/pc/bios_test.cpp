@@ -1,7 +1,9 @@
 // The video BIOS text services and the BIOS data area they keep.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "pc/memory.h"
 #include "pc/registers.h"
@@ -215,6 +217,16 @@ TEST(BiosData, TimerTicksAdvanceAndCountOnFromAWrittenValue) {
   uint32_t after = BiosDataDword(0x6C);
   EXPECT_GE(after, 1000u);
   EXPECT_LT(after, 1005u);
+  // 18.2 ticks a second: 150 ms are at least two.
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_GE(BiosDataDword(0x6C), after + 2);
+  // The count starts again at midnight, after 1800B0h ticks.
+  SetBiosDataWord(0x6E, 0x0018);
+  SetBiosDataWord(0x6C, 0x00AF);
+  EXPECT_EQ(BiosDataDword(0x6C), 0x1800AFu);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_GE(BiosDataDword(0x6C), 1u);
+  EXPECT_LT(BiosDataDword(0x6C), 0x100u);
 }
 
 TEST(BiosData, OutsideTheAreaReadsZeroAndIgnoresWrites) {

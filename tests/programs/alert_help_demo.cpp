@@ -11,11 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/console.h"
 #include "devices/in_chain.h"
-#include "devices/out_chain.h"
-#include "devices/tasks.h"
 #include "dos/runtime.h"
+#include "menu/startup.h"
 #include "term/frontend.h"
 #include "util/strings.h"
 #include "widgets/alert.h"
@@ -34,15 +32,10 @@ void ShowAlert() {
   WWriteAt(2, 2, 0, 7, "Result: " + LongToText(result) + "  ");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+void Run(int argc, char** argv) {
   const char* start = argc > 1 ? argv[1] : "";
   PcStartTerminal();
-  VTaskInit();
-  VInInit();
-  VOutInit();
-  VCRTInit();
+  InitParts();
   WPushScreen("\xB1", 0, 1, "MOUSE,CLOCK");
   WSetStatusLine("|<F1> Help ", 15, 1);
   WHelpFile = "ZOLIV.HLP";
@@ -71,4 +64,10 @@ int main(int argc, char** argv) {
   WDispose("Main Menu");
   WPopScreen();
   DosExit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return DosRunProgram([&] { Run(argc, argv); });
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "devices/in_chain.h"
+#include "dos/runtime.h"
 #include "launcher/handoff.h"
 #include "menu/handback.h"
 #include "menu/menu_loop.h"
@@ -24,11 +25,15 @@ void Crash(uint16_t event, uint16_t, uint16_t scan) {
   if (scan == kAltO) OverflowTheStack();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+void Run(int argc, char** argv) {
   MenuStart(argc, argv);
   for (uint8_t scan : {kAltS, kAltA, kAltO}) VInHotKeyAdd(0, scan, Crash, "Crash 1.0");
   MenuLoop();
   HandBack(0, kHandoffNoop, "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return DosRunProgram([&] { Run(argc, argv); });
 }

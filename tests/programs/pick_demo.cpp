@@ -9,10 +9,8 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "devices/in_chain.h"
-#include "devices/out_chain.h"
-#include "devices/tasks.h"
 #include "dos/runtime.h"
+#include "menu/startup.h"
 #include "term/frontend.h"
 #include "widgets/pick_lists.h"
 #include "win/info_lines.h"
@@ -23,14 +21,13 @@ namespace {
 int16_t picked = 0;
 }
 
-int main(int argc, char** argv) {
+namespace {
+
+void Run(int argc, char** argv) {
   // Registered before the terminal's own handler, so it runs after the terminal is restored.
   std::atexit([] { std::printf("picked=%d\n", picked); });
   PcStartTerminal();
-  VTaskInit();
-  VInInit();
-  VOutInit();
-  VCRTInit();
+  InitParts();
   WPushScreen("\xB1", 0, 1, "CLOCK,MOUSE,KHITS=2");
   WSetTitleLine("ZOL IV 1.1", 15, 1);
   if (const char* pidFile = std::getenv("ZOL_TERM_PIDFILE")) {
@@ -55,4 +52,10 @@ int main(int argc, char** argv) {
   WDispose("Main Menu");
   WPopScreen();
   DosExit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return DosRunProgram([&] { Run(argc, argv); });
 }

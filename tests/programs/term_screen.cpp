@@ -101,9 +101,7 @@ void ShowKey(uint16_t key) {
 
 int* volatile crashAt = reinterpret_cast<int*>(uintptr_t{16});
 
-}  // namespace
-
-int main(int argc, char** argv) {
+void Run(int argc, char** argv) {
   const bool clock = argc > 1 && std::strcmp(argv[1], "--clock") == 0;
   PcStartTerminal();
   Fill();
@@ -152,4 +150,10 @@ int main(int argc, char** argv) {
       default: ShowKey(r.ax); break;
     }
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return DosRunProgram([&] { Run(argc, argv); });
 }

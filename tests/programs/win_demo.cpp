@@ -8,9 +8,8 @@
 #include "console/console.h"
 #include "console/crt_out.h"
 #include "devices/in_chain.h"
-#include "devices/out_chain.h"
-#include "devices/tasks.h"
 #include "dos/runtime.h"
+#include "menu/startup.h"
 #include "term/frontend.h"
 #include "win/cursor_mouse.h"
 #include "win/info_lines.h"
@@ -18,13 +17,12 @@
 #include "win/screen.h"
 #include "win/windows.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+void Run(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
   PcStartTerminal();
-  VTaskInit();
-  VInInit();
-  VOutInit();
-  VCRTInit();
+  InitParts();
 
   PString options = mode == "mono" ? "B/W," : "";
   options += "SAVESCREEN,KHITS=2,LOOK=1,MOUSE,CLOCK,";
@@ -33,7 +31,7 @@ int main(int argc, char** argv) {
     WPushScreen(" ", 6, 6, options + "PALETTE=BLUEGRAY,WIDGETFONT");
   else
     WPushScreen(PString::Char(0xB1), 0, 1, options);
-  LOOK = 2;
+  WSettings.LOOK = 2;
   WCursorOff();
 
   PString title("ZOL IV 1.1|");
@@ -58,4 +56,10 @@ int main(int argc, char** argv) {
   WDispose("Window demo");
   WPopScreen();
   DosExit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return DosRunProgram([&] { Run(argc, argv); });
 }

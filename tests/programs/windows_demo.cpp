@@ -4,25 +4,22 @@
 // back).
 
 #include "console/console.h"
-#include "devices/in_chain.h"
-#include "devices/out_chain.h"
-#include "devices/tasks.h"
 #include "dos/runtime.h"
+#include "menu/startup.h"
 #include "term/frontend.h"
 #include "widgets/buttons.h"
 #include "win/screen.h"
 #include "win/scrollbar.h"
 #include "win/windows.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+void Run(int argc, char** argv) {
   PcStartTerminal();
-  VTaskInit();
-  VInInit();
-  VOutInit();
-  VCRTInit();
+  InitParts();
   WPushScreen("\xB1", 0, 1, "SHADOW");
 
-  LOOK = static_cast<uint8_t>(argc > 1 ? argv[1][0] - '0' : 0);
+  WSettings.LOOK = static_cast<uint8_t>(argc > 1 ? argv[1][0] - '0' : 0);
   WNewEx(4, 3, 44, 14, 0, 7, 15, 1, 10, kWinShadow | kWinVScrollBar | kWinHScrollBar, nullptr,
          "Files");
   WSetScrollBar(WGetWinVScrollBar("Files"), 30, 100);
@@ -32,7 +29,7 @@ int main(int argc, char** argv) {
   WSetButton(buttons[0], 1, 2, 4, 15, 1, "Okay");
   WSetButton(buttons[1], 2, 10, 4, 0, 3, "Cancel");
   WSetButton(buttons[2], 7, 20, 4, 14, 4, "Help");
-  WDrawButtons(buttons, 3);
+  WDrawButtons(buttons);
 
   WNew(30, 12, 76, 20, 14, 1, 11, 1, "[2]Help!");
   WWriteAt(2, 2, 14, 1, "Centred title, shadow");
@@ -43,4 +40,10 @@ int main(int argc, char** argv) {
   WDispose("Files");
   WPopScreen();
   DosExit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return DosRunProgram([&] { Run(argc, argv); });
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "devices/tasks.h"
+#include "as_program.h"
 #include "term/headless.h"
 #include "resource/index.h"
 #include "win_windows/screen_fixture.h"
@@ -22,7 +23,6 @@ class ResourceTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    FTInit();
     char tmpl[] = "/tmp/resourceXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root_ = tmpl;
@@ -74,5 +74,5 @@ class ResourceTest : public ScreenTest {
 // The statement ends the program with exit code 1 after the alert "FileText Error:" with the
 // message.
 #define EXPECT_FT_FATAL(statement, message)                              \
-  EXPECT_EXIT((WatchAlert(), statement), ::testing::ExitedWithCode(1), \
+  EXPECT_EXIT(AS_PROGRAM((WatchAlert(), statement)), ::testing::ExitedWithCode(1), \
               OnScreen("FileText Error:") + ".*" + OnScreen(message) + ".*Okay")

@@ -55,7 +55,7 @@ TEST_F(ResourceTest, DriverOpensForReadingOnlyAndGivesItsRecordBack) {
   EXPECT_EQ(MemAvail(), free - 128);  // the closing record
   EXPECT_EQ(TextRewrite(f), kFTNotForWriting);
   EXPECT_EQ(TextAppend(f), kFTNotForWriting);
-  EXPECT_EQ(f.mode, kFmClosed);
+  EXPECT_EQ(f.mode, TFileMode::Closed);
   ASSERT_EQ(TextReset(f), 0);
   EXPECT_EQ(TextClose(f), 0);
   EXPECT_EQ(MemAvail(), free);
@@ -73,7 +73,7 @@ TEST_F(ResourceTest, DriverOpenErrorsAreDosCodes) {
     TextFile f;
     FTAssign(f, c.name);
     EXPECT_EQ(TextReset(f), c.error) << c.name;
-    EXPECT_EQ(f.mode, kFmClosed) << c.name;
+    EXPECT_EQ(f.mode, TFileMode::Closed) << c.name;
   }
   EXPECT_EQ(ReadAll("ro.vrf"), Lines{"x"});
 }

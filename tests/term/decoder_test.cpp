@@ -20,7 +20,7 @@ std::vector<TermEvent> Decode(std::string_view bytes, bool utf8 = true) {
 std::vector<uint16_t> Keys(const std::vector<TermEvent>& events) {
   std::vector<uint16_t> keys;
   for (const TermEvent& e : events)
-    if (e.kind == TermEvent::Key) keys.push_back(e.key);
+    if (e.kind == TermEvent::Kind::Key) keys.push_back(e.key);
   return keys;
 }
 
@@ -113,7 +113,7 @@ std::string Describe(const std::vector<TermEvent>& events) {
   std::string s;
   char buf[32];
   for (const TermEvent& e : events) {
-    if (e.kind == TermEvent::Key) std::snprintf(buf, sizeof buf, "K%04X ", e.key);
+    if (e.kind == TermEvent::Kind::Key) std::snprintf(buf, sizeof buf, "K%04X ", e.key);
     else std::snprintf(buf, sizeof buf, "M%d,%d,%d ", e.column, e.row, e.buttons);
     s += buf;
   }
@@ -170,7 +170,7 @@ TEST(Decoder, SgrAndX10MouseReports) {
   std::vector<TermEvent> out;
   TermInputFeed("\x1b[<0;10;5M\x1b[<32;12;6M\x1b[<0;12;6m\x1b[<35;1;1M\x1b[<2;3;4M", 0, out);
   ASSERT_EQ(out.size(), 5u);
-  EXPECT_EQ(out[0].kind, TermEvent::Mouse);
+  EXPECT_EQ(out[0].kind, TermEvent::Kind::Mouse);
   EXPECT_EQ(out[0].column, 9);
   EXPECT_EQ(out[0].row, 4);
   EXPECT_EQ(out[0].buttons, 1);

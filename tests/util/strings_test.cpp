@@ -49,9 +49,9 @@ TEST(Strings, ReplaceText) {
 }
 
 TEST(Strings, ReplaceByteChangesOnlyTheCountedBytes) {
-  char buf[] = "a\tb\tc";
-  ReplaceByte(buf, 3, '\t', ' ');
-  EXPECT_STREQ(buf, "a b\tc");
+  uint8_t buf[] = "a\tb\tc";
+  ReplaceByte({buf, 3}, '\t', ' ');
+  EXPECT_STREQ(reinterpret_cast<char*>(buf), "a b\tc");
 }
 
 TEST(Strings, KeyValueAndQuoted) {

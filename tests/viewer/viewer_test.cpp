@@ -189,7 +189,7 @@ TEST_F(ViewerTest, LoadsLinesAsTheyAreShown) {
     TextAssign(f, "in.txt");
     EXPECT_EQ(TextReset(f), 0);
     int n = ViewerLoadLines(f, items);
-    TextClose(f);
+    EXPECT_EQ(TextClose(f), 0);
     return n;
   };
   EXPECT_EQ(load("dos\r\nlinux\nlast"), 3);
@@ -229,12 +229,12 @@ TEST_F(ViewerTest, WindowForTheFileAndWhatItLeaves) {
     WriteLines("notes.txt", c.lines);
     const uint32_t before = MemAvail();
     Do([&] {
-      ASSERT_NE(WCurrentWin, nullptr);
-      EXPECT_EQ(WCurrentWin->Name.str(), "notes.txt");
-      EXPECT_EQ(WCurrentWin->Y1, 3);
-      EXPECT_EQ(WCurrentWin->Y2, c.bottom);
-      EXPECT_EQ(WCurrentWin->X1, 2);
-      EXPECT_EQ(WCurrentWin->X2, 78);
+      ASSERT_NE(WSettings.WCurrentWin, nullptr);
+      EXPECT_EQ(WSettings.WCurrentWin->Name.str(), "notes.txt");
+      EXPECT_EQ(WSettings.WCurrentWin->Y1, 3);
+      EXPECT_EQ(WSettings.WCurrentWin->Y2, c.bottom);
+      EXPECT_EQ(WSettings.WCurrentWin->X1, 2);
+      EXPECT_EQ(WSettings.WCurrentWin->X2, 78);
       EXPECT_EQ(Text(4, 3, 8), "Line 1");
       const int last = std::min(c.lines, 18);  // the last row of text shows that line
       EXPECT_NE(Text(3 + last, 3, 78).find("Line " + std::to_string(last)), std::string::npos);
@@ -259,7 +259,7 @@ TEST_F(ViewerTest, ScrollsAndKeepsItsPlaceAcrossPrinting) {
   WaitFor("Enter File or Printer to print to below");
   Type(kEsc);  // ESC in the entry ends the dialog without printing
   Do([] {
-    EXPECT_EQ(WCurrentWin->Name.str(), "Shown as");
+    EXPECT_EQ(WSettings.WCurrentWin->Name.str(), "Shown as");
     EXPECT_EQ(Text(4, 3, 9), "Line 20");
   });
   Type(kEsc);
@@ -274,7 +274,7 @@ TEST_F(ViewerTest, PrintsToAFileWithPageBreaks) {
   ViewAndPrint("big.txt", [] {
     EnterName("OUT.TXT");
     WaitFor("Printed Successfully");
-    Do([] { EXPECT_EQ(WCurrentWin->Name.str(), "[0]iDIALOG_big.txt"); });  // the window name
+    Do([] { EXPECT_EQ(WSettings.WCurrentWin->Name.str(), "[0]iDIALOG_big.txt"); });  // the window name
     Type(kEnter);
   });
   EXPECT_EQ(Read("OUT.TXT"), Printout(120));

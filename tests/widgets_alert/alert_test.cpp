@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devices/in_chain.h"
+#include "as_program.h"
 #include "widgets/alert.h"
 #include "widgets/buttons.h"
 #include "widgets_pick/pick_fixture.h"
@@ -21,7 +22,7 @@ const char* const kExists =
     "[Overwrite |Append |Cancel ][OAC]";
 const char* const kError = "[1][Error:||File not found][Okay]";
 
-std::string CurrentName() { return WCurrentWin ? WCurrentWin->Name.str() : "(none)"; }
+std::string CurrentName() { return WSettings.WCurrentWin ? WSettings.WCurrentWin->Name.str() : "(none)"; }
 
 }  // namespace
 
@@ -31,12 +32,12 @@ TEST_F(AlertTest, FileExistsLayout) {
   WNew(5, 4, 30, 10, 7, 1, 7, 1, "Under");
   VCRTGotoXY(3, 2);
   WCursorOn();
-  LOOK = 2;
+  WSettings.LOOK = 2;
   Do([] {
-    EXPECT_EQ(LOOK, 0);  // plain frames, one-line border, a shadow
-    EXPECT_EQ(BORDER, 1);
-    EXPECT_TRUE(SHADOW);
-    EXPECT_FALSE(WCursorVisible);
+    EXPECT_EQ(WSettings.LOOK, 0);  // plain frames, one-line border, a shadow
+    EXPECT_EQ(WSettings.BORDER, 1);
+    EXPECT_TRUE(WSettings.SHADOW);
+    EXPECT_FALSE(WSettings.WCursorVisible);
     // The window spans (20, 7)-(60, 17): interior cell (x, y) is screen (20 + x, 7 + y).
     EXPECT_EQ(CurrentName(), "[0]iDIALOG_The file already exists");
     EXPECT_EQ(Char(20, 7), WFrameChar(1, kFrameTopLeft));
@@ -72,10 +73,10 @@ TEST_F(AlertTest, FileExistsLayout) {
   EXPECT_EQ(VCRTWhereX(), 3);
   EXPECT_EQ(VCRTWhereY(), 2);
   EXPECT_EQ(WDialogNest, 0);
-  EXPECT_EQ(BORDER, 2);
-  EXPECT_FALSE(SHADOW);
-  EXPECT_EQ(LOOK, 2);
-  EXPECT_TRUE(WCursorVisible);
+  EXPECT_EQ(WSettings.BORDER, 2);
+  EXPECT_FALSE(WSettings.SHADOW);
+  EXPECT_EQ(WSettings.LOOK, 2);
+  EXPECT_TRUE(WSettings.WCursorVisible);
 }
 
 TEST_F(AlertTest, SizesAndPositions) {
@@ -199,10 +200,10 @@ TEST_F(AlertDeathTest, FatalStops) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
     EXPECT_EXIT(
-        {
+        AS_PROGRAM({
           std::atexit(ShowRowOne);
           WAlert(c.description);
-        },
+        }),
         testing::ExitedWithCode(1), c.message);
   }
 }

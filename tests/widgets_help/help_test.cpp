@@ -53,7 +53,7 @@ class HelpTest : public PickTest {
     std::string s = Text(3 + r, 3, 78);
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
-  static std::string Current() { return WCurrentWin ? WCurrentWin->Name.str() : "(none)"; }
+  static std::string Current() { return WSettings.WCurrentWin ? WSettings.WCurrentWin->Name.str() : "(none)"; }
 
   // Opens a window of that name and runs the viewer over it.
   static void HelpOver(const char* window) {
@@ -187,16 +187,16 @@ TEST_F(HelpTest, PageCodes) {
     // The message line: the last interior row, the part after "|" at the right end.
     EXPECT_EQ(Text(21, 3, 78), " <ESC> Close" + Rep(' ', 54) + "<F1> Help ");
     EXPECT_EQ(Attr(3, 21), 0x1F);
-    ASSERT_EQ(WHelpSpots.Count, 2);
-    EXPECT_EQ(WHelpSpots.Entry[0].column, 4);
-    EXPECT_EQ(WHelpSpots.Entry[0].row, 21);
-    EXPECT_EQ(WHelpSpots.Entry[1].column, 69);
-    EXPECT_EQ(WCurFore, 1);  // back to blue on cyan after the page
-    EXPECT_EQ(WCurBack, 3);
+    ASSERT_EQ(WSettings.WHelpSpots.Count, 2);
+    EXPECT_EQ(WSettings.WHelpSpots.Entry[0].column, 4);
+    EXPECT_EQ(WSettings.WHelpSpots.Entry[0].row, 21);
+    EXPECT_EQ(WSettings.WHelpSpots.Entry[1].column, 69);
+    EXPECT_EQ(WSettings.WCurFore, 1);  // back to blue on cyan after the page
+    EXPECT_EQ(WSettings.WCurBack, 3);
   });
   Type(kEsc);
   HelpOver("Codes");
-  EXPECT_EQ(WHelpSpots.Count, 0);  // the viewer's hot spots go with it
+  EXPECT_EQ(WSettings.WHelpSpots.Count, 0);  // the viewer's hot spots go with it
 }
 
 TEST_F(HelpTest, ClickOnTheMessageLinesEscClosesTheViewer) {

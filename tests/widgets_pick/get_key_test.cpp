@@ -26,7 +26,7 @@ TEST_F(PickTest, GetKeyMouseButtonsAfterRelease) {
   Type(Letter('k'));
   EXPECT_EQ(WGetKey(), 'k');
 
-  WLeftButtonKey = 13;
+  WSettings.WLeftButtonKey = 13;
   Click(10, 10, 1);
   EXPECT_EQ(WGetKey(), 13);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pick_fixture.h"
+#include "as_program.h"
 #include "widgets/pick_lists.h"
 #include "win/frames.h"
 #include "win/windows.h"
@@ -29,7 +30,7 @@ class MenuPickTest : public ListTest {
 };
 
 TEST_F(MenuPickTest, KeyTemplatesAndTheLineOfEachItem) {
-  const std::string sep(1, static_cast<char>(WFrameChar(BORDER, kFrameSingleBar)));
+  const std::string sep(1, static_cast<char>(WFrameChar(WSettings.BORDER, kFrameSingleBar)));
   struct Case {
     const char* keys;
     const char* shown;  // the hot keys of the three items; nullptr: no hot keys
@@ -56,21 +57,21 @@ TEST_F(MenuPickTest, KeyTemplatesAndTheLineOfEachItem) {
 TEST_F(MenuPickTest, TooFewHotKeysIsAFatalStop) {
   std::vector<std::string> forty(40, "Item");
   Items(forty);
-  EXPECT_EXIT((Pick(1, "A"), std::exit(0)), testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(AS_PROGRAM((Pick(1, "A"), std::exit(0))), testing::ExitedWithCode(1), "");
   Items({"a", "b", "c"});
-  EXPECT_EXIT((Pick(1, "AB"), std::exit(0)), testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(AS_PROGRAM((Pick(1, "AB"), std::exit(0))), testing::ExitedWithCode(1), "");
 }
 
 TEST_F(MenuPickTest, FatalStopMessage) {
   Items({"a", "b", "c"});
   // The stop writes its message on row 1 and ends the program; the child reports what it saw.
   EXPECT_EXIT(
-      {
+      AS_PROGRAM({
         std::atexit([] {
           if (Text(1, 1, 24) == "Not Enough Keys For Menu") std::_Exit(7);
         });
         Pick(1, "AB");
-      },
+      }),
       testing::ExitedWithCode(7), "");
 }
 
@@ -87,7 +88,7 @@ TEST_F(MenuPickTest, ThirtySixItemsWithTheZeroTemplateInTwoColumns) {
   Check([&] { EXPECT_EQ(BarOn(width, 18), 18); });
   Typed({kRight, kEnter});
   EXPECT_EQ(Pick(1, "0", 2, 18), 36);
-  EXPECT_EQ(Text(RowOf(1), kX, kX + 10), " 0 " + std::string(1, static_cast<char>(WFrameChar(BORDER, kFrameSingleBar))) + " Item01");
+  EXPECT_EQ(Text(RowOf(1), kX, kX + 10), " 0 " + std::string(1, static_cast<char>(WFrameChar(WSettings.BORDER, kFrameSingleBar))) + " Item01");
   EXPECT_EQ(Text(RowOf(18), kX + width, kX + width + 10).substr(0, 3), " Z ");
 }
 
@@ -116,14 +117,14 @@ TEST_F(MenuPickTest, UpAndDownWrapAndStepOverSeparators) {
 
 TEST_F(MenuPickTest, HotKeysMoveOrChooseByKhits) {
   Items({"One", "Two", "Three", "Four"});
-  KHITS = 2;
+  WSettings.KHITS = 2;
   Type(Letter('c'));  // lower case is upper-cased
   Check([&] { EXPECT_EQ(BarOn(), 3); });
   Type(kEnter);
   EXPECT_EQ(Pick(1, "A"), 3);
   EXPECT_TRUE(ScriptDone());
 
-  KHITS = 1;
+  WSettings.KHITS = 1;
   Type(Letter('b'));
   EXPECT_EQ(Pick(1, "A"), 2);
   EXPECT_EQ(BarOn(), 2);  // left on the chosen item
@@ -154,7 +155,7 @@ TEST_F(MenuPickTest, MouseFirstClickMovesSecondChoosesRightCancels) {
 
 TEST_F(MenuPickTest, EventModeReturnsOnEveryKeyAndClick) {
   MouseOn();
-  EVENTS = true;
+  WSettings.EVENTS = true;
   Items({"One", "Two", "Three"});
   Type(kDown);
   EXPECT_EQ(Pick(1), 2);
@@ -183,8 +184,8 @@ TEST_F(MenuPickTest, BarOnBlackOnLightGreyIsWhiteOnBlack) {
     SCOPED_TRACE(std::to_string(c.mlFore) + "/" + std::to_string(c.mlBack));
     WNew(5, 3, 70, 24, c.fore, c.back, 11, 1, "Grey");
     VCRTGotoXY(2, 2);
-    MLFORE = c.mlFore;
-    MLBACK = c.mlBack;
+    WSettings.MLFORE = c.mlFore;
+    WSettings.MLBACK = c.mlBack;
     Items({"One", "Two"});
     Type(kEnter);
     EXPECT_EQ(Pick(1), 1);

@@ -108,7 +108,7 @@ TEST_F(ScrollPickTest, SeparatorsAreSteppedOver) {
 
 TEST_F(ScrollPickTest, HotKeysAndRowsWithoutAKey) {
   Numbered(10);
-  KHITS = 2;
+  WSettings.KHITS = 2;
   Typed({Letter('h')});
   Check([] { EXPECT_EQ(BarRow(), 1); });
   Type(kEnter);
@@ -124,7 +124,7 @@ TEST_F(ScrollPickTest, HotKeysAndRowsWithoutAKey) {
   EXPECT_EQ(Pick(top, 1, "A"), 8);
   EXPECT_EQ(top, 7);
 
-  KHITS = 1;
+  WSettings.KHITS = 1;
   Typed({Letter('c')});
   EXPECT_EQ(Pick(top, 9, "A"), 3);
   EXPECT_EQ(top, 3);
@@ -198,7 +198,7 @@ TEST_F(ScrollPickTest, TheBarFollowsAHeldButton) {
 }
 
 TEST_F(ScrollPickTest, EventModeReturnsAfterEachKey) {
-  EVENTS = true;
+  WSettings.EVENTS = true;
   Numbered(10);
   int16_t top = 1;
   Type(kDown);

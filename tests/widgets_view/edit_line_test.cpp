@@ -98,7 +98,7 @@ TEST_F(EditLineTest, FieldOnScreenAndWhatItLeaves) {
   EXPECT_EQ(VCRTWhereX(), 2);
   EXPECT_EQ(VCRTWhereY(), 3);
   EXPECT_EQ(VCRTAttr, attr);
-  EXPECT_FALSE(WCursorVisible);
+  EXPECT_FALSE(WSettings.WCursorVisible);
   EXPECT_FALSE(WCursorBlockShape);
 }
 
@@ -106,10 +106,10 @@ TEST_F(EditLineTest, CursorIsABlockInOverwriteAndAnUnderlineInInsertMode) {
   std::vector<bool> block;
   Type('a');
   Idle(10);
-  Do([&] { block.push_back(WCursorBlockShape && WCursorVisible); });
+  Do([&] { block.push_back(WCursorBlockShape && WSettings.WCursorVisible); });
   Type(kIns);
   Idle(10);
-  Do([&] { block.push_back(WCursorBlockShape && WCursorVisible); });
+  Do([&] { block.push_back(WCursorBlockShape && WSettings.WCursorVisible); });
   Type(kEnter);
   WEditLine(10, 1, 15, "");
   EXPECT_EQ(block, (std::vector<bool>{true, false}));

@@ -12,6 +12,7 @@
 #include "devices/tasks.h"
 #include "dos/env.h"
 #include "dos/heap.h"
+#include "menu/startup.h"
 #include "pc/clock.h"
 #include "pc/memory.h"
 #include "pc/mouse.h"
@@ -25,10 +26,7 @@ class PcTest : public ::testing::Test {
   static void Start(AdapterModel model) {
     PcStartHeadless(model);
     HeapInit(500000);
-    VTaskInit();
-    VInInit();
-    VOutInit();
-    VCRTInit();
+    InitParts();
   }
 
   static const uint8_t* Cell(int col, int row, uint16_t segment = 0xB800) {

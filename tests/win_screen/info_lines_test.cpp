@@ -42,11 +42,11 @@ TEST_F(InfoLineTest, StatusLineAlignsItsRightPart) {
   EXPECT_EQ(Text(25, 70, 78), "<F1> Help");
   EXPECT_EQ(Text(25, 79, 80), "  ");
   EXPECT_EQ(Attr(70, 25), 0x1F);
-  ASSERT_EQ(WStatusSpots.Count, 1);
-  EXPECT_EQ(WStatusSpots.Entry[0].column, 70);
-  EXPECT_EQ(WStatusSpots.Entry[0].row, 25);
-  EXPECT_EQ(WStatusSpots.Entry[0].label, "<F1>");
-  EXPECT_EQ(WStatusSpots.Entry[0].style, 6);
+  ASSERT_EQ(WSettings.WStatusSpots.Count, 1);
+  EXPECT_EQ(WSettings.WStatusSpots.Entry[0].column, 70);
+  EXPECT_EQ(WSettings.WStatusSpots.Entry[0].row, 25);
+  EXPECT_EQ(WSettings.WStatusSpots.Entry[0].label, "<F1>");
+  EXPECT_EQ(WSettings.WStatusSpots.Entry[0].style, 6);
 }
 
 TEST_F(InfoLineTest, LinesWithoutBarAreFilledToTheEdge) {
@@ -62,7 +62,7 @@ TEST_F(InfoLineTest, TitleLineHasItsPrefixAndGreyCorner) {
     std::string start;
   } cases[] = {{0, "\x04Menu"}, {1, " \xC4  Menu"}, {2, " \xC4  Menu"}, {3, "\x04Menu"}};
   for (const Case& c : cases) {
-    LOOK = c.look;
+    WSettings.LOOK = c.look;
     WSetTitleLine("Menu|Right", 1, 3);
     EXPECT_EQ(Text(1, 1, static_cast<int>(c.start.size())), c.start) << int(c.look);
     EXPECT_EQ(Text(1, 75, 80), "Right ") << int(c.look);
@@ -70,9 +70,9 @@ TEST_F(InfoLineTest, TitleLineHasItsPrefixAndGreyCorner) {
     EXPECT_EQ(Attr(4, 1), 0x31);
     EXPECT_EQ(Char(1, 2), 0xB1) << "the title stays on row 1";
   }
-  EXPECT_EQ(WTitleFore, 1);
-  EXPECT_EQ(WTitleBack, 3);
-  LOOK = 1;
+  EXPECT_EQ(WSettings.WTitleFore, 1);
+  EXPECT_EQ(WSettings.WTitleBack, 3);
+  WSettings.LOOK = 1;
   WSetTitleLine(std::string(90, 'T'), 1, 3);
   EXPECT_EQ(Char(1, 2), 0xB1) << "a long title stays on row 1";
 }
@@ -130,7 +130,7 @@ TEST_F(InfoLineTest, ClicksOnKeyMarksBecomeKeys) {
       {2, 1, {}},        // title marks are recorded but give no key
   };
   for (const Case& c : cases) EXPECT_EQ(Click(c.col, c.row), c.keys) << c.col << "," << c.row;
-  EXPECT_EQ(WTitleSpots.Count, 1);
+  EXPECT_EQ(WSettings.WTitleSpots.Count, 1);
 
   HeadlessMouse(69, 24, 2);  // the right button is not a click on a mark
   EXPECT_FALSE(VInKeyPressed());
@@ -192,17 +192,17 @@ TEST_F(InfoLineTest, BlankingRestoresTheDesktopRows) {
   WSetMessageLine("<ESC>", 1, 3);
   WSetStatusLine("", 15, 1);
   WSetMessageLine("", 1, 3);
-  EXPECT_EQ(Text(25), WDeskLastRow.str());
+  EXPECT_EQ(Text(25), WSettings.WDeskLastRow.str());
   EXPECT_EQ(Text(24), std::string(80, '\xB1'));
   EXPECT_EQ(Attr(5, 25), 0x10);
   EXPECT_EQ(Attr(5, 24), 0x10);
-  EXPECT_EQ(WStatusSpots.Count, 0);
-  EXPECT_EQ(WMessageSpots.Count, 0);
+  EXPECT_EQ(WSettings.WStatusSpots.Count, 0);
+  EXPECT_EQ(WSettings.WMessageSpots.Count, 0);
   EXPECT_EQ(Click(70, 25), std::vector<int>{});
 }
 
 TEST_F(InfoLineTest, ClockShowsTwelveHourTimeAndDate) {
-  WClockOn = true;
+  WSettings.WClockOn = true;
   struct Case {
     PcClock clock;
     std::string time, date;
@@ -221,7 +221,7 @@ TEST_F(InfoLineTest, ClockShowsTwelveHourTimeAndDate) {
   }
   EXPECT_EQ(Attr(69, 1), 0x10) << "in the title colours";
   Put(69, 1, '-', 0);
-  WClockOn = false;
+  WSettings.WClockOn = false;
   int32_t data = 0;
   VWinClock(2, &data);
   EXPECT_EQ(Char(69, 1), '-') << "the clock flag off: nothing drawn";
@@ -247,7 +247,7 @@ TEST_F(InfoLineTest, FreeMemoryHotkeyTogglesTheDisplay) {
   HeadlessTypeKey(0x00FE);
   HeadlessTypeKey(0x2D78);
   EXPECT_EQ(VInReadKey(), 'x');
-  EXPECT_TRUE(WFreeMemOn);
+  EXPECT_TRUE(WSettings.WFreeMemOn);
   VTaskRun(0);
   const std::string expect = " MEM: " + std::to_string(MemAvail()) + "-" + std::to_string(MaxAvail()) + "   ";
   EXPECT_EQ(Text(1, 1, static_cast<int>(expect.size())), expect);
@@ -255,7 +255,7 @@ TEST_F(InfoLineTest, FreeMemoryHotkeyTogglesTheDisplay) {
   HeadlessTypeKey(0x00FE);
   HeadlessTypeKey(0x2D78);
   EXPECT_EQ(VInReadKey(), 'x');
-  EXPECT_FALSE(WFreeMemOn);
+  EXPECT_FALSE(WSettings.WFreeMemOn);
   AdvanceFixedClock(1000);
   VTaskRun(0);
   EXPECT_EQ(Text(1, 1, static_cast<int>(expect.size())), expect) << "the last text stays";

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "as_program.h"
 #include "win/region.h"
 #include "win/screen.h"
 #include "win/vmem.h"
@@ -13,9 +14,9 @@ class RegionTest : public PcTest {
  protected:
   void SetUp() override {
     PcTest::SetUp();
-    WScreenCols = 80;
-    WScreenRows = 25;
-    WMouseOn = false;
+    WSettings.WScreenCols = 80;
+    WSettings.WScreenRows = 25;
+    WSettings.WMouseOn = false;
   }
 };
 
@@ -122,16 +123,16 @@ TEST_F(RegionDeathTest, SixteenThousandCellsAreRefused) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // 16384 cells make the 16-bit size negative; 32768 cells wrap it round to 0.
   for (int16_t rows : {1, 2})
-    EXPECT_EXIT(WRegionStoreAlloc(0, 1, 1, 16384, rows), testing::ExitedWithCode(1), "") << rows;
-  EXPECT_EXIT(WRegionStoreAlloc(0, 1, 1, 128, 128), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(AS_PROGRAM(WRegionStoreAlloc(0, 1, 1, 16384, rows)), testing::ExitedWithCode(1), "") << rows;
+  EXPECT_EXIT(AS_PROGRAM(WRegionStoreAlloc(0, 1, 1, 128, 128)), testing::ExitedWithCode(1), "");
 }
 
 TEST_F(RegionDeathTest, MissingStoreIsAFatalStop) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TRegionStore empty;
-  EXPECT_EXIT(WRegoinStoreRead(&empty), testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(WRegionStoreWrite(&empty), testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(WCheck(nullptr, "X: nil"), testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(AS_PROGRAM(WRegoinStoreRead(&empty)), testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(AS_PROGRAM(WRegionStoreWrite(&empty)), testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(AS_PROGRAM(WCheck(nullptr, "X: nil")), testing::ExitedWithCode(1), "");
   WCheck(&empty, "never");
 }
 

@@ -35,35 +35,35 @@ TEST_F(ScreenTest, OptionGrammar) {
     std::function<bool()> holds;
     const char* what;
   } cases[] = {
-      {"SHADOW,BORDER=1", [] { return SHADOW && BORDER == 1; }, "two items"},
-      {"shadow,border=3,", [] { return SHADOW && BORDER == 3; }, "lower case, trailing comma"},
-      {"NOSHADOW,,SHADOW", [] { return !SHADOW; }, "an empty item ends the list"},
-      {",SHADOW", [] { return !SHADOW; }, "a leading comma ends the list"},
-      {" SHADOW", [] { return !SHADOW; }, "a blank before the keyword"},
-      {"BORDER =4", [] { return BORDER == 2; }, "a blank after the keyword"},
-      {"BORDER=  7  ", [] { return BORDER == 7; }, "the value is trimmed"},
-      {"BORDER=abc", [] { return BORDER == 0; }, "not a number"},
-      {"BORDER=12x", [] { return BORDER == 0; }, "a number with a tail"},
-      {"LOOK=258", [] { return LOOK == 2; }, "low 8 bits"},
-      {"MLBACK=lightblue,MLFORE=pink", [] { return MLBACK == 9 && MLFORE == 255; }, "colour names"},
-      {"NOVSCROLLBARS", [] { return WVScrollBarFlag && !WHScrollBarFlag; }, "vertical bar"},
-      {"NOVSCROLLBARS,NOHSCROLLBARS,NOSCROLLBARS", [] { return !WVScrollBarFlag && !WHScrollBarFlag; }, "no bars"},
-      {"NOACTIVE,LOCKSHADOW,EVENTS", [] { return NOACTIVE && LOCKSHADOW && EVENTS; }, "flags on"},
-      {"KHITS=12,GEMBUTTON=3,GEMHBUTTON=260", [] { return KHITS == 12 && GEMBUTTON == 3 && GEMHBUTTON == 4; }, "numbers"},
-      {"SAVESCREEN,FOO=BAR", [] { return !SHADOW && BORDER == 2; }, "unknown keywords"},
-      {std::string(73, 'X') + ",SHADOW", [] { return SHADOW; }, "80 characters exactly"},
-      {std::string(74, 'X') + ",SHADOW", [] { return !SHADOW; }, "cut at 80"},
+      {"SHADOW,BORDER=1", [] { return WSettings.SHADOW && WSettings.BORDER == 1; }, "two items"},
+      {"shadow,border=3,", [] { return WSettings.SHADOW && WSettings.BORDER == 3; }, "lower case, trailing comma"},
+      {"NOSHADOW,,SHADOW", [] { return !WSettings.SHADOW; }, "an empty item ends the list"},
+      {",SHADOW", [] { return !WSettings.SHADOW; }, "a leading comma ends the list"},
+      {" SHADOW", [] { return !WSettings.SHADOW; }, "a blank before the keyword"},
+      {"BORDER =4", [] { return WSettings.BORDER == 2; }, "a blank after the keyword"},
+      {"BORDER=  7  ", [] { return WSettings.BORDER == 7; }, "the value is trimmed"},
+      {"BORDER=abc", [] { return WSettings.BORDER == 0; }, "not a number"},
+      {"BORDER=12x", [] { return WSettings.BORDER == 0; }, "a number with a tail"},
+      {"LOOK=258", [] { return WSettings.LOOK == 2; }, "low 8 bits"},
+      {"MLBACK=lightblue,MLFORE=pink", [] { return WSettings.MLBACK == 9 && WSettings.MLFORE == 255; }, "colour names"},
+      {"NOVSCROLLBARS", [] { return WSettings.WVScrollBarFlag && !WSettings.WHScrollBarFlag; }, "vertical bar"},
+      {"NOVSCROLLBARS,NOHSCROLLBARS,NOSCROLLBARS", [] { return !WSettings.WVScrollBarFlag && !WSettings.WHScrollBarFlag; }, "no bars"},
+      {"NOACTIVE,LOCKSHADOW,EVENTS", [] { return WSettings.NOACTIVE && WSettings.LOCKSHADOW && WSettings.EVENTS; }, "flags on"},
+      {"KHITS=12,GEMBUTTON=3,GEMHBUTTON=260", [] { return WSettings.KHITS == 12 && WSettings.GEMBUTTON == 3 && WSettings.GEMHBUTTON == 4; }, "numbers"},
+      {"SAVESCREEN,FOO=BAR", [] { return !WSettings.SHADOW && WSettings.BORDER == 2; }, "unknown keywords"},
+      {std::string(73, 'X') + ",SHADOW", [] { return WSettings.SHADOW; }, "80 characters exactly"},
+      {std::string(74, 'X') + ",SHADOW", [] { return !WSettings.SHADOW; }, "cut at 80"},
   };
   for (const Case& c : cases) {
-    SHADOW = LOCKSHADOW = NOACTIVE = EVENTS = WVScrollBarFlag = WHScrollBarFlag = false;
-    BORDER = 2;
+    WSettings.SHADOW = WSettings.LOCKSHADOW = WSettings.NOACTIVE = WSettings.EVENTS = WSettings.WVScrollBarFlag = WSettings.WHScrollBarFlag = false;
+    WSettings.BORDER = 2;
     WSetOptions(c.options);
     EXPECT_TRUE(c.holds()) << c.what << ": " << c.options;
   }
   WEventsOn();
-  EXPECT_TRUE(EVENTS);
+  EXPECT_TRUE(WSettings.EVENTS);
   WEventsOff();
-  EXPECT_FALSE(EVENTS);
+  EXPECT_FALSE(WSettings.EVENTS);
 }
 
 TEST_F(ScreenTest, ColourNames) {
@@ -84,15 +84,15 @@ TEST_F(ScreenTest, PaletteOptionUpperCasesTheName) {
 
 TEST_F(ScreenTest, MouseOptionNeedsADriver) {
   WSetOptions("MOUSE");
-  EXPECT_FALSE(WMouseOn);
+  EXPECT_FALSE(WSettings.WMouseOn);
   Mouse().present = true;
-  WScreenRows = 25;
+  WSettings.WScreenRows = 25;
   WSetOptions("MOUSE");
-  EXPECT_TRUE(WMouseOn);
+  EXPECT_TRUE(WSettings.WMouseOn);
   EXPECT_EQ(Mouse().maxY, 24 * 8);
   EXPECT_EQ(Mouse().visibility, 0) << "the pointer is shown";
   WSetOptions("NOMOUSE");
-  EXPECT_FALSE(WMouseOn);
+  EXPECT_FALSE(WSettings.WMouseOn);
   EXPECT_LT(Mouse().visibility, 0);
 }
 
@@ -102,19 +102,19 @@ TEST_F(ScreenTest, StartUpKeywordsAreSubstrings) {
     std::function<bool()> holds;
     const char* what;
   } cases[] = {
-      {"KHITS=2", [] { return KHITS == 2; }, "KHITS from its digit"},
-      {"KHITS=57", [] { return KHITS == 5; }, "only the first digit"},
-      {"NOSHADOW", [] { return SHADOW; }, "NOSHADOW contains SHADOW"},
-      {"NOSHADOW,PALETTE=BLUEGRAY", [] { return !SHADOW && WPaletteChanged; }, "the full parse"},
-      {"KHITS=57,PALETTE=NONE", [] { return KHITS == 57; }, "the full parse reads the number"},
-      {"NOACTIVE", [] { return NOACTIVE; }, "NOACTIVE"},
-      {"SAVESCREEN,KHITS=2,LOOK=1,MOUSE,CLOCK,", [] { return LOOK == 1 && BORDER == 10 && SHADOW && WClockOn; }, "the menu's options"},
-      {"LOOK=1,LOOK=2", [] { return LOOK == 2 && GEMHBUTTON == 2 && GEMNBACK == 1; }, "both looks"},
-      {"B/W,LOOK=1", [] { return WBlackWhite && GEMHBUTTON == 7 && GEMHFORE == 0 && GEMBACK == 0; }, "black and white"},
-      {"WIDGETFONT,LOOK=2", [] { return WWidgetFontOn && BORDER == 9 && Video().loaded.count() == 51; }, "look glyphs"},
-      {"LOOK=2,NOSHADOW,PALETTE=X", [] { return LOOK == 2 && !SHADOW; }, "the full parse after the look"},
-      {std::string(76, ' ') + "CLOCK", [] { return !WClockOn; }, "cut at 80"},
-      {" shadow", [] { return !SHADOW; }, "case matters"},
+      {"KHITS=2", [] { return WSettings.KHITS == 2; }, "KHITS from its digit"},
+      {"KHITS=57", [] { return WSettings.KHITS == 5; }, "only the first digit"},
+      {"NOSHADOW", [] { return WSettings.SHADOW; }, "NOSHADOW contains SHADOW"},
+      {"NOSHADOW,PALETTE=BLUEGRAY", [] { return !WSettings.SHADOW && WPaletteChanged; }, "the full parse"},
+      {"KHITS=57,PALETTE=NONE", [] { return WSettings.KHITS == 57; }, "the full parse reads the number"},
+      {"NOACTIVE", [] { return WSettings.NOACTIVE; }, "NOACTIVE"},
+      {"SAVESCREEN,KHITS=2,LOOK=1,MOUSE,CLOCK,", [] { return WSettings.LOOK == 1 && WSettings.BORDER == 10 && WSettings.SHADOW && WSettings.WClockOn; }, "the menu's options"},
+      {"LOOK=1,LOOK=2", [] { return WSettings.LOOK == 2 && WSettings.GEMHBUTTON == 2 && WSettings.GEMNBACK == 1; }, "both looks"},
+      {"B/W,LOOK=1", [] { return WSettings.WBlackWhite && WSettings.GEMHBUTTON == 7 && WSettings.GEMHFORE == 0 && WSettings.GEMBACK == 0; }, "black and white"},
+      {"WIDGETFONT,LOOK=2", [] { return WWidgetFontOn && WSettings.BORDER == 9 && Video().loaded.count() == 51; }, "look glyphs"},
+      {"LOOK=2,NOSHADOW,PALETTE=X", [] { return WSettings.LOOK == 2 && !WSettings.SHADOW; }, "the full parse after the look"},
+      {std::string(76, ' ') + "CLOCK", [] { return !WSettings.WClockOn; }, "cut at 80"},
+      {" shadow", [] { return !WSettings.SHADOW; }, "case matters"},
   };
   for (const Case& c : cases) {
     Start(AdapterModel::Vga);
@@ -132,13 +132,13 @@ TEST_F(ScreenTest, DesktopFillsAllButTheBottomRightCell) {
   for (int row : {1, 12, 13, 24}) EXPECT_EQ(Text(row), pattern) << row;
   EXPECT_EQ(Text(25, 1, 79), pattern.substr(0, 79));
   EXPECT_EQ(Attr(1, 1), 0x2E);
-  EXPECT_EQ(WDeskLastRow.view().substr(0, 79), pattern.substr(0, 79));
-  EXPECT_EQ(WDeskLastRow.Length(), 80);
-  EXPECT_EQ(WDeskRowAbove.view(), pattern);
-  EXPECT_EQ(WScreenCols, 80);
-  EXPECT_EQ(WScreenRows, 25);
-  EXPECT_EQ(WDeskFore, 14);
-  EXPECT_EQ(WTitleBack, 2);
+  EXPECT_EQ(WSettings.WDeskLastRow.view().substr(0, 79), pattern.substr(0, 79));
+  EXPECT_EQ(WSettings.WDeskLastRow.Length(), 80);
+  EXPECT_EQ(WSettings.WDeskRowAbove.view(), pattern);
+  EXPECT_EQ(WSettings.WScreenCols, 80);
+  EXPECT_EQ(WSettings.WScreenRows, 25);
+  EXPECT_EQ(WSettings.WDeskFore, 14);
+  EXPECT_EQ(WSettings.WTitleBack, 2);
   WPopScreen();
   EXPECT_EQ(Char(80, 25), '#');
 }
@@ -167,7 +167,7 @@ TEST_F(ScreenTest, PopScreenGivesTheDisplayBack) {
 TEST_F(ScreenTest, ButtonGlyphsAloneStillReloadTheRomFont) {
   Push("WIDGETFONT");
   EXPECT_EQ(Video().loaded.count(), 8u);
-  EXPECT_EQ(BORDER, 2);
+  EXPECT_EQ(WSettings.BORDER, 2);
   WPopScreen();
   EXPECT_EQ(Video().loaded.count(), 0u);
 }
@@ -191,9 +191,9 @@ TEST_F(ScreenTest, MonochromeAdapterIsFoundByItsMemory) {
   mono[0] = 'q';
   mono[1] = 0x70;
   Push("");
-  EXPECT_TRUE(WMonochrome);
-  EXPECT_TRUE(WBlackWhite);
-  EXPECT_EQ(WScreenBase, mono);
+  EXPECT_TRUE(WSettings.WMonochrome);
+  EXPECT_TRUE(WSettings.WBlackWhite);
+  EXPECT_EQ(WSettings.WScreenBase, mono);
   WPopScreen();
   EXPECT_EQ(mono[0], 'q');
   EXPECT_EQ(mono[1], 0x70);
@@ -201,8 +201,8 @@ TEST_F(ScreenTest, MonochromeAdapterIsFoundByItsMemory) {
   Start(AdapterModel::Vga);
   Put(1, 1, 'c', 0x1E);
   Push("KEEPSCREEN");
-  EXPECT_FALSE(WMonochrome);
-  EXPECT_EQ(WScreenBase, RealPtr(0xB800, 0));
+  EXPECT_FALSE(WSettings.WMonochrome);
+  EXPECT_EQ(WSettings.WScreenBase, RealPtr(0xB800, 0));
   EXPECT_EQ(Char(1, 1), 'c') << "the test letter is taken back";
   EXPECT_EQ(Attr(1, 1), 0x1E);
   WPopScreen();
@@ -211,20 +211,20 @@ TEST_F(ScreenTest, MonochromeAdapterIsFoundByItsMemory) {
 TEST_F(ScreenTest, MouseAtStartUp) {
   Mouse().present = true;
   Push("MOUSE");
-  EXPECT_TRUE(WMouseOn);
+  EXPECT_TRUE(WSettings.WMouseOn);
   EXPECT_EQ(Mouse().visibility, 0);
   WPopScreen();
   EXPECT_LT(Mouse().visibility, 0);
   Push("MOUSE,SUPER-REZ");
-  EXPECT_FALSE(WMouseOn);
+  EXPECT_FALSE(WSettings.WMouseOn);
   WPopScreen();
 }
 
 TEST_F(ScreenTest, CursorShapes) {
   WCursorOff();
-  EXPECT_FALSE(WCursorVisible);
+  EXPECT_FALSE(WSettings.WCursorVisible);
   WCursorBlock();
-  EXPECT_TRUE(WCursorVisible);
+  EXPECT_TRUE(WSettings.WCursorVisible);
   EXPECT_EQ(BiosDataWord(0x60), 0x0007);
   WCursorUnderline();
   EXPECT_EQ(BiosDataWord(0x60), 0x0607);
@@ -240,12 +240,12 @@ TEST_F(ScreenTest, SnapshotsRestoreSettingsAndWindow) {
   WSaveState();
   WSetOptions("NOSHADOW,BORDER=5,LOOK=3");
   WNew(20, 8, 60, 20, 0, 7, 0, 7, "B");
-  EXPECT_EQ(WCurrentWin, WFind("B"));
+  EXPECT_EQ(WSettings.WCurrentWin, WFind("B"));
   WRestoreState();
-  EXPECT_TRUE(SHADOW);
-  EXPECT_EQ(BORDER, 2);
-  EXPECT_EQ(LOOK, 0);
-  ASSERT_EQ(WCurrentWin, WFind("A"));
+  EXPECT_TRUE(WSettings.SHADOW);
+  EXPECT_EQ(WSettings.BORDER, 2);
+  EXPECT_EQ(WSettings.LOOK, 0);
+  ASSERT_EQ(WSettings.WCurrentWin, WFind("A"));
   EXPECT_EQ(WTopWin, WFind("A")) << "the window is entered again";
   EXPECT_EQ(VCRTWinMin, (5 * 256) + 10);
   EXPECT_EQ(VCRTWhereX(), 3);
@@ -256,7 +256,7 @@ TEST_F(ScreenTest, SnapshotsRestoreSettingsAndWindow) {
   WDispose("B");
   WDispose("A");
   WRestoreState();
-  EXPECT_EQ(WCurrentWin, nullptr);
+  EXPECT_EQ(WSettings.WCurrentWin, nullptr);
   WPopScreen();
 }
 
@@ -268,9 +268,9 @@ TEST_F(ScreenTest, SnapshotsKeepTheFreeMemoryDisplayRunningAsItIs) {
   WSaveState();
   VSFMKP(2, 254, 0);
   WRestoreState();
-  EXPECT_TRUE(WFreeMemOn);
+  EXPECT_TRUE(WSettings.WFreeMemOn);
   VSFMKP(2, 254, 0);
-  EXPECT_FALSE(WFreeMemOn);
+  EXPECT_FALSE(WSettings.WFreeMemOn);
   Put(1, 1, '-', 0);
   for (int i = 0; i < 4; ++i) {
     AdvanceFixedClock(100);

@@ -12,8 +12,8 @@ class ButtonTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    LOOK = 0;
-    SHADOW = false;
+    WSettings.LOOK = 0;
+    WSettings.SHADOW = false;
     // Interior from screen (2, 2): button cell (x, y) is screen (x + 1, y + 1).
     WNew(1, 1, 40, 10, 2, 7, 7, 0, "B");
   }
@@ -80,7 +80,7 @@ TEST_F(ButtonTest, PressedLookAndCurrentColours) {
   WSetButton(buttons[1], 10, 10, 2, 15, 4, "No");
   EXPECT_EQ(buttons[1].label, "No");
   EXPECT_EQ(buttons[1].column, 10);
-  WDrawButtons(buttons, 2);
+  WDrawButtons({buttons, 2});
   EXPECT_EQ(Text(4, 4, 6), "Yes");
   EXPECT_EQ(Text(4, 11, 12), "No");
   EXPECT_EQ(Attr(11, 4), 0x4F);
@@ -110,7 +110,7 @@ TEST_F(ButtonTest, HitAreasOfEveryStyle) {
     for (int y = 3; y <= 9; ++y)
       for (int x = 8; x <= 16; ++x) {
         bool inside = y >= a.top && y <= a.bottom && x >= a.left && x <= a.right;
-        EXPECT_EQ(WButtonHit(&b, x, y, 1), inside ? 1 : kNoButton)
+        EXPECT_EQ(WButtonHit({&b, 1}, x, y), inside ? 1 : kNoButton)
             << "style " << a.style << " at " << x << "," << y;
       }
   }
@@ -121,31 +121,31 @@ TEST_F(ButtonTest, FirstRecordWinsAndKeyMarksAreHitOnTheirRowOnly) {
   WSetButton(b[0], 0, 5, 5, 0, 7, "abc");     // row 5, columns 5..7
   WSetButton(b[1], 5, 5, 4, 0, 7, "abc");     // row 5, columns 5..8
   WSetButton(b[2], 1, 20, 1, 0, 7, "Abcdefgh");  // 10 x 3 cells from (20, 1)
-  EXPECT_EQ(WButtonHit(b, 6, 5, 3), 1);
-  EXPECT_EQ(WButtonHit(b, 8, 5, 3), 2);
-  EXPECT_EQ(WButtonHit(b, 20, 1, 3), 3);
-  EXPECT_EQ(WButtonHit(b, 29, 3, 3), 3);
-  EXPECT_EQ(WButtonHit(b, 30, 3, 3), kNoButton);
-  EXPECT_EQ(WButtonHit(b, 6, 5, 0), kNoButton);
+  EXPECT_EQ(WButtonHit({b, 3}, 6, 5), 1);
+  EXPECT_EQ(WButtonHit({b, 3}, 8, 5), 2);
+  EXPECT_EQ(WButtonHit({b, 3}, 20, 1), 3);
+  EXPECT_EQ(WButtonHit({b, 3}, 29, 3), 3);
+  EXPECT_EQ(WButtonHit({b, 3}, 30, 3), kNoButton);
+  EXPECT_EQ(WButtonHit({b, 0}, 6, 5), kNoButton);
 
   TButton mark;
   WSetButton(mark, 6, 3, 25, 0, 7, "<F1>");
-  for (int x = 1; x <= 8; ++x) EXPECT_EQ(WButtonHit(&mark, x, 25, 1), x >= 3 && x <= 6 ? 1 : kNoButton) << x;
-  EXPECT_EQ(WButtonHit(&mark, 4, 24, 1), kNoButton);
-  EXPECT_EQ(WButtonHit(&mark, 4, 26, 1), kNoButton);
+  for (int x = 1; x <= 8; ++x) EXPECT_EQ(WButtonHit({&mark, 1}, x, 25), x >= 3 && x <= 6 ? 1 : kNoButton) << x;
+  EXPECT_EQ(WButtonHit({&mark, 1}, 4, 24), kNoButton);
+  EXPECT_EQ(WButtonHit({&mark, 1}, 4, 26), kNoButton);
 }
 
 TEST_F(ButtonTest, MouseFormsWindowRelativeAndScreen) {
   Mouse().present = true;
-  WMouseOn = true;
+  WSettings.WMouseOn = true;
   TButton b;
   WSetButton(b, 1, 3, 2, 0, 7, "OK");  // window cells 3..6 x 2..4
   HeadlessMouse(6, 4, 1);              // screen cell (7, 5) = window cell (6, 4)
-  EXPECT_EQ(WButtonHit(&b, 1), 1);
-  EXPECT_EQ(WButtonHitScreen(&b, 1), kNoButton);
+  EXPECT_EQ(WButtonHit({&b, 1}), 1);
+  EXPECT_EQ(WButtonHitScreen({&b, 1}), kNoButton);
   HeadlessMouse(2, 1, 1);              // screen cell (3, 2)
-  EXPECT_EQ(WButtonHitScreen(&b, 1), 1);
-  EXPECT_EQ(WButtonHit(&b, 1), kNoButton);
-  EXPECT_EQ(WButtonHitScreen(&b, 0), kNoButton);
-  WMouseOn = false;
+  EXPECT_EQ(WButtonHitScreen({&b, 1}), 1);
+  EXPECT_EQ(WButtonHit({&b, 1}), kNoButton);
+  EXPECT_EQ(WButtonHitScreen({&b, 0}), kNoButton);
+  WSettings.WMouseOn = false;
 }

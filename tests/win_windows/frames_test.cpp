@@ -57,7 +57,7 @@ TEST_F(FrameTest, EveryStyleInEveryLook) {
     for (int look = 0; look <= 3; ++look) {
       SCOPED_TRACE("style " + std::to_string(s) + " look " + std::to_string(look));
       WDrawDesktop(" ", 7, 0);
-      LOOK = static_cast<uint8_t>(look);
+      WSettings.LOOK = static_cast<uint8_t>(look);
       WDrawFrame(10, 5, 29, 9, 14, 1, 11, 4, "Ab", static_cast<uint16_t>(s));
       if (look == 3) {
         for (int row = 5; row <= 9; ++row) EXPECT_EQ(Text(row, 10, 29), Rep(' ', 20));
@@ -105,7 +105,7 @@ TEST_F(FrameTest, TitlePlacementPrefix) {
   }
 
   // Look 0, double frame, 20 columns: placement 0 is a plain edge, 3..9 leave it undrawn.
-  LOOK = 0;
+  WSettings.LOOK = 0;
   WDrawFrame(10, 5, 29, 9, 7, 0, 7, 0, "[0]Menu", 2);
   EXPECT_EQ(Text(5, 10, 29), "\xC9" + std::string(18, '\xCD') + "\xBB");
   WDrawDesktop(" ", 7, 0);
@@ -119,8 +119,8 @@ TEST_F(FrameTest, TitlePlacementPrefix) {
 }
 
 TEST_F(FrameTest, HelpTitleCentredInLookZero) {
-  LOOK = 0;
-  BORDER = 2;
+  WSettings.LOOK = 0;
+  WSettings.BORDER = 2;
   WNew(2, -23, 79, -4, 1, 3, 11, 1, "[2]Help!");
   // Columns 2..79: n = 77 div 2 - 9 div 2 = 34 edge cells, the title, then 35 edge cells.
   EXPECT_EQ(Text(3, 2, 79), "\xC9" + std::string(34, '\xCD') + "[Help!]" +
@@ -130,7 +130,7 @@ TEST_F(FrameTest, HelpTitleCentredInLookZero) {
 }
 
 TEST_F(FrameTest, LookOneOnFortyColumnsWithoutWidgetFont) {
-  LOOK = 1;
+  WSettings.LOOK = 1;
   WWidgetFontOn = false;
   WDrawFrame(1, 4, 40, 10, 0, 7, 15, 1, "Files", 10);
   EXPECT_EQ(Text(4, 1, 40), " -  Files" + Rep(' ', 31));
@@ -156,7 +156,7 @@ TEST_F(FrameTest, RecolourChangesOnlyTheAttributesOfTheLook) {
   for (int look = 0; look <= 3; ++look) {
     SCOPED_TRACE(look);
     WDrawDesktop(" ", 7, 0);
-    LOOK = static_cast<uint8_t>(look);
+    WSettings.LOOK = static_cast<uint8_t>(look);
     WDrawFrame(10, 5, 29, 9, 7, 0, 7, 0, "Ab", 1);
     std::string top = Text(5, 10, 29);
     WRecolorFrame(10, 5, 29, 9, 14, 2, 1);

@@ -12,6 +12,7 @@
 #include "devices/out_chain.h"
 #include "devices/tasks.h"
 #include "dos/heap.h"
+#include "menu/startup.h"
 #include "pc/memory.h"
 #include "term/frontend.h"
 #include "win/screen.h"
@@ -21,10 +22,7 @@ class ScreenTest : public ::testing::Test {
   void SetUp() override {
     PcStartHeadless();
     HeapInit(200000);
-    VTaskInit();
-    VInInit();
-    VOutInit();
-    VCRTInit();
+    InitParts();
     WPushScreen(" ", 7, 0, "");
   }
 

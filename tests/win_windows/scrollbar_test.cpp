@@ -11,7 +11,7 @@ class ScrollBarTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    LOOK = 0;
+    WSettings.LOOK = 0;
     WWidgetFontOn = false;
   }
   void TearDown() override { WWidgetFontOn = false; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screen_fixture.h"
+#include "as_program.h"
 #include "win/frames.h"
 #include "win/windows.h"
 
@@ -24,15 +25,15 @@ class WindowTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    LOOK = 0;
-    BORDER = 2;
-    SHADOW = false;
-    NOACTIVE = false;
+    WSettings.LOOK = 0;
+    WSettings.BORDER = 2;
+    WSettings.SHADOW = false;
+    WSettings.NOACTIVE = false;
   }
 };
 
 TEST_F(WindowTest, NegativeCoordinatesCountFromTheBottomAndDisposeRestores) {
-  SHADOW = true;
+  WSettings.SHADOW = true;
   std::vector<uint8_t> before = Snapshot();
   WNew(2, -23, 79, -4, 1, 3, 11, 1, "[2]Help!");
   TWin* w = WFind("[2]Help!");
@@ -42,7 +43,7 @@ TEST_F(WindowTest, NegativeCoordinatesCountFromTheBottomAndDisposeRestores) {
   EXPECT_EQ(w->X2, 79);
   EXPECT_EQ(w->Y2, 22);
   EXPECT_EQ(WFind("Help!"), nullptr);  // the prefix is part of the name
-  EXPECT_EQ(WCurrentWin, w);
+  EXPECT_EQ(WSettings.WCurrentWin, w);
   EXPECT_EQ(WTopWin, w);
   // The interior is the console window, cleared in the text colours.
   EXPECT_EQ(VCRTWinMin, (3 << 8) | 2);
@@ -54,10 +55,10 @@ TEST_F(WindowTest, NegativeCoordinatesCountFromTheBottomAndDisposeRestores) {
 
   WDispose("[2]Help!");
   EXPECT_EQ(WTopWin, nullptr);
-  EXPECT_EQ(WCurrentWin, nullptr);
+  EXPECT_EQ(WSettings.WCurrentWin, nullptr);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(VCRTWinMin, 0);
-  EXPECT_EQ(WCurFore, WDeskFore);
+  EXPECT_EQ(WSettings.WCurFore, WSettings.WDeskFore);
 }
 
 TEST_F(WindowTest, StackOrderAndEqualNames) {
@@ -72,7 +73,7 @@ TEST_F(WindowTest, StackOrderAndEqualNames) {
 
   WSelect("M");
   EXPECT_EQ(WTopWin, upper);
-  EXPECT_EQ(WCurrentWin, upper);
+  EXPECT_EQ(WSettings.WCurrentWin, upper);
   EXPECT_EQ(upper->Next, nullptr);
   EXPECT_EQ(upper->Prev, x);
   EXPECT_EQ(x->Next, upper);
@@ -83,7 +84,7 @@ TEST_F(WindowTest, StackOrderAndEqualNames) {
   WDispose("M");  // the upper one
   EXPECT_EQ(WTopWin, x);
   EXPECT_EQ(WFind("M"), lower);
-  EXPECT_EQ(WCurrentWin, nullptr);
+  EXPECT_EQ(WSettings.WCurrentWin, nullptr);
   WDispose("M");
   EXPECT_EQ(x->Prev, nullptr);
   WDispose("X");
@@ -107,7 +108,7 @@ TEST_F(WindowTest, DisposingALowerWindowWritesItsBackStoreOverUpperOnes) {
   EXPECT_EQ(Char(20, 20), 0xC8);
   EXPECT_EQ(WTopWin, WFind("B"));
   EXPECT_EQ(WTopWin->Prev, nullptr);
-  EXPECT_EQ(WCurrentWin, WTopWin);
+  EXPECT_EQ(WSettings.WCurrentWin, WTopWin);
 }
 
 TEST_F(WindowTest, LookZeroHighlightsTheActiveFrame) {
@@ -123,7 +124,7 @@ TEST_F(WindowTest, LookZeroHighlightsTheActiveFrame) {
   EXPECT_EQ(Attr(20, 15), 0x1F);
   WDispose("A");
 
-  NOACTIVE = true;
+  WSettings.NOACTIVE = true;
   WNew(10, 5, 30, 15, 7, 0, 11, 1, "A");
   EXPECT_EQ(Attr(10, 5), 0x1B);
   WLeave();
@@ -147,8 +148,8 @@ TEST_F(WindowTest, LeavingAndEnteringKeepCursorAttributeAndColours) {
   EXPECT_EQ(VCRTWhereX(), 4);
   EXPECT_EQ(VCRTWhereY(), 3);
   EXPECT_EQ(VCRTAttr, 0x2C);
-  EXPECT_EQ(WCurFore, 12);
-  EXPECT_EQ(WCurBack, 2);
+  EXPECT_EQ(WSettings.WCurFore, 12);
+  EXPECT_EQ(WSettings.WCurBack, 2);
 
   // Leaving with no window current still resets the console window and the colours.
   WLeave();
@@ -157,22 +158,22 @@ TEST_F(WindowTest, LeavingAndEnteringKeepCursorAttributeAndColours) {
   WLeave();
   EXPECT_EQ(VCRTWinMin, 0);
   EXPECT_EQ(VCRTWinMax, (24 << 8) | 79);
-  EXPECT_EQ(WCurFore, WDeskFore);
-  EXPECT_EQ(WCurBack, WDeskBack);
+  EXPECT_EQ(WSettings.WCurFore, WSettings.WDeskFore);
+  EXPECT_EQ(WSettings.WCurBack, WSettings.WDeskBack);
 }
 
 TEST_F(WindowTest, ColourCallsFollowTheCurrentWindow) {
   WNew(10, 5, 30, 15, 7, 0, 7, 0, "A");
-  TWin* a = WCurrentWin;
+  TWin* a = WSettings.WCurrentWin;
   WSetAttr(0x9E);
   EXPECT_EQ(VCRTAttr, 0x1E);  // blink cleared
-  EXPECT_EQ(WCurFore, 14);
-  EXPECT_EQ(WCurBack, 1);
+  EXPECT_EQ(WSettings.WCurFore, 14);
+  EXPECT_EQ(WSettings.WCurBack, 1);
   EXPECT_EQ(a->TextFore, 14);
   EXPECT_EQ(a->TextBack, 1);
   WSetBack(12);
   EXPECT_EQ(VCRTAttr & 0x70, 0x40);
-  EXPECT_EQ(WCurBack, 12);
+  EXPECT_EQ(WSettings.WCurBack, 12);
   EXPECT_EQ(a->TextBack, 12);
   WSetFore(3);
   EXPECT_EQ(VCRTAttr & 0x0F, 0x03);
@@ -204,7 +205,7 @@ TEST_F(WindowTest, ShadowDarkensShadeAsBlackAndTextAsDarkGrey) {
   Poke(31, 7, 'X', 0x4F);
   std::vector<uint8_t> before = Snapshot();
 
-  SHADOW = true;
+  WSettings.SHADOW = true;
   WNew(10, 5, 30, 10, 7, 0, 7, 0, "S");
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(Attr(12 + i, 11), expected[i]) << i;
@@ -228,19 +229,19 @@ TEST_F(WindowTest, ShadowDarkensShadeAsBlackAndTextAsDarkGrey) {
 }
 
 TEST_F(WindowTest, LockedShadowStaysWhileLeft) {
-  SHADOW = true;
-  LOCKSHADOW = true;
+  WSettings.SHADOW = true;
+  WSettings.LOCKSHADOW = true;
   Poke(31, 7, 'X', 0x4F);
   WNew(10, 5, 30, 10, 7, 0, 7, 0, "S");
   WLeave();
   EXPECT_EQ(Attr(31, 7), 0x08);
   WDispose("S");
   EXPECT_EQ(Attr(31, 7), 0x4F);
-  LOCKSHADOW = false;
+  WSettings.LOCKSHADOW = false;
 }
 
 TEST_F(WindowTest, ShadowCellsOffTheScreenAreSkipped) {
-  SHADOW = true;
+  WSettings.SHADOW = true;
   std::vector<uint8_t> before = Snapshot();
   WNew(70, 20, 79, 25, 7, 0, 7, 0, "Edge");  // bottom row on the last screen row
   for (int row = 21; row <= 25; ++row) EXPECT_EQ(Attr(80, row), 0x08) << row;
@@ -255,11 +256,11 @@ TEST_F(WindowTest, ShadowCellsOffTheScreenAreSkipped) {
 }
 
 TEST_F(WindowTest, WNewTakesItsFlagsFromTheScreenSettings) {
-  SHADOW = true;
-  LOCKSHADOW = true;
-  WVScrollBarFlag = true;
+  WSettings.SHADOW = true;
+  WSettings.LOCKSHADOW = true;
+  WSettings.WVScrollBarFlag = true;
   WNew(10, 5, 30, 15, 7, 0, 7, 0, "F");
-  TWin* w = WCurrentWin;
+  TWin* w = WSettings.WCurrentWin;
   EXPECT_TRUE(w->Shadow);
   EXPECT_TRUE(w->LockShadow);
   EXPECT_EQ(w->Style, 2);
@@ -267,8 +268,8 @@ TEST_F(WindowTest, WNewTakesItsFlagsFromTheScreenSettings) {
   EXPECT_EQ(w->HScrollBar, nullptr);
   EXPECT_NE(w->Handler, nullptr);
   WDispose("F");
-  WVScrollBarFlag = false;
-  LOCKSHADOW = false;
+  WSettings.WVScrollBarFlag = false;
+  WSettings.LOCKSHADOW = false;
 }
 
 namespace {
@@ -285,35 +286,35 @@ void DumpTopRow() {
 TEST_F(WindowTest, FatalStopsNameTheRoutine) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   WNew(10, 5, 30, 15, 7, 0, 7, 0, "A");
-  EXPECT_EXIT((std::atexit(DumpTopRow), WEnter("Nope")), testing::ExitedWithCode(1),
+  EXPECT_EXIT(AS_PROGRAM((std::atexit(DumpTopRow), WEnter("Nope"))), testing::ExitedWithCode(1),
               "\\[WEnter: Non-existant window Nope *\\] attr 0F");
-  EXPECT_EXIT((std::atexit(DumpTopRow), WDispose("B")), testing::ExitedWithCode(1),
+  EXPECT_EXIT(AS_PROGRAM((std::atexit(DumpTopRow), WDispose("B"))), testing::ExitedWithCode(1),
               "\\[WDispose: Non-existant window B *\\]");
-  EXPECT_EXIT((std::atexit(DumpTopRow), WGetWinVScrollBar("Q")), testing::ExitedWithCode(1),
+  EXPECT_EXIT(AS_PROGRAM((std::atexit(DumpTopRow), WGetWinVScrollBar("Q"))), testing::ExitedWithCode(1),
               "\\[WGetWinVScrollBar: Cant find window Q *\\]");
-  EXPECT_EXIT((std::atexit(DumpTopRow), WGetWinHScrollBar("Q")), testing::ExitedWithCode(1),
+  EXPECT_EXIT(AS_PROGRAM((std::atexit(DumpTopRow), WGetWinHScrollBar("Q"))), testing::ExitedWithCode(1),
               "\\[WGetWinVScrollBar: Cant find window Q *\\]");
 }
 
 TEST_F(WindowTest, FatalStopsWhenTheHeapRunsOut) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
-      {
+      AS_PROGRAM({
         std::atexit(DumpTopRow);
         while (TryGetMem(16)) {
         }
         WNew(10, 5, 30, 15, 7, 0, 7, 0, "A");
-      },
+      }),
       testing::ExitedWithCode(1), "\\[WNewEx: Couldnt NEW TWin *\\]");
   EXPECT_EXIT(
-      {
+      AS_PROGRAM({
         std::atexit(DumpTopRow);
         void* room = GetMem(1024);
         while (TryGetMem(16)) {
         }
         FreeMem(room, 1024);
         WNew(10, 5, 30, 15, 7, 0, 7, 0, "A");
-      },
+      }),
       testing::ExitedWithCode(1), "\\[WRegionStoreAlloc: Couldnt VMemAlloc store *\\]");
 }
 
@@ -324,12 +325,12 @@ TEST_F(WindowTest, TitleLongerThanTheWindowStaysInsideIt) {
   for (uint8_t look : {0, 1, 2}) {
     for (const char* prefix : {"", "[2]"}) {
       SCOPED_TRACE(std::to_string(look) + prefix);
-      LOOK = look;
+      WSettings.LOOK = look;
       const std::string name = std::string(prefix) + title;
       WNew(10, 5, 21, 9, 7, 0, 7, 0, name);
       EXPECT_EQ(Text(5, 22, 60), Rep('\xB1', 39));  // nothing right of the window
       if (look == 0) {
-        EXPECT_EQ(Char(21, 5), WFrameChar(BORDER, kFrameTopRight));
+        EXPECT_EQ(Char(21, 5), WFrameChar(WSettings.BORDER, kFrameTopRight));
       }
       EXPECT_NE(Text(5, 10, 21).find("A title"), std::string::npos);
       WDispose(name);
@@ -350,7 +351,7 @@ TEST_F(WindowTest, TitleLongerThanTheWindowStaysInsideIt) {
 TEST_F(WindowTest, DisposeRestoresOnlyAShadowThatIsShown) {
   WDrawDesktop("\xB1", 0, 1);
   const std::vector<uint8_t> before = Snapshot();
-  SHADOW = true;
+  WSettings.SHADOW = true;
   WNew(10, 5, 30, 10, 7, 0, 7, 0, "A");
   WNew(20, 8, 50, 15, 14, 4, 15, 4, "B");  // over A's bottom and right shadow
   // A's shadow is shown again over B's cells, and hidden again when B is selected.
