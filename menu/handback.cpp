@@ -18,11 +18,27 @@ PString FindHomeDir() {
 }
 
 PString HandedCommand(const PString& command, const PString& directory) {
-  const PString cmd = TrimText(command, 1, ' ');
+  PString rest = TrimText(command, 1, ' ');
   PString dir = TrimText(directory, 1, ' ');
   if (dir.Length() > 0 && dir.At(dir.Length()) != '\\') dir += '\\';
-  const bool namesDrive = cmd.Length() >= 2 && cmd.At(2) == ':';
-  return namesDrive ? cmd : dir + cmd;
+  // The program word: a name in double quotes, else everything up to the first blank.
+  PString word;
+  const int close = rest.At(1) == '"' ? PosFrom("\"", rest, 2) : 0;
+  if (close != 0) {
+    word = SubText(rest, 2, close - 2);
+    rest = SubText(rest, close + 1, 255);
+  } else {
+    const int blank = PosFrom(" ", rest, 1);
+    const int end = blank != 0 ? blank : rest.Length() + 1;
+    word = SubText(rest, 1, end - 1);
+    rest = SubText(rest, end, 255);
+  }
+  const bool namesDrive = word.Length() >= 2 && word.At(2) == ':';
+  PString program = namesDrive ? word : dir + word;
+  // A name with blanks in it (a home directory such as "C:\My Menus") goes in double quotes,
+  // which the launcher takes as one program word; the arguments follow as they were.
+  if (PosFrom(" ", program, 1) != 0) program = "\"" + program + "\"";
+  return program + rest;
 }
 
 void HandBack(uint8_t item, const PString& command, const PString& directory) {
