@@ -86,18 +86,6 @@ PString PassOnText(int argc, const char* const* argv) {
   return r;
 }
 
-PString SplitProgramWord(PString& command) {
-  int open = 1;
-  while (command.At(open) == ' ') ++open;
-  int close = open + 1;
-  while (close <= command.Length() && command.At(close) != '"') ++close;
-  if (open > 80 || command.At(open) != '"' || close > command.Length())
-    return SplitFirstWord(command);
-  PString word = SubText(command, open + 1, close - open - 1);
-  command = SubText(command, close + 1, 255);
-  return word;
-}
-
 PString MenuTail(uint16_t segment, const PString& passOn) {
   return " " + LongToText(segment) + " " + LongToText(kHandoffOffset) + " " + passOn;
 }

@@ -8,10 +8,6 @@
 // The launcher's own arguments, each followed by one blank (cut at 255). Words are
 // separated by characters with codes up to 20h, as on a DOS command line.
 PString PassOnText(int argc, const char* const* argv);
-// Removes the program word from a handed-back command and returns it: a name in double
-// quotes keeps its blanks (the quotes go), anything else is split as DOS splits a word.
-// The rest keeps what followed the word.
-PString SplitProgramWord(PString& command);
 // The menu program's tail: blank, segment, blank, "82", blank, pass-on text.
 PString MenuTail(uint16_t segment, const PString& passOn);
 // A handed-back program's tail: the argument text of the command, blank, pass-on text.

@@ -21,18 +21,8 @@ PString HandedCommand(const PString& command, const PString& directory) {
   PString rest = TrimText(command, 1, ' ');
   PString dir = TrimText(directory, 1, ' ');
   if (dir.Length() > 0 && dir.At(dir.Length()) != '\\') dir += '\\';
-  // The program word: a name in double quotes, else everything up to the first blank.
-  PString word;
-  const int close = rest.At(1) == '"' ? PosFrom("\"", rest, 2) : 0;
-  if (close != 0) {
-    word = SubText(rest, 2, close - 2);
-    rest = SubText(rest, close + 1, 255);
-  } else {
-    const int blank = PosFrom(" ", rest, 1);
-    const int end = blank != 0 ? blank : rest.Length() + 1;
-    word = SubText(rest, 1, end - 1);
-    rest = SubText(rest, end, 255);
-  }
+  // The program word as the launcher will read it.
+  const PString word = SplitProgramWord(rest);
   const bool namesDrive = word.Length() >= 2 && word.At(2) == ':';
   PString program = namesDrive ? word : dir + word;
   // A name with blanks in it (a home directory such as "C:\My Menus") goes in double quotes,
