@@ -162,15 +162,23 @@ TEST_F(EditLineTest, EventModeEndsOnAMouseButton) {
   EXPECT_EQ(WEditLine(10, 1, 15, "ab").str(), "xb");
   EXPECT_EQ(WLastMouse, 1);
   EXPECT_EQ(WLastKey, 0);
-  // Outside event mode a click does not end the entry.
+  // Outside event mode a click off the field does nothing, one on the field puts the cursor
+  // on the cell clicked (the field starts at screen column 12 of row 13), and the right
+  // button cancels.
   WEventsOff();
   Release();
-  Press(40, 5);
-  Idle(3);
-  Release();
+  Click(40, 5);
+  Click(16, 13);
+  Click(25, 13);  // beyond the last of the ten cells
+  Type('x');
   Type(kEnter);
   VCRTGotoXY(2, 3);
-  EXPECT_EQ(WEditLine(10, 1, 15, "ab").str(), "ab");
+  EXPECT_EQ(WEditLine(10, 1, 15, "ab").str(), "ab" + P + P + "x");
+  EXPECT_EQ(WLastKey, 13);
+  Click(40, 5, 2);
+  VCRTGotoXY(2, 3);
+  EXPECT_EQ(WEditLine(10, 1, 15, "ab").str(), "\x1b");
+  EXPECT_EQ(WLastKey, 27);
   EXPECT_TRUE(ScriptDone());
 }
 
