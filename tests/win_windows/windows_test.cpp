@@ -391,21 +391,23 @@ TEST_F(WindowTest, NothingIsWrittenOutsideTheWindow) {
 
   struct Case { int x1, y1, x2, y2; } cases[] = {
       {10, 5, 10, 9}, {10, 5, 11, 9}, {10, 5, 20, 5}, {10, 5, 20, 6}, {80, 5, 80, 9}};
-  for (const Case& c : cases) for (uint8_t look : {0, 1, 2}) {
-    SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1) + "-" +
-                 std::to_string(c.x2) + "," + std::to_string(c.y2) + " look " +
-                 std::to_string(look));
-    LOOK = look;
-    WNew(static_cast<int16_t>(c.x1), static_cast<int16_t>(c.y1), static_cast<int16_t>(c.x2),
-         static_cast<int16_t>(c.y2), 7, 0, 7, 0, "N");
-    WWriteAt(1, 1, 7, 0, "written");
-    VCRTClrScr();
-    TextWrite(StdOutput(), "console text");
-    for (int row = 1; row <= 25; ++row)
-      for (int col = 1; col <= 80; ++col)
-        if (col < c.x1 || col > c.x2 || row < c.y1 || row > c.y2)
-          ASSERT_EQ(Char(col, row), fresh[((row - 1) * 80 + col - 1) * 2]) << col << "," << row;
-    WDispose("N");
-    EXPECT_TRUE(Snapshot() == fresh);
+  for (const Case& c : cases) {
+    for (uint8_t look : {0, 1, 2}) {
+      SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1) + "-" +
+                   std::to_string(c.x2) + "," + std::to_string(c.y2) + " look " +
+                   std::to_string(look));
+      LOOK = look;
+      WNew(static_cast<int16_t>(c.x1), static_cast<int16_t>(c.y1), static_cast<int16_t>(c.x2),
+           static_cast<int16_t>(c.y2), 7, 0, 7, 0, "N");
+      WWriteAt(1, 1, 7, 0, "written");
+      VCRTClrScr();
+      TextWrite(StdOutput(), "console text");
+      for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col)
+          if (col < c.x1 || col > c.x2 || row < c.y1 || row > c.y2)
+            ASSERT_EQ(Char(col, row), fresh[((row - 1) * 80 + col - 1) * 2]) << col << "," << row;
+      WDispose("N");
+      EXPECT_TRUE(Snapshot() == fresh);
+    }
   }
 }
