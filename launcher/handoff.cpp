@@ -22,3 +22,15 @@ HandoffBlock* HandoffOpen(const PString20& segmentArg, const PString20& offsetAr
                                   sizeof(HandoffBlock));
   return std::launder(reinterpret_cast<HandoffBlock*>(area));
 }
+
+PString SplitProgramWord(PString& command) {
+  int open = 1;
+  while (command.At(open) == ' ') ++open;
+  int close = open + 1;
+  while (close <= command.Length() && command.At(close) != '"') ++close;
+  if (open > 80 || command.At(open) != '"' || close > command.Length())
+    return SplitFirstWord(command);
+  PString word = SubText(command, open + 1, close - open - 1);
+  command = SubText(command, close + 1, 255);
+  return word;
+}

@@ -38,3 +38,8 @@ void HandoffRemove();
 // two command-line arguments (segment and offset as numbers); nullptr when they do not
 // designate it or it was not handed over, in which case nothing may be written anywhere.
 HandoffBlock* HandoffOpen(const PString20& segmentArg, const PString20& offsetArg);
+
+// Removes the program word from a Command and returns it: a name in double quotes keeps its
+// blanks (the quotes go; the menu program quotes a name with blanks in it), anything else is
+// split as DOS splits a word. The rest keeps what followed the word.
+PString SplitProgramWord(PString& command);

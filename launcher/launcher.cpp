@@ -55,7 +55,7 @@ void RecoverTerminal() {
 
 void RunHandedBack(HandoffBlock& block) {
   block.ExecError = 0;
-  program = SplitFirstWord(block.Command);
+  program = SplitProgramWord(block.Command);
   programTail = ProgramTail(block.Command, passOn);
   // DOS cuts the name and the tail to its own limits.
   block.ExecError = static_cast<uint8_t>(DosExec(program.view(), programTail.view()));

@@ -246,7 +246,7 @@ void CheckEntries(TCheck& c) {
 
 void CheckProgram(TCheck& c, int16_t n, const std::string& what, const PString& command) {
   PString rest = command;
-  const PString program = SplitFirstWord(rest);
+  const PString program = SplitProgramWord(rest);
   if (const int err = DosProgramError(program.view()))
     Note(c, n, true,
          what + " " + Quoted(program) + " cannot be started: " + DosErrorText(err).str());

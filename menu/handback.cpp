@@ -18,11 +18,17 @@ PString FindHomeDir() {
 }
 
 PString HandedCommand(const PString& command, const PString& directory) {
-  const PString cmd = TrimText(command, 1, ' ');
+  PString rest = TrimText(command, 1, ' ');
   PString dir = TrimText(directory, 1, ' ');
   if (dir.Length() > 0 && dir.At(dir.Length()) != '\\') dir += '\\';
-  const bool namesDrive = cmd.Length() >= 2 && cmd.At(2) == ':';
-  return namesDrive ? cmd : dir + cmd;
+  // The program word as the launcher will read it.
+  const PString word = SplitProgramWord(rest);
+  const bool namesDrive = word.Length() >= 2 && word.At(2) == ':';
+  PString program = namesDrive ? word : dir + word;
+  // A name with blanks in it (a home directory such as "C:\My Menus") goes in double quotes,
+  // which the launcher takes as one program word; the arguments follow as they were.
+  if (PosFrom(" ", program, 1) != 0) program = "\"" + program + "\"";
+  return program + rest;
 }
 
 void HandBack(uint8_t item, const PString& command, const PString& directory) {

@@ -17,7 +17,8 @@ extern HandoffBlock* Block;
 PString FindHomeDir();
 
 // The command as the block receives it: blanks trimmed, directory and a backslash in front
-// unless the command names a drive.
+// of the program word unless it names a drive, and that word in double quotes when it
+// holds a blank (a command may quote its program word itself).
 PString HandedCommand(const PString& command, const PString& directory);
 // Writes the command (with directory in front unless it names a drive), the item and
 // ExecError 0 into the block, closes the menu screen and exits with code 0.

@@ -49,6 +49,13 @@ int16_t WaitForEscape() {
   return -1;
 }
 
+// The level whose menu has that name (window names are exact), 0 when none is open.
+int OpenLevel(const PString80& name) {
+  for (int level = 1; level <= MenuLevel; ++level)
+    if (MenuStack[level].name == name) return level;
+  return 0;
+}
+
 void PickFrom(const TMenuItems& items, int16_t count, int16_t visible) {
   TMenuLevel& level = Top();
   if (count == 0) level.selected = WaitForEscape();
@@ -109,12 +116,23 @@ void RunMenuItem(int16_t item) {
     case TMenuAction::View:
       FileViewer(action.argument, "");
       break;
-    case TMenuAction::Menu:
+    case TMenuAction::Menu: {
+      const PString80 name = SubmenuName(action.argument);
+      // A menu that is already open lower down is gone back to: its window is there, and a
+      // second level of the same name would draw into it and dispose of it.
+      if (const int open = OpenLevel(name)) {
+        while (MenuLevel > open) {
+          WDispose(Top().name);
+          --MenuLevel;
+        }
+        break;
+      }
       // The stack holds five levels: a MENU on the fifth does nothing.
       if (MenuLevel == kMenuLevels) return;
       ++MenuLevel;
-      Top() = {SubmenuName(action.argument), 1, 1};
+      Top() = {name, 1, 1};
       break;
+    }
     case TMenuAction::None:
     case TMenuAction::Unknown:
       break;

@@ -10,12 +10,13 @@
 #include "widgets/alert.h"
 #include "widgets/edit_line.h"
 #include "widgets/write_centered.h"
+#include "win/options.h"
 #include "win/screen.h"
 #include "win/windows.h"
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
+constexpr uint8_t kEnter = 13, kEsc = 27;
 constexpr int kFileNotFound = 2;
 constexpr uint16_t kEntryColumns = 55;
 constexpr uint8_t kSpinnerColumn = 29, kSpinnerRow = 3;
@@ -36,10 +37,19 @@ bool IsDevice(const PString& entry) {
 void Say(const PString& text) { TextWrite(StdOutput(), text.view()); }
 void SayLn(const PString& text) { TextWriteLn(StdOutput(), text.view()); }
 
+// The field until Enter or a cancel (ESC or the right button) ends it: Tab and Shift+Tab,
+// which leave a field of a form, keep the user in this one.
+PString Field(const PString80& entry) {
+  PString typed = entry;
+  do typed = WEditLine(kEntryColumns, 1, 15, typed);
+  while (WLastKey != kEnter && WLastKey != kEsc);
+  return typed;
+}
+
 // Asks for a name until one passes the checks; ESC gives the single character 27.
 PString80 AskName(PString80 entry) {
   do {
-    entry = TrimText(WEditLine(kEntryColumns, 1, 15, entry), 1, ' ');
+    entry = TrimText(Field(entry), 1, ' ');
     if (!IsValidFileName(entry)) {
       WNotify("[1][The Filename you entered |   ( " + MaskName(entry, "*.*") + " )|" +
               "is not a valid filename.  Please |" + "select a different filename.|][Ok][O]");
@@ -123,6 +133,10 @@ uint8_t NextSpinnerChar() {
 }
 
 void PrintDialog(const TMenuItems& lines, uint16_t count, const PString80& windowName) {
+  // The viewer runs in event mode, where the field would end on every arrow, function key
+  // and click; in this dialog of one field only Enter prints.
+  const bool events = WSettings.EVENTS;
+  WEventsOff();
   const int16_t midX = static_cast<int16_t>(WSettings.WScreenCols / 2);
   const int16_t midY = static_cast<int16_t>(WSettings.WScreenRows / 2);
   WNew(static_cast<int16_t>(midX - 30), static_cast<int16_t>(midY - 2),
@@ -157,4 +171,5 @@ void PrintDialog(const TMenuItems& lines, uint16_t count, const PString80& windo
     done = true;
   } while (!done);
   WDispose("Print");
+  if (events) WEventsOn();
 }

@@ -17,6 +17,7 @@ namespace {
 enum : uint8_t {
   kCtrlB = 2, kBackspace = 8, kTab = 9, kEnter = 13, kCtrlY = 25, kEsc = 27,
 };
+constexpr uint16_t kLeftButton = 1, kRightButton = 2;
 enum : uint8_t {
   kShiftTab = 15, kF2 = 60, kF10 = 68, kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75,
   kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kCtrlLeft = 115,
@@ -56,12 +57,14 @@ struct TField {
     while (pos > 1 && Typed(pos)) --pos;
     if (pos != 1 && pos != max) ++pos;
   }
-  // Always at least one cell forward, so that a cursor on the gap between two words moves on.
+  // Over the rest of the word to the gap after it, then over the gap to the first cell of
+  // the next word; with no word after the gap the cursor stays on it (in an empty field, on
+  // cell 1).
   void WordRight() {
-    if (pos == max) return;
-    do ++pos;
-    while (pos < max && Typed(pos));
-    if (pos != 1 && pos != max && Typed(pos + 1)) ++pos;
+    while (pos < max && Typed(pos)) ++pos;
+    int next = pos;
+    while (next < max && !Typed(next)) ++next;
+    if (Typed(next)) pos = next;
   }
   void GoEnd() {
     int last = LastTyped();
@@ -72,12 +75,11 @@ struct TField {
 // What a key did to the entry.
 enum class TOutcome { Go, End, Cancel };
 
-// Ends the entry for the caller of a form: the key is reported in event mode only.
+// Ends the entry and says which key ended it, so that a caller can tell Enter from the keys
+// that leave a field of a form.
 TOutcome EndWith(uint8_t key, uint8_t scan) {
-  if (WSettings.EVENTS) {
-    WLastKey = key;
-    WLastScan = scan;
-  }
+  WLastKey = key;
+  WLastScan = scan;
   return TOutcome::End;
 }
 
@@ -171,11 +173,26 @@ PString WEditLine(uint16_t maxLength, uint8_t foreground, uint8_t background,
       outcome = HandleKey(f, WGetKey());
       changed = true;
     }
-    if (WSettings.WMouseOn) {
+    if (WSettings.WMouseOn && outcome == TOutcome::Go) {
       uint16_t buttons = 0, column = 0, row = 0;
       WMouseRead(buttons, column, row);
       WLastMouse = static_cast<uint8_t>(buttons);
-      if (WSettings.EVENTS && buttons != 0 && outcome == TOutcome::Go) outcome = TOutcome::End;
+      if (WSettings.EVENTS) {
+        if (buttons != 0) outcome = TOutcome::End;
+      } else if (buttons & kRightButton) {
+        // As everywhere else the right button cancels; its release is waited for, so that
+        // the widget underneath does not take the same press for its own.
+        EndWith(kEsc, 0);
+        outcome = TOutcome::Cancel;
+        WMouseWaitRelease();
+      } else if (buttons & kLeftButton) {
+        // A click on the field puts the cursor on the cell clicked; elsewhere it does nothing.
+        const int cell = column - (VCRTWinMin & 0xFF) - startX + 1;
+        if (row == (VCRTWinMin >> 8) + startY && cell >= 1 && cell <= f.max && cell != f.pos) {
+          f.pos = cell;
+          changed = true;
+        }
+      }
     }
   }
 

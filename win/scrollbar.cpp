@@ -30,9 +30,12 @@ const TScrollBarStyle& StyleOf(const TScrollBarStyle* table, int index) {
   return table[index >= 1 && index <= kScrollStyleCount ? index : 0];
 }
 
+// Bar cells are given from the window's interior but lie on its frame, beyond the interior
+// that cuts writes at a position: they are written at their screen cells.
 void Write(int col, int row, uint16_t fore, uint16_t back, const PString& s) {
-  WWriteAt(static_cast<int16_t>(col), static_cast<int16_t>(row), static_cast<uint8_t>(fore),
-           static_cast<uint8_t>(back), s);
+  WWriteScreenAt(static_cast<int16_t>(col + (VCRTWinMin & 0xFF)),
+                 static_cast<int16_t>(row + (VCRTWinMin >> 8)), static_cast<uint8_t>(fore),
+                 static_cast<uint8_t>(back), s);
 }
 
 }  // namespace

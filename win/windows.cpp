@@ -3,8 +3,11 @@
 
 #include "win/windows.h"
 
+#include <algorithm>
+
 #include "console/console.h"
 #include "dos/heap.h"
+#include "util/strings.h"
 #include "win/cursor_mouse.h"
 #include "win/frames.h"
 #include "win/region.h"
@@ -62,12 +65,38 @@ void ForEachShadowCell(TWin* win, F&& visit) {
   }
 }
 
+int InteriorRight(const TWin* win) {
+  return win->VScrollBar && WWidgetFontOn ? win->X2 - 2 : win->X2 - 1;
+}
+
+// A window narrower or lower than 3 cells has no interior: nothing is cleared or written in
+// it, and its console window is a cell of its own frame, so that console output stays on it.
+bool HasInterior(const TWin* win) {
+  return InteriorRight(win) > win->X1 && win->Y2 - win->Y1 >= 2;
+}
+
+// Writes the part of the text at screen cell (x, y) that lies in columns left..right of rows
+// top..bottom: the driver would carry the rest on into the next row.
+void WriteClipped(int x, int y, int left, int top, int right, int bottom, uint8_t fore,
+                  uint8_t back, const PString& text) {
+  if (y < top || y > bottom || x > right) return;
+  const int skip = x < left ? left - x : 0;
+  const int room = right - (x + skip) + 1;
+  const PString shown = SubText(text, skip + 1, room);
+  if (shown.Empty()) return;
+  WMouseHide();
+  VCRTWriteStrAt(static_cast<uint8_t>(x + skip), static_cast<uint8_t>(y), fore,
+                 back == 15 ? 7 : back, shown);
+  WMouseShow();
+}
+
 }  // namespace
 
 void WSetViewport(TWin* win) {
-  int right = win->VScrollBar && WWidgetFontOn ? win->X2 - 2 : win->X2 - 1;
-  VCRTWindow(static_cast<uint8_t>(win->X1 + 1), static_cast<uint8_t>(win->Y1 + 1),
-             static_cast<uint8_t>(right), static_cast<uint8_t>(win->Y2 - 1));
+  const int left = std::min<int>(win->X1 + 1, win->X2), top = std::min<int>(win->Y1 + 1, win->Y2);
+  VCRTWindow(static_cast<uint8_t>(left), static_cast<uint8_t>(top),
+             static_cast<uint8_t>(std::max(InteriorRight(win), left)),
+             static_cast<uint8_t>(std::max(win->Y2 - 1, top)));
 }
 
 void WShowShadow(TWin* win) {
@@ -123,10 +152,9 @@ void WNewEx(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t textFore, ui
   WRegoinStoreRead(win->BackStore);
   WSettings.WCurrentWin = win;
 
-  VCRTWindow(static_cast<uint8_t>(win->X1 + 1), static_cast<uint8_t>(win->Y1 + 1),
-             static_cast<uint8_t>(win->X2 - 1), static_cast<uint8_t>(win->Y2 - 1));
+  WSetViewport(win);
   WSetColors(textFore, textBack);
-  VCRTClrScr();
+  if (HasInterior(win)) VCRTClrScr();
 
   WholeScreen();
   WDrawFrame(win->X1, win->Y1, win->X2, win->Y2, textFore, textBack, ActiveFrameFore(win),
@@ -253,13 +281,12 @@ void WSetAttr(uint8_t attr) {
 }
 
 void WWriteAt(int16_t x, int16_t y, uint8_t fore, uint8_t back, const PString& text) {
-  WWriteScreenAt(static_cast<int16_t>(x + (VCRTWinMin & 0xFF)),
-                 static_cast<int16_t>(y + (VCRTWinMin >> 8)), fore, back, text);
+  if (WSettings.WCurrentWin && !HasInterior(WSettings.WCurrentWin)) return;
+  const int left = (VCRTWinMin & 0xFF) + 1, top = (VCRTWinMin >> 8) + 1;
+  WriteClipped(x + left - 1, y + top - 1, left, top, (VCRTWinMax & 0xFF) + 1,
+               (VCRTWinMax >> 8) + 1, fore, back, text);
 }
 
 void WWriteScreenAt(int16_t x, int16_t y, uint8_t fore, uint8_t back, const PString& text) {
-  WMouseHide();
-  VCRTWriteStrAt(static_cast<uint8_t>(x), static_cast<uint8_t>(y), fore, back == 15 ? 7 : back,
-                 text);
-  WMouseShow();
+  WriteClipped(x, y, 1, 1, WSettings.WScreenCols, WSettings.WScreenRows, fore, back, text);
 }

@@ -240,6 +240,9 @@ TEST_F(CheckTest, FileIsReadFromItsOwnDirectory) {
   EXPECT_EQ(rc_, 1);
   EXPECT_EQ(Check("nodir/zoliv.vrf"), Lines{"nodir/zoliv.vrf: error: nodir/zoliv.vrf Not Found!"});
   EXPECT_EQ(Check("menus/"), Lines{"menus/: error: menus/ Not Found!"});
+  // A directory with a blank in its name: its programs are found as the launcher finds them.
+  std::filesystem::rename(root_ + "/menus", root_ + "/My Menus");
+  EXPECT_EQ(Check("My Menus/zoliv.vrf"), Lines{});
 }
 
 TEST_F(CheckTest, AReadOnlyFileIsRead) {

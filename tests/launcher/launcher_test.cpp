@@ -169,6 +169,9 @@ TEST_F(LauncherRun, Cycles) {
   const std::string long79(79, 'P');
   ASSERT_EQ(symlink((BuildDir() + "/test-programs/launcher_probe").c_str(),
                     (dir_ + "/" + long79).c_str()), 0);
+  ASSERT_EQ(mkdir((dir_ + "/My Menus").c_str(), 0700), 0);
+  ASSERT_EQ(symlink((BuildDir() + "/test-programs/launcher_probe").c_str(),
+                    (dir_ + "/My Menus/probe").c_str()), 0);
   struct Case {
     const char* what;
     Lines args, script, log;
@@ -188,6 +191,10 @@ TEST_F(LauncherRun, Cycles) {
        {m0, "menu [82] last=2 err=2 wait=0"}},
       {"noop in lower case is a program name", {}, {"0 0 1 noop"},
        {m0, "menu [82] last=1 err=2 wait=0"}},
+      {"a quoted program word keeps its blanks, the arguments follow unchanged", {"/m"},
+       {"0 0 1 \"" + dosDir_ + "\\MY MENUS\\PROBE\"  a \"b c\""},
+       {"menu [82] [/m] last=0 err=0 wait=0", "probe [a] [b c] [/m]",
+        "menu [82] [/m] last=1 err=0 wait=0"}},
       {"a quote and NOOP: the quote fails to start, then the launcher ends", {},
        {"0 0 1 \"NOOP"}, {m0}},
       {"a failing menu hands nothing back and WaitFlag is cleared", {}, {"3 1 5 probe x"},

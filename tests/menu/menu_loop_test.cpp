@@ -187,6 +187,50 @@ TEST_F(MenuLoopTest, TheFifthLevelOpensNoSixthAndAnEmptyMenuWaitsForEsc) {
   EXPECT_TRUE(ScriptDone());
 }
 
+// A MENU item naming a menu that is open lower down goes back to that level: the windows
+// above it are disposed of, and it resumes on its own item.
+TEST_F(MenuLoopTest, AMenuAlreadyOpenBelowIsGoneBackTo) {
+  const Menu tools{"Tools", {{"Deeper", "MENU Deep"}, {"Back", "MENU Main Menu"}}};
+  const Menu deep{"Deep", {{"Tools again", "MENU Tools"}, {"Here again", "MENU Deep"}}};
+  Load({kMain, tools, deep});
+  Block->LastItem = 6;
+  // The screen rows of the main menu's window and a little around it.
+  auto mainRows = [] {
+    std::string s;
+    for (int row = 3; row <= 13; ++row) s += Text(row, 1, 80) + "\n";
+    return s;
+  };
+  std::string mainMenu;
+  Check([&] { mainMenu = mainRows(); });
+  Typed({kEnter, kEnter});  // Tools, then Deep
+  Check([] { EXPECT_EQ(MenuLevel, 3); });
+  Typed({kDown, kEnter});  // Deep again: it stays
+  Check([] {
+    EXPECT_EQ(MenuLevel, 3);
+    EXPECT_EQ(WSettings.WCurrentWin->Name.str(), "Deep");
+  });
+  Typed({kUp, kEnter});  // Tools, open below
+  Check([] {
+    EXPECT_EQ(MenuLevel, 2);
+    EXPECT_EQ(WFind("Deep"), nullptr);
+    EXPECT_EQ(WSettings.WCurrentWin->Name.str(), "Tools");
+    EXPECT_EQ(MenuStack[2].selected, 1);
+  });
+  Typed({kDown, kEnter});  // Main Menu, from its submenu
+  Check([&] {
+    EXPECT_EQ(MenuLevel, 1);
+    EXPECT_EQ(WFind("Tools"), nullptr);
+    EXPECT_EQ(WSettings.WCurrentWin->Name.str(), "Main Menu");
+    EXPECT_EQ(mainRows(), mainMenu);  // its own items, the bar on Tools, nothing else
+  });
+  Type(kEsc);
+  MenuLoop();
+  EXPECT_EQ(MenuLevel, 1);
+  EXPECT_EQ(WTopWin->Name.str(), "Main Menu");
+  EXPECT_EQ(WTopWin->Prev, nullptr);
+  EXPECT_TRUE(ScriptDone());
+}
+
 }  // namespace
 
 namespace {
@@ -202,6 +246,12 @@ TEST_F(MenuLoopTest, HandBackPutsTheHomeDirectoryInFrontUnlessADriveIsNamed) {
       {"X.EXE", "C:", "C:\\X.EXE"},                          // the root: a backslash between
       {"D:X.EXE", "C:\\HOME", "D:X.EXE"},
       {"X.EXE", "", "X.EXE"},
+      // A program word with a blank in it is quoted for the launcher; the arguments stay.
+      {"X.EXE  a \"b c\"", "C:\\MY MENUS", "\"C:\\MY MENUS\\X.EXE\"  a \"b c\""},
+      {"\"MY TOOL.EXE\" a", "C:\\HOME", "\"C:\\HOME\\MY TOOL.EXE\" a"},
+      {"\"D:\\A B\\X.EXE\"", "C:\\HOME", "\"D:\\A B\\X.EXE\""},
+      {"\"X.EXE\" a", "C:\\HOME", "C:\\HOME\\X.EXE a"},  // quotes without need go
+      {"\"X.EXE a", "C:\\HOME", "C:\\HOME\\\"X.EXE a"},   // an open quote is text
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

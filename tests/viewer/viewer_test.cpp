@@ -18,9 +18,11 @@
 #include "devices/in_chain.h"
 #include "devices/tasks.h"
 #include "pc/memory.h"
+#include "pc/mouse.h"
 #include "term/headless.h"
 #include "win_windows/screen_fixture.h"
 #include "win/info_lines.h"
+#include "win/options.h"
 #include "win/windows.h"
 
 namespace fs = std::filesystem;
@@ -335,6 +337,53 @@ TEST_F(ViewerTest, PrinterDeviceNeedsNoQuestion) {
     Answer("Printed Successfully");
   });
   EXPECT_EQ(Read("printer.out"), "earlier job\r\n" + Printout(2));
+}
+
+TEST_F(ViewerTest, OnlyEnterPrintsTheEntry) {
+  // The viewer runs in event mode; the dialog's field ends on Enter alone, ESC or the right
+  // button cancel, and a left click on the field puts the cursor where it was clicked.
+  constexpr uint16_t kUp = 0x4800, kPgUp = 0x4900, kLeft = 0x4B00, kRight = 0x4D00,
+                     kHome = 0x4700, kF2 = 0x3C00, kF10 = 0x4400, kTab = 0x0F09,
+                     kShiftTab = 0x0F00;
+  auto mouse = [](int col, int row, uint8_t buttons) {
+    Do([=] { HeadlessMouse(col - 1, row - 1, buttons); });
+  };
+  Mouse().present = true;
+  WSetOptions("MOUSE");
+  WriteLines("two.txt", 2);
+  setenv("ZOLPC_LPT1", (dir_ / "printer.out").c_str(), 1);
+  ViewAndPrint("two.txt", [&] {
+    WaitFor("Enter File or Printer to print to below");
+    Type(kCtrlY);
+    TypeText("OUT.TXT");
+    // Every key and click that ended the field of a form: none prints.
+    for (uint16_t key : {kUp, kDown, kPgUp, kPgDn, kF2, kF10, kTab, kShiftTab, kHome, kLeft})
+      Type(key);
+    for (int i = 0; i < 60; ++i) Type(kRight);  // past the last cell
+    mouse(5, 8, 1);  // on the viewer's text, outside the dialog
+    mouse(5, 8, 0);
+    Do([] {
+      EXPECT_TRUE(ScreenHas("Enter File or Printer to print to below"));
+      EXPECT_FALSE(ScreenHas("Print" "ing..."));
+      EXPECT_FALSE(fs::exists("OUT.TXT"));
+    });
+    mouse(12, 13, 1);  // on the field's first cell
+    mouse(12, 13, 0);
+    Type('B');
+    Type(kEnter);
+    Answer("Printed Successfully");
+    // The right button cancels the dialog and is not taken by the viewer as well.
+    Type(kF5);
+    WaitFor("Enter File or Printer to print to below");
+    mouse(40, 20, 2);
+    mouse(40, 20, 0);
+    WaitGone("Enter File or Printer to print to below");
+    Do([] { EXPECT_EQ(WSettings.WCurrentWin->Name.str(), "two.txt"); });
+  });
+  HeadlessMouse(0, 0, 0);
+  EXPECT_EQ(Read("BUT.TXT"), Printout(2));
+  EXPECT_FALSE(fs::exists("OUT.TXT"));
+  EXPECT_FALSE(fs::exists(dir_ / "printer.out"));
 }
 
 TEST_F(ViewerTest, ErrorAlertThenTheSameEntryAgain) {

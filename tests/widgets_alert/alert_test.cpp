@@ -8,6 +8,7 @@
 
 #include "devices/in_chain.h"
 #include "as_program.h"
+#include "devices/out_chain.h"
 #include "widgets/alert.h"
 #include "widgets/buttons.h"
 #include "widgets_pick/pick_fixture.h"
@@ -114,6 +115,83 @@ TEST_F(AlertTest, SizesAndPositions) {
     Type(kEsc);
     EXPECT_EQ(WAlert(c.description), -1);
     EXPECT_TRUE(ScriptDone());
+  }
+}
+
+TEST_F(AlertTest, EachTypeDrawsItsPicture) {
+  struct Case {
+    char type;
+    int columns;  // reserved for the picture: the text starts two columns right of them
+    std::vector<std::string> rows;
+  } cases[] = {
+      {'1', 5, {"  \xDB ", "  \xDB ", "  \xDB ", "  \xDC ", "  \xDF "}},
+      {'2', 7, {" \xDC\xDF\xDF\xDF\xDC ", "    \xDC\xDF ", "   \xDB   ", "   \xDC   ", "       "}},
+      {'3', 10, {"   \xDC\xDC\xDC\xDC   ", " \xDC\xDF    \xDF\xDC ", " \xDB STOP \xDB ",
+                 " \xDF\xDC    \xDC\xDF ", "   \xDF\xDF\xDF\xDF   "}},
+      {'4', 9, {"   \xDC\xDC\xDC   ", " \xDC\xDF   \xDF\xDC ", " \xDB RIP \xDB ", " \xDB     \xDB ",
+                " \xDF     \xDF "}},
+      {'5', 10, {" \xC4\xC4\xC4\xC4\xC4\xC4\xC4 ", " \xDF\xDF\xDF\xDF\xDF\xDF\xDF ", " \xDB\xDB\xDB\xDB\xDB\xDB\xDB ",
+                 " C  D  P ", "         "}},
+      {'6', 11, {"          ", "          ", " \xB0\xB0\xB1\xB1\xB1\xB2\xB2\xB2 ", "          ",
+                 "          "}},
+      {'0', 0, {}},
+      {'9', 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Do([&] {
+      const int x = WSettings.WCurrentWin->X1 + 1, y = WSettings.WCurrentWin->Y1 + 1;  // interior cell (1, 1)
+      for (int r = 0; r < static_cast<int>(c.rows.size()); ++r) {
+        const int width = static_cast<int>(c.rows[r].size());
+        EXPECT_EQ(Text(y + r, x, x + width - 1), c.rows[r]) << "row " << r + 1;
+        EXPECT_EQ(Attr(x, y + r), 0x70) << "the picture colour on the window's";
+      }
+      EXPECT_EQ(Text(y, x + c.columns + 1, x + c.columns + 4), "Text");
+      EXPECT_EQ(Char(x + c.columns, y), ' ');
+    });
+    Type(kEsc);
+    EXPECT_EQ(WAlert(std::string("[") + c.type + "][Text][Ok]"), -1);
+    EXPECT_TRUE(ScriptDone());
+  }
+}
+
+namespace {
+
+// The label rows of the alert's buttons as they are sent to the screen, in order.
+std::vector<uint16_t>& LabelWrites() {
+  static std::vector<uint16_t> writes;
+  return writes;
+}
+void LabelSpy(TOutRequest* r) {
+  if (r->opcode == OutOpen) {
+    if (r->procedure == LabelSpy) r->status = kStatusAccepted | kStatusAnswered;
+    return;
+  }
+  if (r->opcode == OutWriteStrAt && r->text &&
+      std::string(r->text, r->len).find("Okay") != std::string::npos)
+    LabelWrites().push_back(r->attr);
+}
+
+}  // namespace
+
+TEST_F(AlertTest, TheChosenButtonFlashesTwice) {
+  VOutRegister(LabelSpy, "Label spy", nullptr);
+  constexpr uint16_t normal = 0x70, current = 0x0F;
+  struct Case {
+    uint16_t key;
+    std::vector<uint16_t> writes;
+  } cases[] = {
+      // Drawn, drawn as current; after the choice all redrawn, then two passes of normal
+      // and current colours.
+      {Letter('x'), {normal, current, normal, normal, current, normal, current}},
+      {kEsc, {normal, current, normal}},  // cancelled: no flash
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    LabelWrites().clear();
+    Type(c.key);
+    WAlert(kError);
+    EXPECT_EQ(LabelWrites(), c.writes);
   }
 }
 

@@ -99,6 +99,20 @@ TEST_F(HelpTest, TopicsOfWindowNames) {
   }
 }
 
+TEST_F(HelpTest, OnlyAnUpperCaseEndOfPageLineEndsThePage) {
+  WriteHelp("/P:\"Main Menu\",1\nFirst\n<eop>\n<EOP> \nLast\n<EOP>\nNot shown\n");
+  Do([] {
+    EXPECT_EQ(Row(2), "First");
+    EXPECT_EQ(Row(3), "<eop>");
+    EXPECT_EQ(Row(4), "<EOP>");
+    EXPECT_EQ(Row(5), "Last");
+    EXPECT_EQ(Row(6), "");
+  });
+  Type(kEsc);
+  HelpOver("Main Menu");
+  EXPECT_TRUE(ScriptDone());
+}
+
 TEST_F(HelpTest, PagesTurnAndPastTheEndRedrawInPlace) {
   WriteHelp(
       "/P:\"Main Menu\",1\nFirst page\n<EOP>\n"

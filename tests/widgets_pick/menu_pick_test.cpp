@@ -1,6 +1,7 @@
 // The plain menu: hot-key templates and the line layout, separators, columns, hot keys with
 // both KHITS settings, mouse clicks, event mode and the bar colours.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,28 @@ TEST_F(MenuPickTest, UpAndDownWrapAndStepOverSeparators) {
     Type(kEnter);
     EXPECT_EQ(Pick(c.start), c.chosen);
     EXPECT_EQ(Text(RowOf(1), kX, kX + 5), "Files ");  // shown without its "~"
+  }
+  // Without separators: Up on item 1 goes to the last item, Down on the last to item 1.
+  Items({"One", "Two", "Three"});
+  Typed({kUp, kEnter});
+  EXPECT_EQ(Pick(1), 3);
+  Typed({kDown, kEnter});
+  EXPECT_EQ(Pick(3), 1);
+}
+
+TEST_F(MenuPickTest, LongItemsAreCutAtTheWindowsInnerEdge) {
+  // The window's interior ends at column 69; the list starts at column 7.
+  for (int length : {63, 64, 65, 79, 80}) {
+    SCOPED_TRACE(length);
+    Items({std::string(static_cast<size_t>(length), 'x'), "Short"});
+    const std::string frame = Text(RowOf(1), 70, 80), below = Text(RowOf(1) + 1, 1, 6);
+    for (uint16_t key : {kDown, kUp, kEsc}) Type(key);  // the bar drawn and redrawn
+    VCRTGotoXY(2, 2);
+    EXPECT_EQ(Pick(1), -1);
+    EXPECT_EQ(Text(RowOf(1), kX, 69), std::string(static_cast<size_t>(std::min(length, 63)), 'x') +
+                                          std::string(static_cast<size_t>(63 - std::min(length, 63)), ' '));
+    EXPECT_EQ(Text(RowOf(1), 70, 80), frame);
+    EXPECT_EQ(Text(RowOf(1) + 1, 1, 6), below);
   }
 }
 

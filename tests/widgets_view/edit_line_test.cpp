@@ -46,6 +46,7 @@ struct EditCase {
 
 TEST_F(EditLineTest, KeysAndResults) {
   const uint16_t a = 'a', x = 'x', z = 'z';
+  const std::string W = "ab" + P + P + "cd" + P + "ef";  // three words
   const EditCase cases[] = {
       {"End goes to the cell after the text", 10, "*.*", {PickTest::kEnd, x, kEnter}, "*.*x"},
       {"overwrite replaces the first two cells", 10, "*.*", {a, 'b', kEnter}, "ab*"},
@@ -71,9 +72,17 @@ TEST_F(EditLineTest, KeysAndResults) {
       {"Shift+Tab ends", 10, "ab", {kShiftTab}, "ab"},
       {"other extended keys and Ctrl+B are ignored", 10, "ab",
        {PickTest::kUp, kF5, 2, x, kEnter}, "xb"},
-      {"Ctrl+Right from word to word", 12, "ab" + P + P + "cd" + P + "ef",
-       {kCtrlRight, kCtrlRight, kCtrlRight, x, kEnter}, "ab" + P + P + "cd" + P + "xf"},
-      {"Ctrl+Left to the start of the word before", 12, "ab" + P + P + "cd" + P + "ef",
+      {"Ctrl+Right over a gap of two to the next word", 12, W, {kCtrlRight, x, kEnter},
+       "ab" + P + P + "xd" + P + "ef"},
+      {"Ctrl+Right from word to word", 12, W, {kCtrlRight, kCtrlRight, x, kEnter},
+       "ab" + P + P + "cd" + P + "xf"},
+      {"Ctrl+Right from an empty cell goes to the word after it", 12, W,
+       {kRight, kRight, kRight, kCtrlRight, x, kEnter}, "ab" + P + P + "xd" + P + "ef"},
+      {"Ctrl+Right after the last word stays on the gap", 12, W,
+       {kCtrlRight, kCtrlRight, kCtrlRight, kCtrlRight, x, kEnter}, W + "x"},
+      {"Ctrl+Right in an empty field stays on cell 1", 10, "", {kCtrlRight, x, kEnter}, "x"},
+      {"Ctrl+Right in a word up to the last cell", 3, "abc", {kCtrlRight, x, kEnter}, "abx"},
+      {"Ctrl+Left to the start of the word before", 12, W,
        {PickTest::kEnd, kCtrlLeft, kCtrlLeft, x, kEnter}, "ab" + P + P + "xd" + P + "ef"},
       {"Ctrl+Left near the start goes to cell 1", 12, "abc", {kRight, kCtrlLeft, x, kEnter},
        "xbc"},
@@ -153,15 +162,23 @@ TEST_F(EditLineTest, EventModeEndsOnAMouseButton) {
   EXPECT_EQ(WEditLine(10, 1, 15, "ab").str(), "xb");
   EXPECT_EQ(WLastMouse, 1);
   EXPECT_EQ(WLastKey, 0);
-  // Outside event mode a click does not end the entry.
+  // Outside event mode a click off the field does nothing, one on the field puts the cursor
+  // on the cell clicked (the field starts at screen column 12 of row 13), and the right
+  // button cancels.
   WEventsOff();
   Release();
-  Press(40, 5);
-  Idle(3);
-  Release();
+  Click(40, 5);
+  Click(16, 13);
+  Click(25, 13);  // beyond the last of the ten cells
+  Type('x');
   Type(kEnter);
   VCRTGotoXY(2, 3);
-  EXPECT_EQ(WEditLine(10, 1, 15, "ab").str(), "ab");
+  EXPECT_EQ(WEditLine(10, 1, 15, "ab").str(), "ab" + P + P + "x");
+  EXPECT_EQ(WLastKey, 13);
+  Click(40, 5, 2);
+  VCRTGotoXY(2, 3);
+  EXPECT_EQ(WEditLine(10, 1, 15, "ab").str(), "\x1b");
+  EXPECT_EQ(WLastKey, 27);
   EXPECT_TRUE(ScriptDone());
 }
 

@@ -58,7 +58,7 @@ TEST_F(ScrollViewTest, VerticalKeys) {
       {100, kPgDn, 83, 83}, {100, kPgUp, 10, 1},  {100, kPgDn, 1, 19},  {100, kPgDn, 65, 83},
       {100, kPgDn, 63, 81}, {100, kEnd, 1, 83},   {100, kHome, 50, 1},  {100, kDown, 83, 83},
       {100, kDown, 82, 83}, {100, kUp, 1, 1},     {100, kUp, 5, 4},     {10, kDown, 1, 1},
-      {10, kPgDn, 1, 1},    {10, kEnd, 1, 1},
+      {10, kPgDn, 1, 1},    {10, kEnd, 1, 1},     {100, kPgDn, 64, 83}, {100, kPgDn, 82, 83},
   };
   for (const Case& c : cases) {
     MakeLines(c.count);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/textfile.h"
 #include "screen_fixture.h"
 #include "as_program.h"
 #include "win/frames.h"
@@ -362,4 +363,52 @@ TEST_F(WindowTest, DisposeRestoresOnlyAShadowThatIsShown) {
   EXPECT_EQ(Attr(25, 11), 0x10);  // under A's bottom shadow, inside B's rectangle
   EXPECT_EQ(Attr(31, 9), 0x10);   // under A's right shadow, inside B's rectangle
   EXPECT_TRUE(Snapshot() == before);
+}
+
+// Writes at a position are cut at the window's inner edge and at the screen's, and a window
+// without an interior (narrower or lower than 3 cells) changes nothing outside itself.
+TEST_F(WindowTest, NothingIsWrittenOutsideTheWindow) {
+  WDrawDesktop("\xB1", 0, 1);
+  WNew(10, 5, 20, 8, 7, 0, 7, 0, "A");  // interior: columns 11..19, rows 6..7
+  const uint8_t right = Char(20, 6);
+  WWriteAt(1, 1, 7, 0, "0123456789ABCDEF");
+  EXPECT_EQ(Text(6, 11, 20), "012345678" + std::string(1, static_cast<char>(right)));
+  WWriteAt(-2, 2, 7, 0, "abcdef");  // starts left of the window: its first cells go
+  EXPECT_EQ(Text(7, 10, 14), std::string(1, static_cast<char>(Char(10, 7))) + "def ");
+  const std::vector<uint8_t> inside = Snapshot();
+  WWriteAt(1, 0, 7, 0, "above");
+  WWriteAt(1, 3, 7, 0, "below");
+  WWriteAt(10, 1, 7, 0, "beyond");
+  EXPECT_TRUE(Snapshot() == inside);
+  WDispose("A");
+  // Without a window the screen's right edge cuts: nothing runs on into the next row.
+  WWriteScreenAt(75, 3, 7, 0, "0123456789");
+  EXPECT_EQ(Text(3, 75, 80), "012345");
+  EXPECT_EQ(Char(1, 4), 0xB1);
+  WWriteAt(0, 26, 7, 0, "gone");
+  EXPECT_EQ(Char(1, 25), 0xB1);
+  WDrawDesktop("\xB1", 0, 1);
+  const std::vector<uint8_t> fresh = Snapshot();
+
+  struct Case { int x1, y1, x2, y2; } cases[] = {
+      {10, 5, 10, 9}, {10, 5, 11, 9}, {10, 5, 20, 5}, {10, 5, 20, 6}, {80, 5, 80, 9}};
+  for (const Case& c : cases) {
+    for (uint8_t look : {0, 1, 2}) {
+      SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1) + "-" +
+                   std::to_string(c.x2) + "," + std::to_string(c.y2) + " look " +
+                   std::to_string(look));
+      WSettings.LOOK = look;
+      WNew(static_cast<int16_t>(c.x1), static_cast<int16_t>(c.y1), static_cast<int16_t>(c.x2),
+           static_cast<int16_t>(c.y2), 7, 0, 7, 0, "N");
+      WWriteAt(1, 1, 7, 0, "written");
+      VCRTClrScr();
+      TextWrite(StdOutput(), "console text");
+      for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col)
+          if (col < c.x1 || col > c.x2 || row < c.y1 || row > c.y2)
+            ASSERT_EQ(Char(col, row), fresh[((row - 1) * 80 + col - 1) * 2]) << col << "," << row;
+      WDispose("N");
+      EXPECT_TRUE(Snapshot() == fresh);
+    }
+  }
 }
