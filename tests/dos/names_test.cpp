@@ -167,6 +167,7 @@ TEST_F(DosTree, RememberedDirectoriesFollowEveryChange) {
     EXPECT_EQ(std::filesystem::path(DosResolve(std::string("BIN\\") + name).hostPath).filename(),
               r.name) << name;
   }
-  EXPECT_STREQ((DosFindFirst("BIN\\TRUE.", 0x27, r), r.name), "true");
+  ASSERT_EQ(DosFindFirst("BIN\\TRUE.", 0x27, r), 0);
+  EXPECT_STREQ(r.name, "true");
   EXPECT_EQ(DosFindFirst("BIN\\NOTHING", 0x27, r), 2);
 }

@@ -403,10 +403,13 @@ TEST_F(WindowTest, NothingIsWrittenOutsideTheWindow) {
       WWriteAt(1, 1, 7, 0, "written");
       VCRTClrScr();
       TextWrite(StdOutput(), "console text");
-      for (int row = 1; row <= 25; ++row)
-        for (int col = 1; col <= 80; ++col)
-          if (col < c.x1 || col > c.x2 || row < c.y1 || row > c.y2)
+      for (int row = 1; row <= 25; ++row) {
+        for (int col = 1; col <= 80; ++col) {
+          if (col < c.x1 || col > c.x2 || row < c.y1 || row > c.y2) {
             ASSERT_EQ(Char(col, row), fresh[((row - 1) * 80 + col - 1) * 2]) << col << "," << row;
+          }
+        }
+      }
       WDispose("N");
       EXPECT_TRUE(Snapshot() == fresh);
     }
