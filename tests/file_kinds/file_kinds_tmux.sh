@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Files of every kind a Linux user can name, against the real launcher and menu program in
+# tmux: as the resource file zoliv.vrf, as the help file ZOLIV.HLP and as a viewed file, a
+# pipe with and without a writer, a character device, a link to /dev/zero, an unreadable
+# file, a read error of the kernel (/proc/self/mem), UTF-8 with and without characters outside
+# code page 437, and a code page 437 file that must stay one. Each ends in a screen that says
+# what happened, or in an exit that leaves one line on standard error; none hangs (every wait
+# below has its timeout).
+set -euo pipefail
+B=${ZOL_BUILD_DIR:?}
+source "$ZOL_SOURCE_DIR/tests/tmux.bash"
+
+root=0
+[ "$(id -u)" = 0 ] && root=1
+
+# menus <file> <item>...: a resource file whose main menu has the items ("text|action").
+menus() {
+  local file=$1
+  shift
+  {
+    echo 'RESOURCE_BEGIN'
+    echo 'SECTION_BEGIN "DOS"'
+    echo 'SECTION_BEGIN "ENGLISH"'
+    echo 'MENU "Main Menu.text"'
+    for i in "$@"; do printf '"%s"\n' "${i%%|*}"; done
+    echo 'MENU_END'
+    echo 'MENU "Main Menu.info"'
+    for i in "$@"; do printf '"%s"\n' "${i#*|}"; done
+    echo 'MENU_END'
+    echo 'SECTION_END'
+    echo 'SECTION_END'
+    echo 'RESOURCE_END'
+  } | crlf "$file"
+}
+# start <dir>: the launcher in a fresh pane there; its standard error goes to $T/err, its
+# exit code to $T/rc.
+start() {
+  rm -f "$T/err" "$T/rc"
+  sized_session 80 25 "$1" \
+    "env LANG=C.UTF-8 ZOLPC_COLORS=24bit TERM=xterm-256color $B/zoliv 2>$T/err; echo \$? > $T/rc; echo ended; sleep 600"
+}
+wait_end() {
+  for _ in $(seq 100); do [ -s "$T/rc" ] && return; sleep 0.05; done
+  fail "$1: the menus did not end (line ${BASH_LINENO[0]})"
+}
+# The one line on standard error, exactly.
+said() {
+  wait_end "$1"
+  [ "$(cat "$T/err")" = "$2" ] || fail "$1: standard error: '$(cat "$T/err")', wanted '$2'"
+}
+holders=()
+trap 'for p in "${holders[@]}"; do kill "$p" 2>/dev/null || true; done; cleanup' EXIT
+# A writer that holds the pipe open and sends nothing (more).
+hold_open() {
+  sh -c "exec 3<>'$1'; ${2:+printf '$2' >&3;} exec sleep 600" &
+  holders+=($!)
+}
+
+# --- zoliv.vrf of each kind: the menu program ends at once, and says why.
+D=$T/vrf
+mkdir "$D"
+ln -s "$B/zolmenu" "$D/zolmenu"
+kinds=(pipe:5 held-pipe:5 zero:5 tty:5 kernel-error:30)
+((root)) || kinds+=(unreadable:5)
+for k in "${kinds[@]}"; do
+  kind=${k%%:*} code=${k#*:}
+  rm -f "$D/zoliv.vrf"
+  case $kind in
+    pipe) mkfifo "$D/zoliv.vrf" ;;
+    held-pipe) mkfifo "$D/zoliv.vrf"; hold_open "$D/zoliv.vrf" ;;
+    zero) ln -s /dev/zero "$D/zoliv.vrf" ;;
+    tty) ln -s /dev/tty "$D/zoliv.vrf" ;;
+    kernel-error) ln -s /proc/self/mem "$D/zoliv.vrf" ;;
+    unreadable) menus "$D/zoliv.vrf" "Item|RUN X"; chmod 000 "$D/zoliv.vrf" ;;
+  esac
+  start "$D"
+  case $code in
+    5) said "zoliv.vrf as $kind" "zolmenu: reading zoliv.vrf: error 5, Access Denied" ;;
+    30) said "zoliv.vrf as $kind" "zolmenu: reading zoliv.vrf: error 30, Read Error" ;;
+  esac
+  waitfor "^ended"
+done
+
+# --- UTF-8 and code page 437 menus, the help file of each kind, and viewed files, from one
+# menu directory.
+M=$T/menus
+mkdir "$M"
+ln -s "$B/zolmenu" "$M/zolmenu"
+menus "$M/zoliv.vrf" "Caf$(printf '\xc3\xa9') au lait $(printf '\xe2\x82\xac')|VIEW utf8.txt" \
+  "View the slow pipe|VIEW slow.pipe" "View zero|VIEW zero" "View memory|VIEW C:\\PROC\\SELF\\MEM"
+mkdir "$T/dos"
+ln -s "$B/zolmenu" "$T/dos/zolmenu"
+menus "$T/dos/zoliv.vrf" "$(printf 'Caf\x82 \xc4\xc4 \xb3')|VIEW x"
+printf 'Caf\xc3\xa9 cr\xc3\xa8me \xe2\x94\x80\xe2\x94\x80\r\n' > "$M/utf8.txt"
+mkfifo "$M/slow.pipe"
+ln -s /dev/zero "$M/zero"
+
+start "$T/dos"
+waitfor "Café ── │"  # code page 437 as it stands
+keys Escape
+wait_end "code page 437 menu"
+
+start "$M"
+waitfor "Café au lait ■"  # the euro sign has no glyph: the replacement
+# Help of each kind: an alert that names the file, and the menus go on.
+helps=(pipe:"Access Denied" zero:"Access Denied" kernel-error:"Read Error")
+((root)) || helps+=(unreadable:"Access Denied")
+for h in "${helps[@]}"; do
+  kind=${h%%:*} text=${h#*:}
+  rm -f "$M/ZOLIV.HLP"
+  case $kind in
+    pipe) mkfifo "$M/ZOLIV.HLP" ;;
+    zero) ln -s /dev/zero "$M/ZOLIV.HLP" ;;
+    kernel-error) ln -s /proc/self/mem "$M/ZOLIV.HLP" ;;
+    unreadable) echo x > "$M/ZOLIV.HLP"; chmod 000 "$M/ZOLIV.HLP" ;;
+  esac
+  keys F1
+  waitfor "Cannot read help file:"
+  waitfor "ZOLIV.HLP"
+  waitfor "$text"
+  screen | grep -q "Help!" && fail "help as $kind: a help frame behind the alert"
+  keys Enter
+  gone "Cannot read help file:"
+  waitfor "Café au lait"
+done
+rm -f "$M/ZOLIV.HLP"
+printf '/P:"Main Menu",1\r\nHelp in UTF-8: na\xc3\xafve \xe2\x94\x82\r\n<EOP>\r\n' > "$M/ZOLIV.HLP"
+keys F1
+waitfor "Help in UTF-8: naïve │"
+keys Escape
+gone "Help!"
+
+# The viewer: a line that never ends, UTF-8 text, a pipe that keeps it waiting with the
+# clock running until ESC gives up.
+keys Down Down Enter
+waitfor "<ESC> exits"
+keys Escape
+gone "<ESC> exits"
+keys Up Up Enter
+waitfor "Café crème ──"
+keys Escape
+gone "<ESC> exits"
+hold_open "$M/slow.pipe" 'first line\n'
+keys Down Enter
+clock() { row 1 | grep -ao '[0-9]*:[0-9][0-9]:[0-9][0-9]' || true; }
+before=$(clock)
+[ -n "$before" ] || fail "no clock on the title line: $(row 1)"
+for _ in $(seq 60); do [ "$(clock)" != "$before" ] && break; sleep 0.05; done
+[ "$(clock)" != "$before" ] || fail "the clock stands still while the viewer waits for the pipe"
+screen | grep -q "<ESC> exits" && fail "the viewer showed the pipe before it ended"
+keys Escape
+waitfor "first line"
+keys Escape
+gone "first line"
+# A read error of the kernel ends the program with it, and says so.
+keys Down Down Enter
+said "viewing /proc/self/mem" 'zolmenu: reading C:\PROC\SELF\MEM: error 30, Read Error'
+echo ok
