@@ -81,6 +81,25 @@ for k in "${kinds[@]}"; do
   waitfor "^ended"
 done
 
+# --- A fatal stop says its message after the terminal is given back: one in loading, one
+# in the menus (an item that opens a menu the file does not have), and WFatal.
+rm -f "$D/zoliv.vrf"
+printf 'REM no start marker\r\n' > "$D/zoliv.vrf"
+start "$D"
+waitfor "FileText Error:"
+keys Enter
+said "no start marker" "zolmenu: reading zoliv.vrf: No RESOURCE_BEGIN found."
+menus "$D/zoliv.vrf" "Lost|MENU Nowhere"
+start "$D"
+waitfor "Lost"
+keys Enter
+waitfor "FileText Error:"
+keys Enter
+said "a missing menu" 'zolmenu: showing the menus of zoliv.vrf: Could Not Find Menu "NOWHERE.TEXT"'
+rm -f "$T/err" "$T/rc"
+sized_session 80 25 "$D" "env ZOLPC_HEAP=3000 $B/zoliv 2>$T/err; echo \$? > $T/rc; sleep 600"
+said "WFatal" "zolmenu: starting the menus: WRegionStoreAlloc: Couldnt VMemAlloc store"
+
 # --- UTF-8 and code page 437 menus, the help file of each kind, and viewed files, from one
 # menu directory.
 M=$T/menus

@@ -507,6 +507,19 @@ TEST_F(ViewerTest, ASpoolerThatDoesNotComeBackIsGivenUpWithESC) {
     Do([] { EXPECT_FALSE(ScreenHas("Printed Successfully")); });
     Type(kEsc);
   });
+  // A pipe that nobody empties, printed to: its buffer fills, and ESC gives up as well.
+  ASSERT_EQ(mkfifo("OUT.PIP", 0644), 0);
+  std::string wide;
+  for (int i = 0; i < 800; ++i) wide += std::string(80, 'w') + "\r\n";
+  Write("wide.txt", wide);
+  ViewAndPrint("wide.txt", [] {
+    EnterName("OUT.PIP");
+    Answer("The file already exists", 'O');
+    WaitFor("Printing...");
+    Type(kEsc);
+    Answer("printing to OUT.PIP.");
+    Type(kEsc);
+  });
 }
 
 }  // namespace
