@@ -76,6 +76,8 @@ int DosWaitReady(int fd, short events, int boundMs);
 bool DosWaitTurn();
 // How long one step of a wait lasts.
 constexpr int kDosWaitStepMs = 20;
+// Milliseconds of the host's monotonic clock, for the bounds of waits.
+int64_t DosNowMs();
 
 // A device opened behind a handle.
 struct DosDeviceStream;

@@ -136,7 +136,10 @@ Utf8Verdict CheckFileRest(const TextFile& f, int64_t from) {
     bool end = got == 0;
     if (f.inOutFunc == StdRead) {
       const uint8_t* z = std::find(chunk + carry, chunk + n, kCtrlZ);
-      if (z != chunk + n) n = static_cast<size_t>(z - chunk), end = true;
+      if (z != chunk + n) {
+        n = static_cast<size_t>(z - chunk);
+        end = true;
+      }
     }
     size_t tail = 0;
     const Utf8Verdict v = Utf8Check(chunk, n, end ? nullptr : &tail);
