@@ -415,6 +415,13 @@ TEST_F(ViewerTest, FilesOfEveryKind) {
   FileViewer("idle.pipe", "");
   EXPECT_TRUE(ScriptDone());
   EXPECT_EQ(WTopWin, nullptr);
+  // A file that may not be read cannot be opened: nothing is shown (a superuser reads it).
+  Write("secret.txt", "x\n");
+  chmod("secret.txt", 0);
+  if (access("secret.txt", R_OK) != 0) {
+    FileViewer("secret.txt", "");
+    EXPECT_EQ(WTopWin, nullptr);
+  }
 }
 
 TEST_F(ViewerTest, APipeThatKeepsItWaitingLeavesTheScreenAliveAndESCGivesUp) {
