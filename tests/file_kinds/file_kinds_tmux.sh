@@ -2,8 +2,9 @@
 # Files of every kind a Linux user can name, against the real launcher and menu program in
 # tmux: as the resource file zoliv.vrf, as the help file ZOLIV.HLP and as a viewed file, a
 # pipe with and without a writer, a character device, a link to /dev/zero, an unreadable
-# file, a read error of the kernel (/proc/self/mem), UTF-8 with and without characters outside
-# code page 437, and a code page 437 file that must stay one. Each ends in a screen that says
+# file, a read error of the kernel (/proc/self/mem), a read fault at the first, a look-ahead
+# and a middle read (a preloaded library), UTF-8 with and without characters outside code
+# page 437, and a code page 437 file that must stay one. Each ends in a screen that says
 # what happened, or in an exit that leaves one line on standard error; none hangs (every wait
 # below has its timeout).
 set -euo pipefail
@@ -79,6 +80,49 @@ for k in "${kinds[@]}"; do
     30) said "zoliv.vrf as $kind" "zolmenu: reading zoliv.vrf: error 30, Read Error" ;;
   esac
   waitfor "^ended"
+done
+
+# --- A read fault at the first read, at a look-ahead and in the middle, injected by a
+# preloaded library: the menu program ends with the read error (once "No RESOURCE_BEGIN
+# found." for the look-ahead, and a silent early end for the middle), F1 shows the alert.
+fault() {
+  rm -f "$T/err" "$T/rc"
+  sized_session 80 25 "$1" \
+    "env LANG=C.UTF-8 TERM=xterm-256color LD_PRELOAD=$B/test-programs/libread_fault.so ASAN_OPTIONS=verify_asan_link_order=0 ZOLTEST_FAULT_NAME=$2 ZOLTEST_FAULT_READ=$3 $B/zoliv 2>$T/err; echo \$? > $T/rc; sleep 600"
+}
+rm -f "$D/zoliv.vrf"
+{
+  printf '%126s\r\n' '' | tr ' ' ';'  # the first line fills the first 128-byte read exactly
+  items=()
+  for i in $(seq 12); do items+=("Item number $i|RUN X"); done
+  menus "$D/menus.tmp" "${items[@]}"
+  cat "$D/menus.tmp"
+} > "$D/zoliv.vrf"
+rm "$D/menus.tmp"
+for read in 1 2 3; do
+  fault "$D" zoliv.vrf "$read"
+  said "zoliv.vrf, read $read" "zolmenu: reading zoliv.vrf: error 30, Read Error"
+done
+mkdir "$T/help"
+cp "$D/zoliv.vrf" "$T/help/"
+ln -s "$B/zolmenu" "$T/help/zolmenu"
+{ printf '/P:"Main Menu",1\r\n%200s\r\nmore\r\n<EOP>\r\n' '' ; } > "$T/help/page.hlp"
+{ printf '/P:"Other",1\r\n%200s\r\n<EOP>\r\n' '' ; } > "$T/help/other.hlp"
+for h in page.hlp:1 page.hlp:2 other.hlp:3; do
+  cp "$T/help/${h%%:*}" "$T/help/ZOLIV.HLP"
+  fault "$T/help" ZOLIV.HLP "${h#*:}"
+  waitfor "Item number 1"
+  keys F1
+  waitfor "Cannot read help file:"
+  waitfor "Read Error"
+  keys Enter
+  gone "Cannot read help file:"
+  keys F1  # the fault came once: help works again
+  waitfor "Help!"
+  keys Escape
+  gone "Help!"
+  keys Escape
+  wait_end "help, read ${h#*:}"
 done
 
 # --- A fatal stop says its message after the terminal is given back: one in loading, one
