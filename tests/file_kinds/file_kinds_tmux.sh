@@ -11,8 +11,13 @@ set -euo pipefail
 B=${ZOL_BUILD_DIR:?}
 source "$ZOL_SOURCE_DIR/tests/tmux.bash"
 
-root=0
-[ "$(id -u)" = 0 ] && root=1
+# A superuser reads a file of mode 000: the programs then run as nobody, where a file must be
+# unreadable (the test's directories are opened to them).
+user=
+if [ "$(id -u)" = 0 ]; then
+  user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  chmod 755 "$T"
+fi
 
 # menus <file> <item>...: a resource file whose main menu has the items ("text|action").
 menus() {
@@ -33,12 +38,12 @@ menus() {
     echo 'RESOURCE_END'
   } | crlf "$file"
 }
-# start <dir>: the launcher in a fresh pane there; its standard error goes to $T/err, its
-# exit code to $T/rc.
+# start <dir> [runner]: the launcher in a fresh pane there (under the runner); its standard
+# error goes to $T/err, its exit code to $T/rc.
 start() {
   rm -f "$T/err" "$T/rc"
   sized_session 80 25 "$1" \
-    "env LANG=C.UTF-8 ZOLPC_COLORS=24bit TERM=xterm-256color $B/zoliv 2>$T/err; echo \$? > $T/rc; echo ended; sleep 600"
+    "env LANG=C.UTF-8 ZOLPC_COLORS=24bit TERM=xterm-256color ${2:-} $B/zoliv 2>$T/err; echo \$? > $T/rc; echo ended; sleep 600"
 }
 wait_end() {
   for _ in $(seq 100); do [ -s "$T/rc" ] && return; sleep 0.05; done
@@ -61,8 +66,7 @@ hold_open() {
 D=$T/vrf
 mkdir "$D"
 ln -s "$B/zolmenu" "$D/zolmenu"
-kinds=(pipe:5 held-pipe:5 zero:5 tty:5 kernel-error:30)
-((root)) || kinds+=(unreadable:5)
+kinds=(pipe:5 held-pipe:5 zero:5 tty:5 kernel-error:30 unreadable:5)
 for k in "${kinds[@]}"; do
   kind=${k%%:*} code=${k#*:}
   rm -f "$D/zoliv.vrf"
@@ -74,7 +78,7 @@ for k in "${kinds[@]}"; do
     kernel-error) ln -s /proc/self/mem "$D/zoliv.vrf" ;;
     unreadable) menus "$D/zoliv.vrf" "Item|RUN X"; chmod 000 "$D/zoliv.vrf" ;;
   esac
-  start "$D"
+  if [ "$kind" = unreadable ]; then start "$D" "$user"; else start "$D"; fi
   case $code in
     5) said "zoliv.vrf as $kind" "zolmenu: reading zoliv.vrf: error 5, Access Denied" ;;
     30) said "zoliv.vrf as $kind" "zolmenu: reading zoliv.vrf: error 30, Read Error" ;;
@@ -167,7 +171,7 @@ start "$M"
 waitfor "Café au lait ■"  # the euro sign has no glyph: the replacement
 # Help of each kind: an alert that names the file, and the menus go on.
 helps=(pipe:"Access Denied" zero:"Access Denied" kernel-error:"Read Error")
-((root)) || helps+=(unreadable:"Access Denied")
+[ -z "$user" ] && helps+=(unreadable:"Access Denied")
 for h in "${helps[@]}"; do
   kind=${h%%:*} text=${h#*:}
   rm -f "$M/ZOLIV.HLP"
@@ -218,4 +222,19 @@ gone "first line"
 # A read error of the kernel ends the program with it, and says so.
 keys Down Down Enter
 said "viewing /proc/self/mem" 'zolmenu: reading C:\PROC\SELF\MEM: error 30, Read Error'
+# An unreadable help file, where the superuser could read it.
+if [ -n "$user" ]; then
+  rm -f "$M/ZOLIV.HLP"
+  echo x > "$M/ZOLIV.HLP"
+  chmod 000 "$M/ZOLIV.HLP"
+  start "$M" "$user"
+  waitfor "Café au lait"
+  keys F1
+  waitfor "Cannot read help file:"
+  waitfor "Access Denied"
+  keys Enter
+  gone "Cannot read help file:"
+  keys Escape
+  wait_end "an unreadable help file"
+fi
 echo ok
