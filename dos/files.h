@@ -35,7 +35,8 @@ struct DosSearchRec {
 
 // INT 21h 4Eh: the first entry matching a name with DOS wildcards ("*", "?") in its last
 // component. Attribute 27h finds ordinary, read-only, hidden, system and archive files; a
-// directory or volume label matches only when its bit is asked for. 0 found, 2, 3 or 18.
+// directory or volume label matches only when its bit is asked for; a name without wildcards
+// finds the entry spelled as given first, as opening it would. 0 found, 2, 3 or 18.
 int DosFindFirst(std::string_view pattern, uint8_t attr, DosSearchRec& rec);
 
 // INT 21h 3Dh open (access 0 read, 1 write, 2 read and write), 3Ch create, 3Fh read,

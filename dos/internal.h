@@ -52,6 +52,16 @@ DosDevice DosDeviceName(std::string_view component);
 // True for the characters DOS would compare without regard to case.
 bool DosSameName(std::string_view a, std::string_view b);
 
+// The entries of a directory that a name matches without regard to case: none, one, or two
+// or more (count 2); name is the first of them in byte order when there is any.
+struct DosCaseMatch {
+  int count = 0;
+  char name[NAME_MAX + 1] = "";
+};
+// The entries of the host directory that name matches; a directory that has not changed
+// since it was last read is not read again.
+DosCaseMatch DosMatchInDirectory(const char* dirPath, std::string_view name);
+
 // The usual translation of an errno into a DOS error code.
 int DosErrorFromErrno(int err);
 
