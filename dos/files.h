@@ -55,9 +55,10 @@ int DosOpenFile(std::string_view name, uint8_t access, uint16_t& handle);
 bool DosHandleIsFile(uint16_t handle);
 
 // Slow files and devices: a read of a pipe or a device that has nothing yet, a write to a
-// pipe or a device that takes nothing, the printer's spooler. With a wait procedure installed they are
-// waited for in short steps, and the procedure gets a turn between them (to keep the screen
-// alive); when it returns false the wait is given up and the call fails with kDosGivenUp.
+// pipe or a device that takes nothing, the printer's spooler. With a wait procedure installed
+// they are waited for in short steps, and the procedure gets a turn between them (to keep the
+// screen alive); when it returns false the wait is given up and the call fails with
+// kDosGivenUp.
 // Without one they block. A pipe or device that takes no output, or a spooler that does not
 // come back, within kDosDeviceBoundMs fails with 21 (device not ready).
 using DosWaitProc = bool (*)();

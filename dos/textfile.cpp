@@ -267,7 +267,8 @@ int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length, uint32_t 
       if (FillAhead(f) && f.bufPtr[f.bufPos] == '\n') ++f.bufPos;
       break;
     }
-    const int code = c >= 0x80 && f.encoding == TextEncoding::Utf8 ? DecodeRest(f, c, taken, err) : c;
+    const bool utf8 = c >= 0x80 && f.encoding == TextEncoding::Utf8;
+    const int code = utf8 ? DecodeRest(f, c, taken, err) : c;
     if (code >= 0 && length < capacity) dest[length++] = static_cast<char>(code);
     if (err) break;
   }
