@@ -432,7 +432,7 @@ TEST_F(ViewerTest, APipeThatKeepsItWaitingLeavesTheScreenAliveAndESCGivesUp) {
   ASSERT_GE(writer, 0);
   if (writer == 0) {
     const int fd = open("slow.pipe", O_WRONLY);
-    if (write(fd, "first line\n", 11) != 11) _exit(1);
+    if (write(fd, "first line Caf\xC3\xA9\n", 18) != 18) _exit(1);  // UTF-8, told by what came
     sleep(10);
     _exit(0);
   }
@@ -442,7 +442,7 @@ TEST_F(ViewerTest, APipeThatKeepsItWaitingLeavesTheScreenAliveAndESCGivesUp) {
   Type(kEsc);
   Do([] {
     ASSERT_NE(WCurrentWin, nullptr);
-    EXPECT_EQ(Text(4, 3, 12), "first line");  // what came before the ESC
+    EXPECT_EQ(Text(4, 3, 17), "first line Caf\x82");  // what came before the ESC
   });
   Type(kEsc);
   const auto start = std::chrono::steady_clock::now();
