@@ -88,7 +88,8 @@ TEST_F(DosTree, CharacterSetByContent) {
       {"beyond U+10FFFF", "\xF4\x90\x80\x80\xC3\xA9", "\xF4\x90\x80\x80\xC3\xA9"},
       {"the last code point", "\xF4\x8F\xBF\xBF\xC3\xA9", "\xFE\x82"},
       {"a sequence cut at the end is no UTF-8", "\xC3\xA9\xE2\x94", "\xC3\xA9\xE2\x94"},
-      {"a byte-order mark is no character", "\xEF\xBB\xBFRESOURCE_BEGIN \xC3\xA9", "RESOURCE_BEGIN \x82"},
+      {"a byte-order mark is no character", "\xEF\xBB\xBFRESOURCE_BEGIN \xC3\xA9",
+       "RESOURCE_BEGIN \x82"},
       {"ASCII", "plain", "plain"},
   };
   for (const Case& c : cases) {

@@ -506,6 +506,8 @@ TEST_F(ViewerTest, ASpoolerThatDoesNotComeBackIsGivenUpWithESC) {
   Write("bin/lp", "#!/bin/sh\nexec sleep 600\n");
   fs::permissions("bin/lp", fs::perms::owner_all);
   setenv("PATH", ((dir_ / "bin").string() + ":" + path_).c_str(), 1);
+  // Given up by the ESC, not by the bound of the wait.
+  const auto start = std::chrono::steady_clock::now();
   ViewAndPrint("two.txt", [] {
     EnterName("LPT1");
     WaitFor("Printing...");
@@ -514,6 +516,8 @@ TEST_F(ViewerTest, ASpoolerThatDoesNotComeBackIsGivenUpWithESC) {
     Do([] { EXPECT_FALSE(ScreenHas("Printed Successfully")); });
     Type(kEsc);
   });
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(kDosDeviceBoundMs / 3));
   // A pipe that nobody empties, printed to: its buffer fills, and ESC gives up as well.
   ASSERT_EQ(mkfifo("OUT.PIP", 0644), 0);
   std::string wide;

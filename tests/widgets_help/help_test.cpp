@@ -348,7 +348,8 @@ int FailHelpRead(uint16_t, uint32_t nth) { return nth == helpFaultAt ? 30 : 0; }
 TEST_F(HelpTest, AHelpFileThatCannotBeReadIsAnAlertAndHelpGoesOn) {
   // 233 bytes: the header and half the long line in the first read of 128, the rest and
   // "<EOP>" in the second; the file without the topic is read to the end (a third read).
-  const std::string page = "/P:\"Main Menu\",1\r\n" + std::string(200, 'x') + "\r\nmore\r\n<EOP>\r\n";
+  const std::string page =
+      "/P:\"Main Menu\",1\r\n" + std::string(200, 'x') + "\r\nmore\r\n<EOP>\r\n";
   const std::string noTopic = "/P:\"Other\",1\r\n" + std::string(200, 'x') + "\r\n<EOP>\r\n";
   struct Case {
     const char* what;
@@ -357,7 +358,8 @@ TEST_F(HelpTest, AHelpFileThatCannotBeReadIsAnAlertAndHelpGoesOn) {
     const char* error;
   };
   const Case cases[] = {
-      {"a pipe without a writer", [] { ASSERT_EQ(mkfifo("ZOLIV.HLP", 0644), 0); }, 0, "Access Denied"},
+      {"a pipe without a writer", [] { ASSERT_EQ(mkfifo("ZOLIV.HLP", 0644), 0); }, 0,
+       "Access Denied"},
       {"a link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", "ZOLIV.HLP"), 0); }, 0,
        "Access Denied"},
       {"a read fault at the first read", [&] { WriteHelp(page); }, 1, "Read Error"},
