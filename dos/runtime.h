@@ -2,6 +2,7 @@
 // Ways out of a program, as the run time gives them.
 
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 // The end of the program from deep in its run: DosExit throws it, and the program's main
@@ -12,8 +13,17 @@ struct DosExitStop {
 };
 
 // INT 21h 4Ch: ends the program with the exit code, after flushing the screen and giving
-// the terminal back (the screen content stays).
-[[noreturn]] void DosExit(uint8_t code);
+// the terminal back (the screen content stays). A fatal stop passes its message as why.
+[[noreturn]] void DosExit(uint8_t code, std::string_view why = {});
+
+// What the program is doing, for the line that an exit with an error leaves ("reading
+// zoliv.vrf"); kept up to 120 characters, empty when nothing is set.
+void DosSetActivity(std::string_view doing);
+std::string_view DosActivity();
+// Called once the terminal has been given back, when the program ends with a code other
+// than 0: says on standard error why (why is empty for a run-time error).
+using DosExitReport = void (*)(uint8_t code, std::string_view why);
+void DosSetExitReport(DosExitReport report);
 // The run-time error stop: exit code = the error number (a DOS error code, 203 for an
 // exhausted heap, ...).
 [[noreturn]] void RunError(uint16_t code);
