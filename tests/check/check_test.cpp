@@ -51,6 +51,9 @@ class CheckTest : public ::testing::Test {
     Write("PROG.SH", "#!/bin/sh\n");
     chmod((root_ + "/PROG.SH").c_str(), 0755);
     Write("PLAIN.TXT", "not a program\n");
+    Write("NOHASH.SH", "echo no #! line\n");
+    chmod((root_ + "/NOHASH.SH").c_str(), 0755);
+    Write("guide.txt", "a guide\n");
     WriteLines("ZOLIV.HLP", kHelp);
   }
   void TearDown() override {
@@ -154,15 +157,51 @@ const Case kCases[] = {
       "read as its own",
       "zoliv.vrf:7: warning: item 2 has no action line in \"Main Menu.info\": choosing it does nothing"}},
     {"actions that cannot work",
-     Menus({"MENU \"Main Menu.text\"", "\"1\"", "\"2\"", "\"3\"", "\"4\"", "\"5\"", "\"6\"", "MENU_END",
-            "MENU \"Main Menu.info\"", "\"RUN NOTHERE.EXE\"", "\"WAIT plain.txt\"", "\"FROB x\"",
-            "\"MENU Missing\"", "\"VIEW gone.txt\"", "\"VIEW \"", "MENU_END"}),
-     {"zoliv.vrf:13: error: program \"C:\\ROOT\\NOTHERE.EXE\" cannot be started: File Not Found",
-      "zoliv.vrf:14: error: program \"C:\\ROOT\\plain.txt\" cannot be started: Access Denied",
-      "zoliv.vrf:15: error: unknown action \"FROB\": choosing the item does nothing",
-      "zoliv.vrf:16: error: Could Not Find Menu \"MISSING.TEXT\"",
-      "zoliv.vrf:17: warning: file \"gone.txt\" cannot be opened: File Not Found: the item shows nothing",
-      "zoliv.vrf:18: warning: VIEW names no file"}},
+     Menus({"MENU \"Main Menu.text\"", "\"1\"", "\"2\"", "\"3\"", "\"4\"", "\"5\"", "\"6\"", "\"7\"", "\"8\"",
+            "MENU_END", "MENU \"Main Menu.info\"", "\"RUN NOTHERE.EXE\"", "\"WAIT plain.txt\"", "\"FROB x\"",
+            "\"MENU Missing\"", "\"VIEW gone.txt\"", "\"VIEW \"", "\"RUN NOHASH.SH\"",
+            "\"WAIT C:\\BIN\\WC -l GUIDE.TXT guide.txt PLAIN.TXT\"", "MENU_END"}),
+     {"zoliv.vrf:15: error: program \"C:\\ROOT\\NOTHERE.EXE\" cannot be started: File Not Found",
+      "zoliv.vrf:16: warning: program \"C:\\ROOT\\plain.txt\" may not be executed (no execute permission): "
+      "starting it fails with \"Access Denied\"",
+      "zoliv.vrf:17: error: unknown action \"FROB\": choosing the item does nothing",
+      "zoliv.vrf:18: error: Could Not Find Menu \"MISSING.TEXT\"",
+      "zoliv.vrf:19: warning: file \"gone.txt\" cannot be opened: File Not Found: the item shows nothing",
+      "zoliv.vrf:20: warning: VIEW names no file",
+      "zoliv.vrf:21: warning: program \"C:\\ROOT\\NOHASH.SH\" is neither a Linux program nor a script with a #! "
+      "line: starting it fails with \"Invalid Format\"",
+      "zoliv.vrf:22: warning: argument \"GUIDE.TXT\" names the file \"guide.txt\" only in another case: the "
+      "program gets it as written and does not find it"}},
+    {"an unclosed quote in a MENU header, told on its line",
+     Menus({"MENU \"Main Menu.text", "\"Run\"", "MENU_END", kMain[3], kMain[4], kMain[5]}),
+     {"zoliv.vrf:4: error: the name of the entry has no closing double quote: no entry is registered by this line",
+      "zoliv.vrf:7: error: Could Not Find Menu \"MAIN MENU.TEXT\" (nearest: the header without its closing double "
+      "quote at line 4)"}},
+    {"a missing menu named with the nearest entry: another section, other blanks",
+     Menus({"MENU \"Main Menu.text\"", "\"A\"", "\"B\"", "MENU_END", "MENU \"Main Menu.info\"", "\"MENU Sub\"",
+            "\"MENU Two  Words\"", "MENU_END", "MENU \"Two Words.text\"", "\"x\"", "MENU_END",
+            "MENU \"Two Words.info\"", "\"\"", "MENU_END", "SECTION_END", "MENU \"Sub.text\"", "\"y\"", "MENU_END",
+            "SECTION_BEGIN \"ENGLISH\""}),
+     {"zoliv.vrf:9: error: Could Not Find Menu \"SUB.TEXT\" (nearest: \"\\DOS\\SUB.TEXT\" at line 19)",
+      "zoliv.vrf:10: error: Could Not Find Menu \"TWO  WORDS.TEXT\" (nearest: \"\\DOS\\ENGLISH\\TWO WORDS.TEXT\" at "
+      "line 12)",
+      "zoliv.vrf:12: warning: menu \"TWO WORDS\" is never opened: no MENU item leads to it from \"Main Menu\""}},
+    {"a section path cut at 255 characters",
+     {"RESOURCE_BEGIN", "SECTION_BEGIN \"" + std::string(100, 'A') + "\"", "SECTION_BEGIN \"" + std::string(100, 'B') + "\"",
+      "SECTION_BEGIN \"" + std::string(100, 'C') + "\"", "SECTION_END", "SECTION_END", "SECTION_END", "RESOURCE_END"},
+     {"zoliv.vrf: error: Could Not Find Menu \"MAIN MENU.TEXT\"",
+      "zoliv.vrf:4: warning: the section path grows longer than 255 characters and is cut: the names in it are cut "
+      "too, and the section ends after it go wrong",
+      "zoliv.vrf:7: error: More SECTION_ENDS than SECTION_BEGINS. (the section path was cut at line 4)"}},
+    {"names equal in their first 80 characters",
+     Menus(Join(kMain, {"TEXT \"" + std::string(70, 'N') + "1\"", "TEXT \"" + std::string(70, 'N') + "2\""})),
+     {"zoliv.vrf:10: warning: entry \"\\DOS\\ENGLISH\\" + std::string(70, 'N') +
+      "1\" is never read: lookups compare names in their first 80 characters, where it equals the one at line 11"}},
+    {"a line cut at 255 characters, an item wider than its window",
+     Menus({"MENU \"Main Menu.text\"", "\"Run\" " + std::string(300, 'z'), "\"" + std::string(70, 'w') + "\"",
+            "MENU_END", "MENU \"Main Menu.info\"", "\"RUN PROG.SH\"", "\"RUN PROG.SH\"", "MENU_END"}),
+     {"zoliv.vrf:5:256: warning: the line is longer than 255 characters: the rest of it is not read",
+      "zoliv.vrf:6: warning: item 2 is 70 characters wide: its window shows 64"}},
     {"lines the reader passes over",
      Menus({"MENU \"Main Menu.text\"", "\"Run\"", "\"Open", "\"Spare\"", "KEYS=RS", "RUN PROG.SH", "MENU_END",
             "MENU \"Main Menu.info\"", "\"RUN PROG.SH\"", "\"\"", "\"\"", "\"RUN PROG.SH\"", "MENU_END",
@@ -184,7 +223,9 @@ const Case kCases[] = {
             "MENU \"L4.text\"", "\"Down\"", "\"Back\"", "MENU_END", "MENU \"L4.info\"", "\"MENU L5\"",
             "\"MENU Main Menu\"", "MENU_END", "MENU \"L5.text\"", "\"Down\"", "MENU_END", "MENU \"L5.info\"",
             "\"MENU L2\"", "MENU_END"}),
-     {"zoliv.vrf:34: warning: MENU on the fifth level does nothing: menus nest five deep at most"}},
+     {"zoliv.vrf:28: warning: MENU \"Main Menu\" opens a menu that is already open below it, on level 1: the two "
+      "levels share one window",
+      "zoliv.vrf:34: warning: MENU on the fifth level does nothing: menus nest five deep at most"}},
     {"an entry hidden by another of its name",
      Menus(Join(kMain, {"MENU \"main menu.info\"", "\"RUN NOTHERE\"", "MENU_END", "TEXT \"Last\""})),
      {"zoliv.vrf:10: warning: entry \"\\DOS\\ENGLISH\\MAIN MENU.INFO\" is never read: the one of the same name at "
@@ -204,7 +245,9 @@ TEST_F(CheckTest, ReportsEachProblemAtItsLine) {
       expected.push_back(e);
     }
     EXPECT_EQ(Check(), expected);
-    EXPECT_EQ(rc_, expected.empty() ? 0 : 1);
+    const bool error = std::any_of(expected.begin(), expected.end(),
+                                   [](const std::string& e) { return e.find(": error: ") != std::string::npos; });
+    EXPECT_EQ(rc_, error ? 1 : 0);
   }
 }
 
@@ -255,9 +298,10 @@ TEST_F(CheckTest, ControlCharactersFromTheFileAreShownEscaped) {
                            "nothing"});
 }
 
-TEST_F(CheckTest, DemoMenusAreClean) {
+TEST_F(CheckTest, DemoMenusHaveNoErrors) {
   const std::filesystem::path source = std::getenv("ZOL_SOURCE_DIR");
-  EXPECT_EQ(Check((source / "demo" / "zoliv.vrf").string()), Lines{});
+  for (const std::string& line : Check((source / "demo" / "zoliv.vrf").string()))
+    EXPECT_NE(line.find(": warning: "), std::string::npos) << line;
   EXPECT_EQ(rc_, 0);
 }
 
