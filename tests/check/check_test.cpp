@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -291,11 +293,38 @@ TEST_F(CheckTest, AReadOnlyFileIsRead) {
   EXPECT_EQ(Check(), Lines{});
 }
 
-TEST_F(CheckTest, ControlCharactersFromTheFileAreShownEscaped) {
-  WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"x\"", "MENU_END", "MENU \"Main Menu.info\"",
-                                 "\"\x1b]0;owned\x07 x\"", "MENU_END"}));
-  EXPECT_EQ(Check(), Lines{"zoliv.vrf:8: error: unknown action \"\\x1B]0;OWNED\\x07\": choosing the item does "
-                           "nothing"});
+// Texts from a code page 437 file come out in the terminal's character set, control
+// characters always escaped; a UTF-8 file's characters that code page 437 lacks are told with
+// their line and column.
+TEST_F(CheckTest, TextsFromTheFileInTheTerminalsCharacterSet) {
+  const char* oldAll = getenv("LC_ALL");
+  const std::string saved = oldAll ? oldAll : "";
+  struct Locale {
+    const char* name;
+    Lines cp437, utf8;
+  };
+  const Locale kLocales[] = {
+      {"C.UTF-8",
+       {"zoliv.vrf:9: error: unknown action \"\\x1B]0;OWNED\\x07\": choosing the item does nothing",
+        "zoliv.vrf:10: error: unknown action \"\u00f6FFNE\": choosing the item does nothing"},
+       {"zoliv.vrf:5:7: warning: \"\u2603\" (U+2603) has no glyph in code page 437: the menus show a stand-in"}},
+      {"C",
+       {"zoliv.vrf:9: error: unknown action \"\\x1B]0;OWNED\\x07\": choosing the item does nothing",
+        "zoliv.vrf:10: error: unknown action \"\\x94FFNE\": choosing the item does nothing"},
+       {"zoliv.vrf:5:7: warning: U+2603 has no glyph in code page 437: the menus show a stand-in"}},
+  };
+  for (const Locale& l : kLocales) {
+    SCOPED_TRACE(l.name);
+    setenv("LC_ALL", l.name, 1);
+    WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"x\"", "\"y\"", "MENU_END", "MENU \"Main Menu.info\"",
+                                   "\"\x1b]0;owned\x07 x\"", "\"\x94" "ffne\"", "MENU_END"}));
+    EXPECT_EQ(Check(), l.cp437);
+    WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"Caf\u00e9 \u2603\"", "MENU_END", kMain[3], kMain[4], kMain[5]}));
+    EXPECT_EQ(Check(), l.utf8);
+    EXPECT_EQ(rc_, 0);
+  }
+  if (oldAll) setenv("LC_ALL", saved.c_str(), 1);
+  else unsetenv("LC_ALL");
 }
 
 TEST_F(CheckTest, DemoMenusHaveNoErrors) {
@@ -317,6 +346,69 @@ TEST_F(CheckTest, RunsWithoutTerminal) {
   std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(out, "zoliv.vrf:4: error: Could Not Find Menu \"MAIN MENU.INFO\"\n");
   EXPECT_EQ(std::system(("setsid -w " + zolmenu + " --check a b </dev/null >/dev/null 2>&1").c_str()) >> 8, 1);
+}
+
+// Files that only Linux has: the checker never waits on them nor reads without end, and says
+// what it found. A timeout turns a hang into a failure.
+TEST_F(CheckTest, FilesOfEveryKindEndWithTheirError) {
+  const std::string zolmenu = std::string(getenv("ZOL_BUILD_DIR")) + "/zolmenu";
+  auto run = [&](const std::string& args, std::string& out) {
+    const int status =
+        std::system(("timeout 10 setsid -w " + zolmenu + " --check " + args + " </dev/null >out.txt 2>&1").c_str());
+    std::ifstream in(root_ + "/out.txt");
+    out.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  struct Kind {
+    const char* what;
+    std::function<void()> make;
+    const char* first;
+  };
+  const Kind kKinds[] = {
+      {"a FIFO without a writer", [&] { mkfifo("zoliv.vrf", 0644); },
+       "zoliv.vrf: error: not a regular file but a FIFO: the menu program does not read it\n"},
+      {"a link to /dev/zero", [&] { symlink("/dev/zero", "zoliv.vrf"); },
+       "zoliv.vrf: error: not a regular file but a character device: the menu program does not read it\n"},
+      {"a read error at the first read", [&] { symlink("/proc/self/mem", "zoliv.vrf"); },
+       "zoliv.vrf:1: error: cannot be read: error 30, Read Error: the menu program stops with it; what was read "
+       "before it is checked\n"},
+  };
+  std::string out;
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.what);
+    std::filesystem::remove(root_ + "/zoliv.vrf");
+    k.make();
+    EXPECT_EQ(run("", out), 1);
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), k.first);
+  }
+
+  // A FIFO as the help file and as a file to view: told, and not opened.
+  std::filesystem::remove(root_ + "/zoliv.vrf");
+  WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"View\"", "MENU_END", "MENU \"Main Menu.info\"",
+                                 "\"VIEW pipe\"", "MENU_END"}));
+  std::filesystem::remove(root_ + "/ZOLIV.HLP");
+  mkfifo("ZOLIV.HLP", 0644);
+  mkfifo("pipe", 0644);
+  EXPECT_EQ(run("", out), 1);
+  EXPECT_EQ(out,
+            "zoliv.vrf:8: warning: file \"pipe\" is a FIFO, not a regular file\n"
+            "ZOLIV.HLP: error: not a regular file but a FIFO: F1 cannot show help from it\n");
+}
+
+// Warnings alone pass, unless they are asked to count as errors; one file at most.
+TEST_F(CheckTest, StrictCountsWarningsAsErrors) {
+  WriteLines("zoliv.vrf", Menus({kMain[0], kMain[1], "KEYS=R", kMain[2], kMain[3], kMain[4], kMain[5]}));
+  const std::string zolmenu = std::string(getenv("ZOL_BUILD_DIR")) + "/zolmenu";
+  auto rc = [&](const std::string& args) {
+    return std::system(("setsid -w " + zolmenu + " --check " + args + " </dev/null >/dev/null 2>&1").c_str()) >> 8;
+  };
+  EXPECT_EQ(rc(""), 0);
+  EXPECT_EQ(rc("--strict"), 1);
+  EXPECT_EQ(rc("--strict zoliv.vrf"), 1);
+  EXPECT_EQ(rc("zoliv.vrf --strict"), 1);
+  EXPECT_EQ(rc("zoliv.vrf other.vrf"), 1);
+  WriteLines("zoliv.vrf", Menus(kMain));
+  EXPECT_EQ(rc("--strict"), 0);
 }
 
 }  // namespace
