@@ -46,6 +46,30 @@ int DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t& done);
 int DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done);
 int DosClose(uint16_t handle);
 
+// DosOpen of an ordinary file of the disk only, as the resource and help files are read: a
+// pipe, a device or a socket (which can keep a reader waiting for ever, or never end) is
+// refused with 5 before it is opened.
+int DosOpenFile(std::string_view name, uint8_t access, uint16_t& handle);
+// Whether a handle is an ordinary file of the disk.
+bool DosHandleIsFile(uint16_t handle);
+
+// Slow files and devices: a read of a pipe or a device that has nothing yet, a write to a
+// device that takes nothing, the printer's spooler. With a wait procedure installed they are
+// waited for in short steps, and the procedure gets a turn between them (to keep the screen
+// alive); when it returns false the wait is given up and the call fails with kDosGivenUp.
+// Without one they block. A device that takes no output, or a spooler that does not come
+// back, within kDosDeviceBoundMs fails with 21 (device not ready).
+using DosWaitProc = bool (*)();
+void DosSetWaitProc(DosWaitProc proc);
+constexpr int kDosGivenUp = 83;  // DOS: "fail" chosen at a critical error
+constexpr int kDosDeviceBoundMs = 30000;
+
+// For the tests: a fault injected where the DOS layer reads a handle. The procedure is asked
+// before every read with the number of that read since the handle was opened (from 1); a
+// result other than 0 is the DOS error code the read fails with.
+using DosReadFault = int (*)(uint16_t handle, uint32_t nth);
+void DosSetReadFault(DosReadFault fault);
+
 // INT 21h 47h with the current drive: "C:\WORK\DEMO" ("C:\" for a root). The name resolves
 // back to the current directory.
 std::string DosCurrentDir();

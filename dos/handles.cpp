@@ -1,6 +1,7 @@
 // DOS file handles over host file descriptors and the devices. Handles 0, 1 and 2 are the
 // host's standard streams; 3 and 4 (AUX and PRN on DOS) stay unused; files get 5 and up.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,11 +17,14 @@ struct HandleEntry {
   int fd = -1;
   DosDeviceStream* device = nullptr;
   bool hostStd = false;  // one of the host's own streams: never closed on the host
+  bool file = false;     // an ordinary file of the disk, which never keeps a reader waiting
+  uint32_t reads = 0;    // reads since it was opened
 };
 
 constexpr int kFirstFile = 5;
 std::array<HandleEntry, 64> table;
 bool tableReady = false;
+DosReadFault readFault = nullptr;
 
 HandleEntry* Entry(uint16_t h) {
   if (!tableReady) {
@@ -65,6 +69,7 @@ int OpenName(std::string_view name, bool writing, int flags, uint16_t& handle) {
       if (writing && S_ISREG(st.st_mode) && DosHostReadOnly(n.hostPath, st.st_mode)) return 5;
     }
     if (int err = OpenHost(n.hostPath, flags, e.fd)) return err;
+    e.file = fstat(e.fd, &st) == 0 && S_ISREG(st.st_mode);
   }
   int err = Allocate(e, handle);
   if (err) {
@@ -87,13 +92,54 @@ int DosCreate(std::string_view name, uint16_t& handle) {
   return OpenName(name, true, O_RDWR | O_CREAT | O_TRUNC, handle);
 }
 
+int DosOpenFile(std::string_view name, uint8_t access, uint16_t& handle) {
+  DosName n = DosResolve(name);
+  if (n.error) return n.error;
+  struct stat st;
+  if (n.device == DosDevice::None && stat(n.hostPath.c_str(), &st) != 0)
+    return DosErrorFromErrno(errno);
+  if (n.device != DosDevice::None || !S_ISREG(st.st_mode)) return 5;
+  if (int err = DosOpen(name, access, handle)) return err;
+  // The name may have been given to something else in between.
+  if (!DosHandleIsFile(handle)) {
+    DosClose(handle);
+    return 5;
+  }
+  return 0;
+}
+
+bool DosHandleIsFile(uint16_t handle) {
+  HandleEntry* e = Entry(handle);
+  return e && e->file;
+}
+
+void DosSetReadFault(DosReadFault fault) { readFault = fault; }
+
 int DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t& done) {
   done = 0;
   HandleEntry* e = Entry(handle);
   if (!e) return 6;
+  ++e->reads;
+  if (readFault)
+    if (int err = readFault(handle, e->reads)) return err;
   if (e->device) return DeviceRead(*e->device, buffer, count, done);
+  // A pipe or a device may have nothing yet: waited for, so that the program stays alive.
+  if (!e->file && !e->hostStd)
+    if (int err = DosWaitReady(e->fd, POLLIN, 0)) return err;
   ssize_t n;
   while ((n = read(e->fd, buffer, count)) < 0 && errno == EINTR) {
+  }
+  if (n < 0) return errno == EIO ? 30 : DosErrorFromErrno(errno);
+  done = static_cast<uint16_t>(n);
+  return 0;
+}
+
+int DosReadAt(uint16_t handle, int64_t offset, void* buffer, uint16_t count, uint16_t& done) {
+  done = 0;
+  HandleEntry* e = Entry(handle);
+  if (!e || e->device) return 6;
+  ssize_t n;
+  while ((n = pread(e->fd, buffer, count, offset)) < 0 && errno == EINTR) {
   }
   if (n < 0) return errno == EIO ? 30 : DosErrorFromErrno(errno);
   done = static_cast<uint16_t>(n);
@@ -151,6 +197,11 @@ int DosTruncateHere(uint16_t handle) {
   off_t here = lseek(e->fd, 0, SEEK_CUR);
   if (here < 0 || ftruncate(e->fd, here) != 0) return DosErrorFromErrno(errno);
   return 0;
+}
+
+DosDevice DosHandleDevice(uint16_t handle) {
+  HandleEntry* e = Entry(handle);
+  return e && e->device ? DeviceKind(*e->device) : DosDevice::None;
 }
 
 bool DosHandleIsDevice(uint16_t handle) {

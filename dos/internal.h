@@ -64,10 +64,24 @@ int DosSeek(uint16_t handle, int64_t offset, int whence, int64_t& position);
 int DosTruncateHere(uint16_t handle);
 bool DosHandleIsDevice(uint16_t handle);
 
+// A read at a position of a file, leaving its handle where it is.
+int DosReadAt(uint16_t handle, int64_t offset, void* buffer, uint16_t count, uint16_t& done);
+// The device behind a handle (None for host files and streams).
+DosDevice DosHandleDevice(uint16_t handle);
+
+// Waits until the descriptor is ready for events (POLLIN, POLLOUT) as DosSetWaitProc says:
+// 0 when it is, kDosGivenUp, or 21 when boundMs (when > 0) passed first.
+int DosWaitReady(int fd, short events, int boundMs);
+// A turn for the wait procedure between steps of a wait; false when it gives the wait up.
+bool DosWaitTurn();
+// How long one step of a wait lasts.
+constexpr int kDosWaitStepMs = 20;
+
 // A device opened behind a handle.
 struct DosDeviceStream;
 int DeviceOpen(DosDevice device, bool forWriting, DosDeviceStream*& stream);
 int DeviceRead(DosDeviceStream& s, void* buffer, uint16_t count, uint16_t& done);
 int DeviceWrite(DosDeviceStream& s, const void* buffer, uint16_t count, uint16_t& done);
+DosDevice DeviceKind(const DosDeviceStream& s);
 // Ends the output (a printer job is handed to the spooler here) and frees the stream.
 int DeviceClose(DosDeviceStream* s);

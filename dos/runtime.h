@@ -2,6 +2,7 @@
 // Ways out of a program, as the run time gives them.
 
 #include <cstdint>
+#include <string_view>
 
 #ifdef ZOL_FUZZ
 // The fuzz build ends no process on a stop: DosExit throws this instead, so that a fuzz
@@ -12,8 +13,17 @@ struct DosExitStop {
 #endif
 
 // INT 21h 4Ch: ends the program with the exit code, after flushing the screen and giving
-// the terminal back (the screen content stays).
-[[noreturn]] void DosExit(uint8_t code);
+// the terminal back (the screen content stays). A fatal stop passes its message as why.
+[[noreturn]] void DosExit(uint8_t code, std::string_view why = {});
+
+// What the program is doing, for the line that an exit with an error leaves ("reading
+// zoliv.vrf"); kept up to 120 characters, empty when nothing is set.
+void DosSetActivity(std::string_view doing);
+std::string_view DosActivity();
+// Called once the terminal has been given back, when the program ends with a code other
+// than 0: says on standard error why (why is empty for a run-time error).
+using DosExitReport = void (*)(uint8_t code, std::string_view why);
+void DosSetExitReport(DosExitReport report);
 // The run-time error stop: exit code = the error number (a DOS error code, 203 for an
 // exhausted heap, ...).
 [[noreturn]] void RunError(uint16_t code);

@@ -3,14 +3,18 @@
 // by default); LPTn and PRN (= LPT1) go to the device file ZOLPC_LPTn names when it starts
 // with "/", and otherwise to the host spooler: the output is gathered in a temporary file
 // and handed to `lp` (the destination ZOLPC_LPTn, or the default printer) when it is closed.
-// A device that cannot be reached gives 21 (Device Not Ready).
+// A device that cannot be reached gives 21 (Device Not Ready). Reading and writing a device
+// file, and the spooler's run, wait as the DOS layer waits for slow files (internal.h).
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -83,6 +87,36 @@ int OpenSpool(DosDeviceStream& s, const std::string& destination) {
   return 0;
 }
 
+int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The spooler normally queues the job and ends at once. One that does not come back (a
+// hung print service) is waited for in steps, with the wait procedure's turns between them,
+// for at most the device bound; given up, it is ended, and the job counts as not printed.
+int WaitForSpooler(pid_t pid) {
+  const int64_t start = NowMs();
+  int err = 0;
+  int status = 0;
+  for (;;) {
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) break;
+    if (r < 0 && errno != EINTR) return kNotReady;
+    if (!DosWaitTurn()) err = kDosGivenUp;
+    else if (NowMs() - start >= kDosDeviceBoundMs) err = kNotReady;
+    if (err) {
+      kill(pid, SIGKILL);
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      return err;
+    }
+    timespec t{0, kDosWaitStepMs * 1000000L};
+    nanosleep(&t, nullptr);
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kNotReady;
+}
+
 // Hands the gathered job to lp, without a shell; its messages do not reach the screen.
 int SubmitSpool(const DosDeviceStream& s) {
   struct stat st;
@@ -103,11 +137,7 @@ int SubmitSpool(const DosDeviceStream& s) {
   int rc = posix_spawn(&pid, s.lp.c_str(), &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) return kNotReady;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return kNotReady;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kNotReady;
+  return WaitForSpooler(pid);
 }
 
 int OpenPrinter(DosDeviceStream& s, bool forWriting) {
@@ -148,6 +178,7 @@ int DeviceRead(DosDeviceStream& s, void* buffer, uint16_t count, uint16_t& done)
   done = 0;
   if (IsPrinter(s.device)) return 5;
   if (s.fd < 0) return 0;  // NUL and CON have nothing to read
+  if (int err = DosWaitReady(s.fd, POLLIN, 0)) return err;
   ssize_t n;
   while ((n = read(s.fd, buffer, count)) < 0 && errno == EINTR) {
   }
@@ -174,6 +205,13 @@ int DeviceWrite(DosDeviceStream& s, const void* buffer, uint16_t count, uint16_t
     return 0;
   }
   while (done < count) {
+    // A printer that is offline takes nothing: waited for, within the bound.
+    if (s.spoolFile.empty()) {
+      if (int err = DosWaitReady(s.fd, POLLOUT, kDosDeviceBoundMs)) {
+        s.failed = true;
+        return err;
+      }
+    }
     ssize_t n = write(s.fd, p + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -184,6 +222,8 @@ int DeviceWrite(DosDeviceStream& s, const void* buffer, uint16_t count, uint16_t
   }
   return 0;
 }
+
+DosDevice DeviceKind(const DosDeviceStream& s) { return s.device; }
 
 int DeviceClose(DosDeviceStream* s) {
   int err = 0;

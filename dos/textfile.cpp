@@ -8,14 +8,21 @@
 #include "dos/textfile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "dos/files.h"
 #include "dos/internal.h"
+#include "dos/utf8.h"
+
+bool TextWriteUtf8 = false;
 
 namespace {
 
 constexpr uint8_t kCtrlZ = 0x1A;
+// How much of an ordinary file is looked at to decide its character set: more than any
+// menu, help or note file, and little enough to look at in a moment.
+constexpr int64_t kDecideBound = 4 << 20;
 
 // A Ctrl-Z ends the data of the buffer, and the file: later reads find nothing.
 int StdRead(TextFile& f) {
@@ -73,8 +80,13 @@ int StdOpen(TextFile& f) {
   if (err) return err;
   if (!input) f.mode = kFmOutput;
   f.atCtrlZ = false;
+  const bool standard = f.name[0] == 0;
+  const DosDevice device = standard ? DosDevice::None : DosHandleDevice(f.handle);
+  // The screen and NUL take code page 437 as it stands.
+  const bool screen = standard || device == DosDevice::Con || device == DosDevice::Nul;
+  if (input) f.encoding = standard ? TextEncoding::Bytes : TextEncoding::Undecided;
+  else f.encoding = TextWriteUtf8 && !screen ? TextEncoding::Utf8 : TextEncoding::Bytes;
   f.inOutFunc = input ? StdRead : StdWrite;
-  bool standard = f.name[0] == 0;
   f.flushFunc = !input && (standard || DosHandleIsDevice(f.handle)) ? StdWrite : nullptr;
   f.closeFunc = StdClose;
   return 0;
@@ -85,6 +97,9 @@ int Open(TextFile& f, uint16_t mode) {
   if (!f.openFunc) return 102;  // not assigned
   f.mode = mode;
   f.bufPos = f.bufEnd = 0;
+  f.encoding = TextEncoding::Bytes;
+  f.readError = 0;
+  f.readFailed = false;
   int err = f.openFunc(f);
   if (err) f.mode = kFmClosed;
   return err;
@@ -94,20 +109,95 @@ int Open(TextFile& f, uint16_t mode) {
 bool Fill(TextFile& f, int& err) {
   if (f.bufPos < f.bufEnd) return true;
   err = f.inOutFunc ? f.inOutFunc(f) : 103;
+  if (err) f.bufPos = f.bufEnd = 0;
   return err == 0 && f.bufPos < f.bufEnd;
+}
+
+// A look-ahead (TextEof's, the line feed after a carriage return) keeps its error for the
+// next ReadLn.
+bool FillAhead(TextFile& f) {
+  int err = 0;
+  const bool more = Fill(f, err);
+  if (err) f.readError = err;
+  return more;
+}
+
+// An ordinary file's rest from position `from` on, up to the bound, read as UTF-8.
+Utf8Verdict CheckFileRest(const TextFile& f, int64_t from) {
+  uint8_t chunk[4096 + 3];
+  size_t carry = 0;
+  bool multi = false;
+  for (int64_t at = from; at - from < kDecideBound;) {
+    uint16_t got = 0;
+    if (DosReadAt(f.handle, at, chunk + carry, 4096, got) != 0) break;
+    at += got;
+    size_t n = carry + got;
+    // The standard driver's text ends at a Ctrl-Z.
+    bool end = got == 0;
+    if (f.inOutFunc == StdRead) {
+      const uint8_t* z = std::find(chunk + carry, chunk + n, kCtrlZ);
+      if (z != chunk + n) n = static_cast<size_t>(z - chunk), end = true;
+    }
+    size_t tail = 0;
+    const Utf8Verdict v = Utf8Check(chunk, n, end ? nullptr : &tail);
+    if (v == Utf8Verdict::Invalid) return v;
+    multi = multi || v == Utf8Verdict::MultiByte;
+    if (end) break;
+    std::memmove(chunk, chunk + n - tail, tail);
+    carry = tail;
+  }
+  return multi ? Utf8Verdict::MultiByte : Utf8Verdict::Ascii;
+}
+
+// The character set of a file, decided at its first byte beyond ASCII (at bufPos; all before
+// it reads alike in both): an ordinary file by its rest, a pipe or a device by what has come.
+void Decide(TextFile& f) {
+  Utf8Verdict v;
+  if (DosHandleIsFile(f.handle)) {
+    int64_t pos = 0;
+    DosSeek(f.handle, 0, SEEK_CUR, pos);
+    v = CheckFileRest(f, pos - (f.bufEnd - f.bufPos));
+  } else {
+    size_t tail = 0;
+    v = Utf8Check(f.bufPtr + f.bufPos, f.bufEnd - f.bufPos, &tail);
+    if (v == Utf8Verdict::Ascii && tail > 0) v = Utf8Verdict::MultiByte;  // valid so far
+  }
+  f.encoding = v == Utf8Verdict::MultiByte ? TextEncoding::Utf8 : TextEncoding::Cp437;
+}
+
+// The code of the character whose UTF-8 sequence begins with lead (taken already); a
+// broken sequence reads as the replacement, and the byte that broke it is left to read.
+uint8_t DecodeRest(TextFile& f, uint8_t lead, uint32_t& taken, int& err) {
+  if (lead < 0xC2 || lead > 0xF4) return kUtf8Replacement;
+  uint8_t seq[4] = {lead};
+  const size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  size_t n = 1;
+  while (n < want && Fill(f, err) && (f.bufPtr[f.bufPos] & 0xC0) == 0x80) {
+    seq[n++] = f.bufPtr[f.bufPos++];
+    ++taken;
+  }
+  char32_t ch = 0;
+  return Utf8Sequence(seq, n, ch) == static_cast<int>(want) ? Utf8ToCp437(ch) : kUtf8Replacement;
 }
 
 int CheckOutput(const TextFile& f) {
   return f.mode == kFmOutput ? 0 : f.mode == kFmInput ? 105 : 103;
 }
 
-int Put(TextFile& f, std::string_view text) {
-  for (char c : text) {
+int PutBytes(TextFile& f, std::string_view bytes) {
+  for (char c : bytes) {
     if (f.bufPos >= f.bufSize)
       if (int err = f.inOutFunc ? f.inOutFunc(f) : 103) return err;
     f.bufPtr[f.bufPos++] = static_cast<uint8_t>(c);
   }
   return 0;
+}
+
+int Put(TextFile& f, std::string_view text) {
+  if (f.encoding != TextEncoding::Utf8) return PutBytes(f, text);
+  std::string utf8;
+  for (char c : text) Cp437AppendUtf8(static_cast<uint8_t>(c), utf8);
+  return PutBytes(f, utf8);
 }
 
 int Flush(TextFile& f, int err) {
@@ -145,27 +235,52 @@ int TextClose(TextFile& f) {
   return err ? err : closed;
 }
 
-int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length) {
+int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length, uint32_t maxBytes,
+               bool& ended) {
   length = 0;
+  ended = true;
   if (f.mode != kFmInput) return f.mode == kFmOutput ? 104 : 103;
+  if (const int kept = f.readError) {
+    f.readError = 0;
+    f.readFailed = true;
+    return kept;
+  }
   capacity = std::clamp(capacity, 0, 255);
   int err = 0;
+  uint32_t taken = 0;
   while (Fill(f, err)) {
-    uint8_t c = f.bufPtr[f.bufPos++];
-    if (c == '\n') break;
-    if (c == '\r') {
-      if (Fill(f, err) && f.bufPtr[f.bufPos] == '\n') ++f.bufPos;
+    if (taken >= maxBytes) {
+      ended = false;
       break;
     }
+    uint8_t c = f.bufPtr[f.bufPos];
+    if (c >= 0x80 && f.encoding == TextEncoding::Undecided) Decide(f);
+    ++f.bufPos;
+    ++taken;
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (FillAhead(f) && f.bufPtr[f.bufPos] == '\n') ++f.bufPos;
+      break;
+    }
+    if (c >= 0x80 && f.encoding == TextEncoding::Utf8) c = DecodeRest(f, c, taken, err);
     if (length < capacity) dest[length++] = static_cast<char>(c);
+    if (err) break;
   }
+  if (err) f.readFailed = true;
   return err;
+}
+
+int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length) {
+  bool ended = true;
+  return TextReadLn(f, dest, capacity, length, UINT32_MAX, ended);
 }
 
 bool TextEof(TextFile& f) {
   if (f.mode != kFmInput) return true;
-  int err = 0;
-  return !Fill(f, err);
+  if (f.readError) return false;
+  if (f.readFailed) return true;  // a loop that reads to the end ends after an error
+  const bool more = FillAhead(f);
+  return !more && f.readError == 0;
 }
 
 int TextWrite(TextFile& f, std::string_view text) {

@@ -9,6 +9,12 @@
 // driver ends a file at a Ctrl-Z (1Ah), as DOS text files end, while a driver of a program's
 // own may read past one. Lines written end with carriage return and line feed. After every
 // write statement the flush procedure runs.
+//
+// A read error is kept: when the look-ahead of TextEof meets one, TextEof answers false and
+// the next ReadLn returns the error; once a ReadLn has returned one, TextEof answers true. Files that the
+// standard driver or a program's own driver reads from DOS handles decide their character
+// set by their content (dos/utf8.h): valid UTF-8 with multi-byte characters is read as UTF-8,
+// one code per character; anything else as the bytes it is.
 
 #include <cstdint>
 #include <string_view>
@@ -16,6 +22,18 @@
 #include "util/pstring.h"
 
 enum : uint16_t { kFmClosed = 0xD7B0, kFmInput = 0xD7B1, kFmOutput = 0xD7B2, kFmInOut = 0xD7B3 };
+
+// The character set of a text file's bytes.
+enum class TextEncoding : uint8_t {
+  Bytes,      // code page 437 as it stands (the console, the host's streams)
+  Undecided,  // a file of a DOS handle: decided at its first byte beyond ASCII
+  Cp437,
+  Utf8,
+};
+
+// Program-wide, as the file-open access code is: text files opened for writing from now on
+// write their text as UTF-8 (a viewer showing a UTF-8 file prints it so); false at start.
+extern bool TextWriteUtf8;
 
 struct TextFile;
 // A driver procedure: returns 0 or an I/O error code.
@@ -34,6 +52,9 @@ struct TextFile {
   TextFunc closeFunc = nullptr;
   void* userData = nullptr;      // belongs to the driver
   bool atCtrlZ = false;          // standard driver: a Ctrl-Z was read, the file ends there
+  TextEncoding encoding = TextEncoding::Bytes;  // set by the open procedure
+  int readError = 0;             // met by TextEof's look-ahead, returned by the next ReadLn
+  bool readFailed = false;       // a ReadLn returned a read error: TextEof is true from now
   char name[80] = {};            // zero-terminated
   uint8_t buffer[128] = {};
 
@@ -61,7 +82,12 @@ int TextReadLn(TextFile& f, BasicPString<N>& line) {
   line.SetLength(n);
   return r;
 }
-// End of file: nothing left to read. Reads ahead when the buffer is empty.
+// ReadLn that takes at most maxBytes bytes of the file: a line that has not ended by then
+// ends there (ended false), so that a line that never ends cannot hold the reader.
+int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length, uint32_t maxBytes,
+               bool& ended);
+// End of file: nothing left to read. Reads ahead when the buffer is empty; false when that
+// read failed (the next ReadLn returns its error).
 bool TextEof(TextFile& f);
 
 // Write and WriteLn statements.

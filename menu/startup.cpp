@@ -1,5 +1,10 @@
 #include "menu/startup.h"
 
+#include <errno.h>
+#include <unistd.h>
+
+#include <string>
+
 #include "console/console.h"
 #include "console/crt_out.h"
 #include "devices/in_chain.h"
@@ -7,10 +12,12 @@
 #include "devices/tasks.h"
 #include "dos/runtime.h"
 #include "dos/textfile.h"
+#include "dos/utf8.h"
 #include "menu/handback.h"
 #include "menu/menu_loop.h"
 #include "resource/index.h"
 #include "term/frontend.h"
+#include "term/render.h"
 #include "util/dos_errors.h"
 #include "util/strings.h"
 #include "widgets/alert.h"
@@ -23,6 +30,47 @@ namespace {
 
 constexpr uint8_t kBoxLight = 0xB3;    // the title line's field separators
 constexpr uint8_t kMediumShade = 0xB1; // the desktop without the palette
+
+// A text of the program (code page 437, names from the files in it) for a Linux terminal:
+// in its character set, control characters as \xNN.
+std::string ForTerminal(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const bool utf8 = LocaleIsUtf8();
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<uint8_t>(ch);
+    if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else if (c >= 0x80) {
+      if (utf8) Cp437AppendUtf8(c, out);
+      else out += '?';
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+// Every exit with an error leaves one line on standard error, after the terminal is given
+// back: the program, what it was doing, and the message of the fatal stop or the DOS error
+// code with its text ("zolmenu: reading zoliv.vrf: error 5, Access Denied").
+void SayWhy(uint8_t code, std::string_view why) {
+  std::string line = std::string(program_invocation_short_name) + ": ";
+  if (!DosActivity().empty()) line += ForTerminal(DosActivity()) + ": ";
+  if (!why.empty())
+    line += ForTerminal(why);
+  else
+    line += "error " + std::to_string(code) + ", " + ForTerminal(DosErrorText(code).view());
+  line += '\n';
+  // Straight to the descriptor: nothing of the run time is trusted at this point.
+  for (size_t done = 0; done < line.size();) {
+    const ssize_t n = write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
 
 // Every part initialises its own state, lowest layer first.
 void InitParts() {
@@ -69,11 +117,15 @@ void OpenMenuScreen(int argc, char** argv) {
   WHelpFile = kMenuHelpFile;
   WSetHelpProc(WHelp);
   WInstallHelpKey();
+  DosSetActivity(std::string("reading ") + kMenuFile);
   FTLoad(kMenuFile, kMenuFileLines);
   FTSelectDir(kMenuDirectory);
+  DosSetActivity(std::string("showing the menus of ") + kMenuFile);
 }
 
 void MenuStart(int argc, char** argv) {
+  DosSetExitReport(SayWhy);
+  DosSetActivity("starting the menus");
   PcStartTerminal();
   InitParts();
   HomeDir = FindHomeDir();

@@ -17,7 +17,8 @@ PString AlertLine(const PString& message) {
 }  // namespace
 
 void FTFatal(const PString& message) {
-  WNotify("[3][FileText Error:||" + AlertLine(message) + "|][Okay ]");
+  const PString80 line = SubText(message, 1, 80);
+  WNotify("[3][FileText Error:||" + AlertLine(line) + "|][Okay ]");
   WPopScreen();
-  DosExit(1);
+  DosExit(1, line.view());
 }

@@ -50,9 +50,10 @@ int FTOpen(TextFile& f) {
   if (!f.userData) return 102;  // the closing record went at the last close: not assigned
   uint16_t handle = 0;
   // The driver only reads: a file that may be read but not written (menus installed for all
-  // users) is opened for reading instead of refused.
-  int err = DosOpen(f.name, kFileOpenAccess, handle);
-  if (err == kAccessDenied) err = DosOpen(f.name, kReadAccess, handle);
+  // users) is opened for reading instead of refused. Only an ordinary file is a resource
+  // file: a pipe or a device could keep the program waiting, or never end.
+  int err = DosOpenFile(f.name, kFileOpenAccess, handle);
+  if (err == kAccessDenied) err = DosOpenFile(f.name, kReadAccess, handle);
   if (err) return err;
   TFileRec& rec = ClosingRecord(f);
   std::memset(&rec, 0, sizeof rec);
@@ -65,6 +66,7 @@ int FTOpen(TextFile& f) {
   f.closeFunc = FTClose;
   f.handle = handle;
   f.bufPos = 0;
+  f.encoding = TextEncoding::Undecided;
   return 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The resource file's own text-file driver: a DOS handle behind the run time's 128-byte text
 // buffer. Unlike an ordinary text file it opens with the program-wide file-open access code
-// (read and write; read alone where writing is denied), and a Ctrl-Z (1Ah) does not end the file: it reads as a character 00h.
+// (read and write; read alone where writing is denied), only an ordinary file of the disk,
+// and a Ctrl-Z (1Ah) does not end the file: it reads as a character 00h.
 // Lines are read with the run time's ordinary line reading (TextReadLn, TextEof), and the
 // file is opened and closed with TextReset and TextClose.
 

@@ -70,6 +70,15 @@ int UnicodeToCp437(char32_t ch) {
   return -1;
 }
 
+int Cp437FromGlyph(char32_t ch) {
+  if (ch < 0x80) return static_cast<int>(ch);
+  if (ch == U'\u2302') return 0x7F;
+  for (int i = 1; i < 32; ++i)
+    if (kLow[i] == ch) return i;
+  const int code = UnicodeToCp437(ch);
+  return code >= 0x80 ? code : -1;
+}
+
 char Cp437Ascii(uint8_t code) {
   if (code < 0x20) return kLowAscii[code];
   if (code == 0x7F) return '^';

@@ -11,6 +11,9 @@ char32_t Cp437ToUnicode(uint8_t code);
 // of the codes below 20h only the pilcrow and section sign (14h, 15h) are produced, as a DOS
 // keyboard layout types them: the others would read as control keys.
 int UnicodeToCp437(char32_t ch);
+// The code whose glyph shows a character of a text (ASCII as itself, the pictures of 01h..1Fh
+// and 7Fh, the rest of the code page), or -1 when the code page has none.
+int Cp437FromGlyph(char32_t ch);
 // A printable ASCII character that stands for a code (box lines as + - |, blocks as #, ...).
 char Cp437Ascii(uint8_t code);
 // The same for any Unicode character the renderer may draw ('?' when nothing fits).

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "console/console.h"
+#include "devices/in_chain.h"
+#include "dos/files.h"
 #include "dos/heap.h"
 #include "dos/runtime.h"
 #include "util/strings.h"
@@ -22,6 +25,7 @@ constexpr int kTabStop = 8;
 constexpr uint8_t kF5 = 63;
 constexpr uint16_t kViewColumns = 74;
 constexpr uint16_t kReadBufferSize = 16384;
+constexpr uint8_t kEsc = 27;
 
 // A line as it is shown: tabs become blanks up to the next multiple of 8 columns; every
 // other byte stays (control characters show as their code page 437 glyphs).
@@ -38,13 +42,51 @@ PString80 Expand(const PString& raw) {
   return out;
 }
 
+// While a file keeps the viewer waiting (a pipe whose writer sends nothing yet, a device),
+// the screen stays alive: the key-waiting test runs the clock and the other tasks, and ESC
+// gives the reading up. Other keys typed meanwhile are dropped.
+bool KeepWaiting() {
+  while (VInKeyPressed()) {
+    const uint8_t key = VInReadKey();
+    if (key == kEsc) return false;
+    if (key == 0) VInReadKey();  // an extended key's scan code
+  }
+  return true;
+}
+
+// The viewer's time on the screen, in the DOS layer's view: what it waits for can be given
+// up, what it prints is in the character set of the file shown, and what it reads is what it
+// is doing. All is as before when it ends.
+struct TViewerSession {
+  std::string activity{DosActivity()};
+  bool writeUtf8 = TextWriteUtf8;
+
+  explicit TViewerSession(const PString& name) {
+    DosSetWaitProc(KeepWaiting);
+    DosSetActivity("reading " + name.str());
+  }
+  ~TViewerSession() {
+    DosSetWaitProc(nullptr);
+    DosSetActivity(activity);
+    TextWriteUtf8 = writeUtf8;
+  }
+};
+
 }  // namespace
 
 uint16_t ViewerLoadLines(TextFile& file, const TMenuItems& slots) {
   int n = 0;
   PString raw;
-  while (n < slots.Room && !TextEof(file)) {
-    IoCheck(TextReadLn(file, raw));
+  bool ended = true;
+  while (n < slots.Room && ended && !TextEof(file)) {
+    uint8_t length = 0;
+    const int err = TextReadLn(file, raw.data(), PString::kMax, length, kViewerLineBytes, ended);
+    raw.SetLength(length);
+    if (err == kDosGivenUp) {
+      if (length > 0) slots[++n] = Expand(raw);
+      return static_cast<uint16_t>(n);
+    }
+    IoCheck(err);
     slots[++n] = Expand(raw);
   }
   if (n == 0) slots[++n] = PString80();
@@ -59,6 +101,7 @@ void FileViewer(const PString& fileName, const PString& windowName) {
   uint8_t readBuffer[kReadBufferSize];
   file.bufPtr = readBuffer;
   file.bufSize = sizeof readBuffer;
+  const TViewerSession session(name);
   if (TextReset(file) != 0) return;
 
   void* block = GetMem(kViewerBufferSize);
@@ -67,6 +110,12 @@ void FileViewer(const PString& fileName, const PString& windowName) {
   const TMenuItems lines(slots, kViewerMaxLines);
   const uint16_t n = ViewerLoadLines(file, lines);
   TextClose(file);
+  if (n == 0) {  // given up before anything came: nothing to show
+    FreeMem(block, kViewerBufferSize);
+    return;
+  }
+  DosSetActivity(session.activity);  // read: what it does now is what it did before
+  TextWriteUtf8 = file.encoding == TextEncoding::Utf8;
 
   WSetStatusLine("Arrow keys move, <F5> Prints, <ESC> exits", 15, 1);
   // Every line of a short file fits: the frame and the bars take four rows, so n + 3 would

@@ -9,13 +9,20 @@
 
 constexpr int kViewerMaxLines = 800;
 constexpr uint32_t kViewerBufferSize = kViewerMaxLines * sizeof(PString80);  // 64800 bytes
+// The most the viewer reads of one line: a line that has not ended by then (a device that
+// never sends a line end) is the last one shown.
+constexpr uint32_t kViewerLineBytes = 1u << 20;
 
 // Shows the file (leading blanks of its name ignored) until ESC or the right button; the
 // window is named windowName, or the file name when that is empty. A file that cannot be
-// opened shows nothing.
+// opened shows nothing. While a slow file (a pipe, a device) keeps it waiting, the screen
+// stays alive and ESC gives the reading up: what came until then is shown. A file read as
+// UTF-8 is printed as UTF-8.
 void FileViewer(const PString& fileName, const PString& windowName);
 
 // Reads the lines of an open text file into slots 1 .. 800 as the viewer shows them: cut to
-// 80 columns, tabs expanded to the next multiple of 8. Returns the count, at least 1 (an
-// empty file is one empty line); a read error is the run-time error stop.
+// 80 columns, tabs expanded to the next multiple of 8, up to a line that does not end within
+// kViewerLineBytes. Returns the count, at least 1 (an empty file is one empty line), or 0
+// when the reading was given up before anything came; a read error is the run-time error
+// stop.
 uint16_t ViewerLoadLines(TextFile& file, const TMenuItems& slots);

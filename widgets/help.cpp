@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "devices/in_chain.h"
 #include "dos/textfile.h"
+#include "util/dos_errors.h"
 #include "util/strings.h"
 #include "widgets/alert.h"
 #include "widgets/get_key.h"
@@ -126,9 +127,11 @@ void WHelp() {
   WNew(2, -23, 79, -4, kHelpFore, kHelpBack, 11, 1, kHelpWindow);
 
   bool noHelpTried = false;
+  int error = 0;
   for (;;) {
     THelpPage body;
     if (!ReadHelpPage(path, TrimText(context, 1, ' '), page, body)) {
+      if ((error = body.Error) != 0) break;
       if (lastShown == -1 && !noHelpTried) {
         page = 1;
         context = "No Help";
@@ -151,6 +154,11 @@ void WHelp() {
   WDispose(kHelpWindow);
   WRestoreState();
   WSetHelpProc(WHelp);
+  // A help file that cannot be read is told like a missing one, over what was there before
+  // the viewer; the session goes on. The name stays on its line of the alert.
+  if (error != 0)
+    WNotify("[3][|Cannot read help file:||" + ReplaceText(ReplaceText(path, "|", "\xB3"), "]", ")") +
+            "|" + DosErrorText(error) + "][Okay ]");
 }
 
 void WHelpMessageLine(const PString& text, uint8_t fore, uint8_t back) {

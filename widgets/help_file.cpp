@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "dos/env.h"
-#include "dos/runtime.h"
+#include "dos/files.h"
 #include "dos/textfile.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -46,19 +46,21 @@ bool ReadHelpPage(const PString& path, const PString& topic, int page, THelpPage
   into.Count = 0;
   TextFile f;
   TextAssign(f, path.view());
-  IoCheck(TextReset(f));
+  if ((into.Error = TextReset(f)) != 0) return false;
+  // A pipe or a device as the help file could keep the viewer waiting, or never end.
+  if (!DosHandleIsFile(f.handle)) into.Error = kHelpNotAFile;
   const PString pageText = LongToText(page);
   PString80 line;
   bool found = false;
-  while (!found && !TextEof(f)) {
-    IoCheck(TextReadLn(f, line));
-    found = HelpHeaderMatches(line, topic, pageText);
+  while (!into.Error && !found && !TextEof(f)) {
+    into.Error = TextReadLn(f, line);
+    found = !into.Error && HelpHeaderMatches(line, topic, pageText);
   }
-  while (found && into.Count < kHelpPageLines && !TextEof(f)) {
-    IoCheck(TextReadLn(f, line));
+  while (!into.Error && found && into.Count < kHelpPageLines && !TextEof(f)) {
+    if ((into.Error = TextReadLn(f, line)) != 0) break;
     if (line == "<EOP>") break;
     into.Lines[into.Count++] = line;
   }
   TextClose(f);
-  return found;
+  return found && !into.Error;
 }

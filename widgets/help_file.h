@@ -7,9 +7,13 @@
 #include "util/pstring.h"
 
 constexpr int kHelpPageLines = 50;
+// The error of a help file that is no ordinary file: access denied, as DOS opens no device
+// as a file of a directory.
+constexpr int kHelpNotAFile = 5;
 
 struct THelpPage {
   int Count = 0;
+  int Error = 0;  // the DOS error that stopped the reading, 0 when none
   PString80 Lines[kHelpPageLines];
 };
 
@@ -23,6 +27,7 @@ PString HelpFileSearch(const PString& name);
 bool HelpHeaderMatches(const PString80& line, const PString& topic, const PString& pageText);
 
 // Reads the page of the topic from the file at path: the lines after its header up to
-// "<EOP>", at most 50. False when no header matches. Errors opening or reading the file are
-// run-time error stops.
+// "<EOP>", at most 50. False when no header matches, or when the file cannot be read (the
+// page's Error): it must be an ordinary file that opens and reads without an error, since
+// help is no reason to end the session.
 bool ReadHelpPage(const PString& path, const PString& topic, int page, THelpPage& into);

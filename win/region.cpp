@@ -89,7 +89,7 @@ void WRegionStoreFree(TRegionStore* store) {
 
 void WFatal(const PString& message) {
   VCRTWriteStrAt(1, 1, 15, 0, PString80(message));
-  DosExit(1);
+  DosExit(1, message.view());
 }
 
 void WCheck(const void* pointer, const PString& message) {

@@ -1,0 +1,90 @@
+#include "dos/utf8.h"
+
+#include "term/cp437.h"
+
+namespace {
+
+bool IsLayoutControl(uint8_t code) {
+  return code == 0x00 || code == '\t' || code == '\n' || code == '\f' || code == '\r';
+}
+
+}  // namespace
+
+int Utf8Sequence(const uint8_t* p, size_t n, char32_t& ch) {
+  if (n == 0) return -1;
+  const uint8_t lead = p[0];
+  int len;
+  char32_t min;
+  if (lead < 0x80) {
+    ch = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    len = 2, min = 0x80, ch = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    len = 3, min = 0x800, ch = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    len = 4, min = 0x10000, ch = lead & 0x07;
+  } else {
+    return 0;
+  }
+  for (int k = 1; k < len; ++k) {
+    // Cut short: what is there is valid so far (the second byte has been checked below).
+    if (static_cast<size_t>(k) >= n) return -1;
+    if ((p[k] & 0xC0) != 0x80) return 0;
+    ch = (ch << 6) | (p[k] & 0x3F);
+    if (k == 1 && len > 2) {
+      // The second byte already tells an overlong form, a surrogate or a code too large.
+      const char32_t lowest = ch << (6 * (len - 2));
+      const char32_t highest = lowest | ((char32_t{1} << (6 * (len - 2))) - 1);
+      if (highest < min || (len == 3 && (lowest >> 11) == 0x1B) || lowest > 0x10FFFF) return 0;
+    }
+  }
+  if (ch < min) return 0;
+  return len;
+}
+
+Utf8Verdict Utf8Check(const uint8_t* p, size_t n, size_t* tail) {
+  if (tail) *tail = 0;
+  bool multi = false;
+  for (size_t i = 0; i < n;) {
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t ch;
+    const int len = Utf8Sequence(p + i, n - i, ch);
+    if (len == 0 || (len < 0 && !tail)) return Utf8Verdict::Invalid;
+    if (len < 0) {
+      *tail = n - i;
+      return multi ? Utf8Verdict::MultiByte : Utf8Verdict::Ascii;
+    }
+    multi = true;
+    i += static_cast<size_t>(len);
+  }
+  return multi ? Utf8Verdict::MultiByte : Utf8Verdict::Ascii;
+}
+
+uint8_t Utf8ToCp437(char32_t ch) {
+  if (ch < 0x80) return static_cast<uint8_t>(ch);
+  const int code = Cp437FromGlyph(ch);
+  if (code < 0 || IsLayoutControl(static_cast<uint8_t>(code))) return kUtf8Replacement;
+  return static_cast<uint8_t>(code);
+}
+
+void Cp437AppendUtf8(uint8_t code, std::string& out) {
+  if (IsLayoutControl(code) || (code >= 0x20 && code < 0x7F)) {
+    out += static_cast<char>(code);
+    return;
+  }
+  const char32_t ch = Cp437ToUnicode(code);
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}

@@ -1,0 +1,37 @@
+// Waiting for slow files and devices without freezing the program: short steps, and between
+// them a turn for the program's wait procedure.
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "dos/internal.h"
+
+namespace {
+
+DosWaitProc waitProc = nullptr;
+
+int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void DosSetWaitProc(DosWaitProc proc) { waitProc = proc; }
+
+bool DosWaitTurn() { return !waitProc || waitProc(); }
+
+int DosWaitReady(int fd, short events, int boundMs) {
+  const int64_t start = NowMs();
+  for (;;) {
+    const bool stepping = waitProc || boundMs > 0;
+    pollfd p{fd, events, 0};
+    const int r = poll(&p, 1, stepping ? kDosWaitStepMs : -1);
+    // Ready, at its end, or in error: the read or write that follows says which.
+    if (r > 0) return 0;
+    if (r < 0 && errno != EINTR) return 0;
+    if (!DosWaitTurn()) return kDosGivenUp;
+    if (boundMs > 0 && NowMs() - start >= boundMs) return 21;
+  }
+}
