@@ -20,6 +20,7 @@
 #include "dos/files.h"
 #include "dos/heap.h"
 #include "dos/textfile.h"
+#include "dos/utf8.h"
 #include "menu/handback.h"
 #include "menu/menu_loop.h"
 #include "menu/startup.h"
@@ -70,6 +71,7 @@ struct TCheck {
   std::vector<TNote> helpNotes;  // of the help file as a whole
   PString helpName = kMenuHelpFile;
   PString helpPath;               // where F1 reads the help file; empty when it cannot
+  std::string fileKind;           // what the resource file is when it is not a regular file
   std::vector<int32_t> fileLine;  // stored line n is line fileLine[n] of the file
   int32_t sectionCut = 0;         // the first section start whose path was cut
   std::vector<std::pair<int32_t, PString>> unnamed;  // headers with an unclosed quote
@@ -166,7 +168,8 @@ bool NoteFinding(void* context, const TFTNote& note) {
       add(true, Shown(FTErrorMessage(note)));
       return false;
     case FTNoteKind::OpenError:
-      add(true, "cannot be opened: " + ErrorText(note.code) + ": the menu program stops with it");
+      add(true, (c.fileKind.empty() ? "cannot be opened: " : "not a regular file but " + c.fileKind + ", refused with ") +
+                    ErrorText(note.code) + ": the menu program stops with it");
       return false;
     case FTNoteKind::ReadError:
       add(true, "cannot be read: " + ErrorText(note.code) +
@@ -493,8 +496,8 @@ void CheckMenu(TCheck& c, TVisit visit) {
     if (i <= text.count) {
       if (const int width = WPickItemText(items[i]).Length(); width > kItemColumns)
         Note(c, textAt.items[i], false,
-             "item " + std::to_string(i) + " is " + std::to_string(width) + " characters wide: its window shows " +
-                 std::to_string(kItemColumns));
+             "item " + std::to_string(i) + " is " + std::to_string(width) + " characters wide: its window holds " +
+                 std::to_string(kItemColumns) + ", the rest is drawn over the frame and beyond");
     }
     if (i > info.count) {
       if (!WIsSeparator(items[i]))
@@ -554,49 +557,33 @@ void ScanCharacters(TCheck& c, const fs::path& path, int32_t first, int32_t last
   in.read(bytes.data(), kScanBytes);
   bytes.resize(static_cast<size_t>(in.gcount()));
 
-  // Valid UTF-8 with a character of more than one byte is read as UTF-8.
-  bool multi = false, valid = true;
-  for (size_t i = 0; i < bytes.size() && valid;) {
-    const auto b = static_cast<uint8_t>(bytes[i]);
-    const int more = b < 0x80 ? 0 : b >= 0xC2 && b < 0xE0 ? 1 : b >= 0xE0 && b < 0xF0 ? 2 : b >= 0xF0 && b < 0xF5 ? 3 : -1;
-    valid = more >= 0 && i + more < bytes.size();
-    for (int k = 1; valid && k <= more; ++k) valid = (static_cast<uint8_t>(bytes[i + k]) & 0xC0) == 0x80;
-    multi = multi || more > 0;
-    i += 1 + std::max(more, 0);
-  }
-  const bool utf8 = multi && valid;
-  static const std::set<char32_t> glyphs = [] {
-    std::set<char32_t> s;
-    for (int b = 1; b < 0xFF; ++b) s.insert(Cp437ToUnicode(static_cast<uint8_t>(b)));
-    return s;
-  }();
+  // Valid UTF-8 with a character of more than one byte is read as UTF-8, as text files decide.
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  size_t tail = 0;
+  const bool utf8 = Utf8Check(data, bytes.size(), &tail) == Utf8Verdict::MultiByte;
+  const size_t size = bytes.size() - tail;
 
   int32_t line = 1, column = 0;
   bool cutNoted = false;
-  for (size_t i = 0; i < bytes.size() && line <= last;) {
-    auto b = static_cast<uint8_t>(bytes[i]);
+  for (size_t i = 0; i < size && line <= last;) {
+    const uint8_t b = data[i];
     if (b == '\r' || b == '\n') {
-      i += b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
+      i += b == '\r' && i + 1 < size && bytes[i + 1] == '\n' ? 2 : 1;
       ++line;
       column = 0;
       cutNoted = false;
       continue;
     }
     char32_t ch = b;
-    int length = 1;
-    if (utf8 && b >= 0x80) {
-      length = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      ch = b & (0x7F >> length);
-      for (int k = 1; k < length; ++k) ch = (ch << 6) | (static_cast<uint8_t>(bytes[i + k]) & 0x3F);
-    }
-    i += length;
+    i += utf8 ? std::max(Utf8Sequence(data + i, size - i, ch), 1) : 1;
     ++column;
     if (line < first) continue;
     if (column == kLineMax + 1 && !cutNoted) {
       cutNoted = true;
       c.notes.push_back({line, column, false, "the line is longer than 255 characters: the rest of it is not read"});
     }
-    if (utf8 && ch >= 0x80 && column <= kLineMax && !glyphs.count(ch)) {
+    if (utf8 && ch >= 0x80 && column <= kLineMax && Utf8ToCp437(ch) == kUtf8Replacement &&
+        Cp437ToUnicode(kUtf8Replacement) != ch) {
       std::string shown;
       if (LocaleIsUtf8()) AppendUtf8(shown, ch);
       char code[16];
@@ -610,10 +597,7 @@ void ScanCharacters(TCheck& c, const fs::path& path, int32_t first, int32_t last
 
 // Loads the file with the loader, noting what it reports; false when it holds no menus to check.
 bool LoadFile(TCheck& c, const PString& name, const std::string& shownName) {
-  if (const std::string kind = NotRegular(name.str()); !kind.empty()) {
-    NoteAt(c, 0, true, "not a regular file but " + kind + ": the menu program does not read it");
-    return false;
-  }
+  c.fileKind = NotRegular(name.str());
   const TFTReport report{NoteFinding, NoteStored, &c, true};
   c.fileLine.assign(1, 0);
   const bool loaded = FTLoadWith(name, kMenuFileLines, report);
@@ -635,23 +619,24 @@ void CheckHelpFile(TCheck& c) {
     return;
   }
   c.helpName = path;
-  const DosName dos = DosResolve(path.view());
-  if (const std::string kind = dos.error ? "" : NotRegular(dos.hostPath); !kind.empty()) {
-    c.helpNotes.push_back({0, 0, true, "not a regular file but " + kind + ": F1 cannot show help from it"});
-    return;
-  }
-  TextFile f;
-  TextAssign(f, path.view());
-  if (const int err = TextReset(f)) {
-    c.helpNotes.push_back({0, 0, true, "cannot be read: " + ErrorText(err) + ": F1 cannot show help from it"});
-    return;
-  }
-  TextClose(f);
-  c.helpPath = path;
   THelpPage page;
-  if (!ReadHelpPage(path, "No Help", 1, page))
+  if (ReadHelpPage(path, "No Help", 1, page)) {
+    c.helpPath = path;
+    return;
+  }
+  if (const int err = page.Error) {
+    const DosName dos = DosResolve(path.view());
+    const std::string kind = dos.error ? "" : NotRegular(dos.hostPath);
     c.helpNotes.push_back(
-        {0, 0, false, "no \"No Help\" topic: F1 on a window without a topic of its own shows an empty page"});
+        {0, 0, true,
+         (kind.empty() ? "cannot be read: " + ErrorText(err) : "not a regular file but " + kind + ", refused with " +
+                                                                ErrorText(err)) +
+             ": F1 shows an error alert instead of help"});
+    return;
+  }
+  c.helpPath = path;
+  c.helpNotes.push_back(
+      {0, 0, false, "no \"No Help\" topic: F1 on a window without a topic of its own shows an empty page"});
 }
 
 void Write(std::ostream& out, const std::string& file, std::vector<TNote> notes) {

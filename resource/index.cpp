@@ -64,14 +64,14 @@ struct TLoading {
     return report.note(report.context, {kind, fileLine, 0, code, text});
   }
   // The next line into line, tabs turned into blanks and blanks at both ends removed. False
-  // after a read error that ends the loading; atEnd tells whether the end of the file was
-  // reached.
-  bool ReadLine(PString& line, bool& atEnd) {
+  // after a read error that ends the loading (told unless quiet); atEnd tells whether the end
+  // of the file was reached.
+  bool ReadLine(PString& line, bool& atEnd, bool quiet = false) {
     ++fileLine;
     const int err = TextReadLn(file, line);
     line = TrimText(ReplaceText(line, "\t", " "), 1, ' ');
     atEnd = TextEof(file);
-    return err == 0 || Note(FTNoteKind::ReadError, err);
+    return err == 0 || (!quiet && Note(FTNoteKind::ReadError, err));
   }
 };
 
@@ -155,8 +155,9 @@ void LoadLines(TLoading& l, TFTIndex& index) {
     l.Note(FTNoteKind::NoEnd);
     return;
   }
+  // The menu program reads nothing after the end marker: an error there is none of its.
   while (l.report.readToEnd && !atEnd) {
-    if (!l.ReadLine(line, atEnd)) return;
+    if (!l.ReadLine(line, atEnd, true)) return;
     if (!line.Empty()) {
       l.Note(FTNoteKind::AfterEnd);
       return;

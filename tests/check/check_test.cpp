@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/files.h"
 #include "menu/check.h"
 
 namespace {
@@ -203,7 +204,7 @@ const Case kCases[] = {
      Menus({"MENU \"Main Menu.text\"", "\"Run\" " + std::string(300, 'z'), "\"" + std::string(70, 'w') + "\"",
             "MENU_END", "MENU \"Main Menu.info\"", "\"RUN PROG.SH\"", "\"RUN PROG.SH\"", "MENU_END"}),
      {"zoliv.vrf:5:256: warning: the line is longer than 255 characters: the rest of it is not read",
-      "zoliv.vrf:6: warning: item 2 is 70 characters wide: its window shows 64"}},
+      "zoliv.vrf:6: warning: item 2 is 70 characters wide: its window holds 64, the rest is drawn over the frame and beyond"}},
     {"lines the reader passes over",
      Menus({"MENU \"Main Menu.text\"", "\"Run\"", "\"Open", "\"Spare\"", "KEYS=RS", "RUN PROG.SH", "MENU_END",
             "MENU \"Main Menu.info\"", "\"RUN PROG.SH\"", "\"\"", "\"\"", "\"RUN PROG.SH\"", "MENU_END",
@@ -366,9 +367,11 @@ TEST_F(CheckTest, FilesOfEveryKindEndWithTheirError) {
   };
   const Kind kKinds[] = {
       {"a FIFO without a writer", [&] { mkfifo("zoliv.vrf", 0644); },
-       "zoliv.vrf: error: not a regular file but a FIFO: the menu program does not read it\n"},
+       "zoliv.vrf: error: not a regular file but a FIFO, refused with error 5, Access Denied: the menu program "
+       "stops with it\n"},
       {"a link to /dev/zero", [&] { symlink("/dev/zero", "zoliv.vrf"); },
-       "zoliv.vrf: error: not a regular file but a character device: the menu program does not read it\n"},
+       "zoliv.vrf: error: not a regular file but a character device, refused with error 5, Access Denied: the "
+       "menu program stops with it\n"},
       {"a read error at the first read", [&] { symlink("/proc/self/mem", "zoliv.vrf"); },
        "zoliv.vrf:1: error: cannot be read: error 30, Read Error: the menu program stops with it; what was read "
        "before it is checked\n"},
@@ -392,7 +395,49 @@ TEST_F(CheckTest, FilesOfEveryKindEndWithTheirError) {
   EXPECT_EQ(run("", out), 1);
   EXPECT_EQ(out,
             "zoliv.vrf:8: warning: file \"pipe\" is a FIFO, not a regular file\n"
-            "ZOLIV.HLP: error: not a regular file but a FIFO: F1 cannot show help from it\n");
+            "ZOLIV.HLP: error: not a regular file but a FIFO, refused with error 5, Access Denied: F1 shows an error "
+            "alert instead of help\n");
+}
+
+// A read error at the first read, in the middle and at the look-ahead that finds the end:
+// what was read before it is checked, and the error is told at the line it struck.
+int faultAt = 0;
+int FailRead(uint16_t, uint32_t nth) { return static_cast<int>(nth) == faultAt ? 30 : 0; }
+
+TEST_F(CheckTest, AReadErrorIsToldAfterWhatWasReadBeforeIt) {
+  std::filesystem::remove(root_ + "/ZOLIV.HLP");
+  // 190 bytes: the driver reads 128, then 62, then finds the end; without the end marker the
+  // end is looked for after line 11.
+  Lines noEnd = Menus(kMain);
+  noEnd.pop_back();
+  const struct {
+    const char* what;
+    Lines vrf;
+    int read;
+    Lines expected;
+  } kFaults[] = {
+      {"at the first read", Menus(kMain), 1,
+       {"zoliv.vrf:1: error: cannot be read: error 30, Read Error: the menu program stops with it; what was read "
+        "before it is checked"}},
+      {"in the middle", Menus(kMain), 2,
+       {"zoliv.vrf:7: error: Could Not Find End of Menu \"MAIN MENU.INFO\"",
+        "zoliv.vrf:8: error: cannot be read: error 30, Read Error: the menu program stops with it; what was read "
+        "before it is checked"}},
+      {"at the look-ahead at the end", noEnd, 3,
+       {"zoliv.vrf:12: error: cannot be read: error 30, Read Error: the menu program stops with it; what was read "
+        "before it is checked"}},
+      {"after the end marker, which the menu program does not read", Menus(kMain), 3, {}},
+  };
+  for (const auto& f : kFaults) {
+    SCOPED_TRACE(f.what);
+    WriteLines("zoliv.vrf", f.vrf);
+    faultAt = f.read;
+    DosSetReadFault(FailRead);
+    Lines lines = Check();
+    DosSetReadFault(nullptr);
+    std::erase_if(lines, [](const std::string& l) { return l.starts_with("ZOLIV.HLP"); });
+    EXPECT_EQ(lines, f.expected);
+  }
 }
 
 // Warnings alone pass, unless they are asked to count as errors; one file at most.
