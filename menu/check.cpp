@@ -552,9 +552,11 @@ void WalkMenus(TCheck& c) {
 // end as the text files end them: at a carriage return (with a line feed after it) or a line
 // feed.
 void ScanCharacters(TCheck& c, const fs::path& path, int32_t first, int32_t last) {
+  std::error_code ec;
+  const uintmax_t fileSize = fs::file_size(path, ec);
   std::ifstream in(path, std::ios::binary);
-  std::string bytes(static_cast<size_t>(kScanBytes), '\0');
-  in.read(bytes.data(), kScanBytes);
+  std::string bytes(ec ? 0 : static_cast<size_t>(std::min<uintmax_t>(fileSize, kScanBytes)), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<size_t>(in.gcount()));
 
   // Valid UTF-8 with a character of more than one byte is read as UTF-8, as text files decide.
