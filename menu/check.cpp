@@ -79,21 +79,9 @@ struct TCheck {
   std::set<int16_t> reached;      // header lines of the menu entries checked
   std::set<std::string> seen;     // menus checked or queued, by upper-case name
   std::deque<TVisit> queue;
-  std::set<std::string> menuFiles;  // the names in the menu directory
+  std::set<std::string> menuFiles;  // the names in the menu directory, once listed
+  bool menuFilesListed = false;
 };
-
-void AppendUtf8(std::string& s, char32_t c) {
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 void AppendHex(std::string& s, uint8_t c) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -110,7 +98,7 @@ std::string Shown(std::string_view s) {
   for (const char ch : s) {
     const auto c = static_cast<uint8_t>(ch);
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && !utf8)) AppendHex(r, c);
-    else if (c >= 0x80) AppendUtf8(r, Cp437ToUnicode(c));
+    else if (c >= 0x80) Cp437AppendUtf8(c, r);
     else r += ch;
   }
   return r;
@@ -341,10 +329,10 @@ void CheckEntries(TCheck& c) {
 
 // The names of the menu directory, where handed-back programs run.
 const std::set<std::string>& MenuFiles(TCheck& c) {
-  if (c.menuFiles.empty()) {
+  if (!c.menuFilesListed) {
+    c.menuFilesListed = true;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(".", ec)) c.menuFiles.insert(entry.path().filename().string());
-    c.menuFiles.insert("");  // listed
   }
   return c.menuFiles;
 }
@@ -367,7 +355,7 @@ void CheckArguments(TCheck& c, int16_t n, const PString& arguments) {
     const std::set<std::string>& files = MenuFiles(c);
     if (files.count(w)) continue;
     for (const std::string& f : files)
-      if (!f.empty() && Lower(f) == Lower(w)) {
+      if (Lower(f) == Lower(w)) {
         Note(c, n, false,
              "argument \"" + Shown(std::string_view(w)) + "\" names the file \"" + ShownName(f) +
                  "\" only in another case: the program gets it as written and does not find it");
@@ -577,6 +565,7 @@ void ScanCharacters(TCheck& c, const fs::path& path, int32_t first, int32_t last
       continue;
     }
     char32_t ch = b;
+    const size_t from = i;
     i += utf8 ? std::max(Utf8Sequence(data + i, size - i, ch), 1) : 1;
     ++column;
     if (line < first) continue;
@@ -587,7 +576,7 @@ void ScanCharacters(TCheck& c, const fs::path& path, int32_t first, int32_t last
     if (utf8 && ch >= 0x80 && column <= kLineMax && Utf8ToCp437(ch) == kUtf8Replacement &&
         Cp437ToUnicode(kUtf8Replacement) != ch) {
       std::string shown;
-      if (LocaleIsUtf8()) AppendUtf8(shown, ch);
+      if (LocaleIsUtf8()) shown.assign(bytes, from, i - from);
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
       c.notes.push_back({line, column, false,
