@@ -66,6 +66,7 @@ struct TVisit {
 };
 
 struct TCheck {
+  std::string shownName;         // the resource file as the user named it
   PString home;                  // the home directory handed-back programs are taken from
   std::vector<TNote> notes;      // of the resource file
   std::vector<TNote> helpNotes;  // of the help file as a whole
@@ -90,30 +91,23 @@ void AppendHex(std::string& s, uint8_t c) {
   s += kHex[c & 15];
 }
 
-// A text from the files (code page 437) for the terminal: its characters in UTF-8 under a
-// UTF-8 locale, else as \xNN like control characters, which are always shown so.
-std::string Shown(std::string_view s) {
-  const bool utf8 = LocaleIsUtf8();
+// A text for the terminal, control characters always as \xNN. A text of the files (code page
+// 437) has its other characters beyond ASCII in UTF-8 under a UTF-8 locale, else as \xNN too;
+// a name the user gave is in the terminal's own character set already.
+std::string Escaped(std::string_view s, bool cp437) {
+  const bool utf8 = cp437 && LocaleIsUtf8();
   std::string r;
   for (const char ch : s) {
     const auto c = static_cast<uint8_t>(ch);
-    if (c < 0x20 || c == 0x7F || (c >= 0x80 && !utf8)) AppendHex(r, c);
-    else if (c >= 0x80) Cp437AppendUtf8(c, r);
+    if (c < 0x20 || c == 0x7F || (cp437 && c >= 0x80 && !utf8)) AppendHex(r, c);
+    else if (utf8 && c >= 0x80) Cp437AppendUtf8(c, r);
     else r += ch;
   }
   return r;
 }
-std::string Shown(const PString& s) { return Shown(s.view()); }
-// A name the user gave (in the terminal's own character set): control characters escaped.
-std::string ShownName(std::string_view s) {
-  std::string r;
-  for (const char ch : s) {
-    const auto c = static_cast<uint8_t>(ch);
-    if (c < 0x20 || c == 0x7F) AppendHex(r, c);
-    else r += ch;
-  }
-  return r;
-}
+std::string Shown(std::string_view s) { return Escaped(s, true); }
+std::string Shown(const PString& s) { return Escaped(s.view(), true); }
+std::string ShownName(std::string_view s) { return Escaped(s, false); }
 
 std::string Quoted(const PString& s) { return "\"" + Shown(s) + "\""; }
 
@@ -153,7 +147,7 @@ bool NoteFinding(void* context, const TFTNote& note) {
   auto add = [&](bool error, const std::string& text) { NoteAt(c, at, error, text); };
   switch (note.kind) {
     case FTNoteKind::NotFound:
-      add(true, Shown(FTErrorMessage(note)));
+      add(true, ShownName(c.shownName) + " Not Found!");
       return false;
     case FTNoteKind::OpenError:
       add(true, (c.fileKind.empty() ? "cannot be opened: " : "not a regular file but " + c.fileKind + ", refused with ") +
@@ -587,13 +581,11 @@ void ScanCharacters(TCheck& c, const fs::path& path, int32_t first, int32_t last
 }
 
 // Loads the file with the loader, noting what it reports; false when it holds no menus to check.
-bool LoadFile(TCheck& c, const PString& name, const std::string& shownName) {
+bool LoadFile(TCheck& c, const PString& name) {
   c.fileKind = NotRegular(name.str());
   const TFTReport report{NoteFinding, NoteStored, &c, true};
   c.fileLine.assign(1, 0);
   const bool loaded = FTLoadWith(name, kMenuFileLines, report);
-  for (TNote& note : c.notes)
-    if (note.text.ends_with(" Not Found!")) note.text = ShownName(shownName) + " Not Found!";
   if (!loaded) return false;
   if (c.fileLine.size() > 1) ScanCharacters(c, name.str(), c.fileLine[1], c.fileLine.back());
   FTSelectDir(kMenuDirectory);
@@ -667,6 +659,7 @@ int CheckMenus(const std::string& file, std::ostream& out, bool strict) {
   FTInit();
 
   TCheck c;
+  c.shownName = shownName;
   std::error_code ec;
   // The menu program reads its files from the directory it is started in: the file's own.
   if (path.has_parent_path()) fs::current_path(path.parent_path(), ec);
@@ -675,7 +668,7 @@ int CheckMenus(const std::string& file, std::ostream& out, bool strict) {
   } else {
     c.home = FindHomeDir();
     CheckHelpFile(c);
-    if (LoadFile(c, PString(path.filename().string()), shownName)) {
+    if (LoadFile(c, PString(path.filename().string()))) {
       CheckEntries(c);
       WalkMenus(c);
     }
