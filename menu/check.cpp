@@ -364,10 +364,14 @@ void CheckProgram(TCheck& c, int16_t n, const std::string& what, const PString& 
   const std::string shown = what + " " + Quoted(program);
   switch (const int err = DosProgramError(program.view())) {
     case 0: break;
-    case 5:
-      Note(c, n, false, shown + " may not be executed (no execute permission): starting it fails with \"" +
-                            DosErrorText(err).str() + "\"");
+    case 5: {
+      const DosName dos = DosResolve(program.view());
+      const std::string kind = dos.error ? "" : NotRegular(dos.hostPath);
+      Note(c, n, false,
+           shown + (kind.empty() ? " may not be executed (no execute permission)" : " is " + kind + ", not a program") +
+               ": starting it fails with \"" + DosErrorText(err).str() + "\"");
       break;
+    }
     case 11:
       Note(c, n, false, shown + " is neither a Linux program nor a script with a #! line: starting it fails with \"" +
                             DosErrorText(err).str() + "\"");

@@ -85,6 +85,13 @@ class CheckTest : public ::testing::Test {
     return lines;
   }
 
+  // The temporary directory as the DOS names have it, without the drive.
+  std::string DosRoot() const {
+    std::string dos = root_;
+    std::replace(dos.begin(), dos.end(), '/', '\\');
+    return dos;
+  }
+
   std::string root_;
   std::filesystem::path old_;
   int rc_ = -1;
@@ -240,8 +247,7 @@ TEST_F(CheckTest, ReportsEachProblemAtItsLine) {
     SCOPED_TRACE(c.what);
     WriteLines("zoliv.vrf", c.vrf);
     // The current directory in DOS form stands where the cases say C:\ROOT.
-    std::string dosRoot = "C:" + root_;
-    std::replace(dosRoot.begin(), dosRoot.end(), '/', '\\');
+    const std::string dosRoot = "C:" + DosRoot();
     Lines expected;
     for (std::string e : c.expected) {
       if (const size_t p = e.find("C:\\ROOT"); p != std::string::npos) e.replace(p, 7, dosRoot);
@@ -387,14 +393,16 @@ TEST_F(CheckTest, FilesOfEveryKindEndWithTheirError) {
 
   // A FIFO as the help file and as a file to view: told, and not opened.
   std::filesystem::remove(root_ + "/zoliv.vrf");
-  WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"View\"", "MENU_END", "MENU \"Main Menu.info\"",
-                                 "\"VIEW pipe\"", "MENU_END"}));
+  WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"View\"", "\"Run\"", "MENU_END", "MENU \"Main Menu.info\"",
+                                 "\"VIEW pipe\"", "\"RUN pipe\"", "MENU_END"}));
   std::filesystem::remove(root_ + "/ZOLIV.HLP");
   mkfifo("ZOLIV.HLP", 0644);
   mkfifo("pipe", 0644);
   EXPECT_EQ(run("", out), 1);
   EXPECT_EQ(out,
-            "zoliv.vrf:8: warning: file \"pipe\" is a FIFO, not a regular file\n"
+            "zoliv.vrf:9: warning: file \"pipe\" is a FIFO, not a regular file\n"
+            "zoliv.vrf:10: warning: program \"C:" + DosRoot() + "\\pipe\" is a FIFO, not a program: starting it fails "
+            "with \"Access Denied\"\n"
             "ZOLIV.HLP: error: not a regular file but a FIFO, refused with error 5, Access Denied: F1 shows an error "
             "alert instead of help\n");
 }
