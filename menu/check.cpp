@@ -242,17 +242,20 @@ std::string Key(const PString& name) {
   return k;
 }
 
-size_t Distance(const std::string& a, const std::string& b) {
+// The edit distance of two names, or more than most once it is sure to be more.
+size_t Distance(const std::string& a, const std::string& b, size_t most) {
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > most) return most + 1;
   std::vector<size_t> row(b.size() + 1);
   for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
+    size_t diagonal = row[0], least = ++row[0];
     for (size_t j = 1; j <= b.size(); ++j) {
       const size_t up = row[j];
       row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
       diagonal = up;
+      least = std::min(least, row[j]);
     }
+    if (least > most) return most + 1;
   }
   return row[b.size()];
 }
@@ -268,7 +271,8 @@ std::string NotFoundText(const TCheck& c, const PString& name) {
   size_t best = most + 1;
   std::string found;
   auto consider = [&](const PString& candidate, int32_t line, const std::string& shown) {
-    const size_t d = Distance(want, Key(candidate));
+    if (best == 0) return;  // none is nearer than an equal one
+    const size_t d = Distance(want, Key(candidate), best - 1);
     if (d < best) {
       best = d;
       found = " (nearest: " + shown + " at line " + std::to_string(line) + ")";
