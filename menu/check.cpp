@@ -265,7 +265,6 @@ size_t Distance(const std::string& a, const std::string& b, size_t most) {
 std::string NotFoundText(const TCheck& c, const PString& name) {
   std::string text = FTErrorMessage({FTNoteKind::MenuNotFound, 0, 0, 0, UpperText(SubText(name, 1, 80))}).str();
   text = Shown(std::string_view(text));
-  if (name.Length() > 80) text += " (the name is cut at 80 characters)";
   const std::string want = Key(UpperText(SubText(name, 1, 80)));
   const size_t most = std::max<size_t>(1, want.size() / 5);
   size_t best = most + 1;
