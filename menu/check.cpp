@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -57,12 +58,17 @@ struct TNote {
   std::string text;
 };
 
-// A menu to check, the level it opens on (0 for a menu that no MENU item leads to), and the
-// menus open below it on the way there, by upper-case name.
+// A menu to check, and the level it opens on; 0 for a menu that no MENU item leads to.
 struct TVisit {
   PString80 stem;
   int level;
-  std::vector<std::string> below;
+};
+
+// A MENU item of a menu reached from the main menu: its action line, and the menu it opens.
+struct TOpens {
+  int16_t line;
+  std::string menu;  // by upper-case name
+  PString80 name;
 };
 
 struct TCheck {
@@ -80,6 +86,7 @@ struct TCheck {
   std::set<int16_t> reached;      // header lines of the menu entries checked
   std::set<std::string> seen;     // menus checked or queued, by upper-case name
   std::deque<TVisit> queue;
+  std::map<std::string, std::vector<TOpens>> opens;  // of each menu reached, by upper-case name
   std::set<std::string> menuFiles;  // the names in the menu directory, once listed
   bool menuFilesListed = false;
 };
@@ -407,7 +414,7 @@ void CheckView(TCheck& c, int16_t n, const PString& argument) {
     TextClose(f);
 }
 
-// A MENU item: its menu must exist, must not be open already, and is checked one level up.
+// A MENU item: its menu must exist, and is checked one level up.
 void CheckSubmenu(TCheck& c, int16_t n, const PString& argument, const TVisit& from) {
   if (from.level == kMenuLevels) {
     Note(c, n, false, "MENU on the fifth level does nothing: menus nest five deep at most");
@@ -422,16 +429,29 @@ void CheckSubmenu(TCheck& c, int16_t n, const PString& argument, const TVisit& f
     Note(c, n, true, NotFoundText(c, sub + kTextEntry));
     return;
   }
+  if (from.level == 0) return;
   const std::string upper = UpperText(sub).str();
-  if (const auto open = std::find(from.below.begin(), from.below.end(), upper); open != from.below.end()) {
-    Note(c, n, false,
-         "MENU " + Quoted(sub) + " opens a menu that is already open below it, on level " +
-             std::to_string(open - from.below.begin() + 1) + ": the two levels share one window");
-    return;
-  }
-  if (from.level > 0 && c.seen.insert(upper).second) {
-    TVisit next{sub, from.level + 1, from.below};
-    c.queue.push_back(next);
+  c.opens[UpperText(from.stem).str()].push_back({n, upper, sub});
+  if (c.seen.insert(upper).second) c.queue.push_back({sub, from.level + 1});
+}
+
+// Every way down from the main menu (path: the menus open, by upper-case name): a MENU item
+// that opens a menu already open below it.
+void FindMenusOpenBelow(TCheck& c, std::vector<std::string>& path, std::set<int16_t>& told) {
+  if (path.size() >= static_cast<size_t>(kMenuLevels)) return;  // the fifth level opens nothing
+  const auto from = c.opens.find(path.back());
+  if (from == c.opens.end()) return;
+  for (const TOpens& item : from->second) {
+    if (const auto open = std::find(path.begin(), path.end(), item.menu); open != path.end()) {
+      if (told.insert(item.line).second)
+        Note(c, item.line, false,
+             "MENU " + Quoted(item.name) + " opens a menu that is already open below it, on level " +
+                 std::to_string(open - path.begin() + 1) + ": the two levels share one window");
+      continue;
+    }
+    path.push_back(item.menu);
+    FindMenusOpenBelow(c, path, told);
+    path.pop_back();
   }
 }
 
@@ -460,7 +480,7 @@ void CheckAction(TCheck& c, int16_t n, const PString& line, const TVisit& from) 
 }
 
 // One menu: its pair of entries, their items line for line, the actions and its help topic.
-void CheckMenu(TCheck& c, TVisit visit) {
+void CheckMenu(TCheck& c, const TVisit& visit) {
   PString80 texts[kFTMenuItems], infos[kFTMenuItems];
   const TMenuItems items(texts), actions(infos);
   TFTMenu text, info;
@@ -479,7 +499,6 @@ void CheckMenu(TCheck& c, TVisit visit) {
   if (!textRead || !infoRead) return;  // an entry without its end was noted with the entry
 
   if (text.count == 0) Note(c, textAt.header, false, "the menu has no items: its window only waits for ESC");
-  visit.below.push_back(UpperText(visit.stem).str());
   const std::string infoName = Quoted(visit.stem + kInfoEntry), textName = Quoted(visit.stem + kTextEntry);
   for (int i = 1; i <= std::max(text.count, info.count); ++i) {
     if (i <= text.count) {
@@ -512,12 +531,15 @@ void CheckMenu(TCheck& c, TVisit visit) {
 // The menus from the main menu on, then those in the menus' directory that nothing opens.
 void WalkMenus(TCheck& c) {
   c.seen.insert(UpperText(PString(kMainMenu)).str());
-  c.queue.push_back({kMainMenu, 1, {}});
+  c.queue.push_back({kMainMenu, 1});
   while (!c.queue.empty()) {
     const TVisit visit = c.queue.front();
     c.queue.pop_front();
     CheckMenu(c, visit);
   }
+  std::vector<std::string> path{UpperText(PString(kMainMenu)).str()};
+  std::set<int16_t> told;
+  FindMenusOpenBelow(c, path, told);
 
   const TFTIndex& index = *FTIndex;
   const std::string_view dir = kMenuDirectory;
@@ -532,7 +554,7 @@ void WalkMenus(TCheck& c) {
     if (!c.seen.insert(stem.str()).second) continue;
     Note(c, header, false,
          "menu " + Quoted(stem) + " is never opened: no MENU item leads to it from \"" + kMainMenu + "\"");
-    CheckMenu(c, {stem, 0, {}});
+    CheckMenu(c, {stem, 0});
   }
 }
 

@@ -236,6 +236,14 @@ const Case kCases[] = {
      {"zoliv.vrf:28: warning: MENU \"Main Menu\" opens a menu that is already open below it, on level 1: the two "
       "levels share one window",
       "zoliv.vrf:34: warning: MENU on the fifth level does nothing: menus nest five deep at most"}},
+    {"menus that open each other, each found on the way down through the other",
+     Menus({"MENU \"Main Menu.text\"", "\"A\"", "\"B\"", "MENU_END", "MENU \"Main Menu.info\"", "\"MENU A\"",
+            "\"MENU B\"", "MENU_END", "MENU \"A.text\"", "\"B\"", "MENU_END", "MENU \"A.info\"", "\"MENU B\"",
+            "MENU_END", "MENU \"B.text\"", "\"A\"", "MENU_END", "MENU \"B.info\"", "\"MENU A\"", "MENU_END"}),
+     {"zoliv.vrf:16: warning: MENU \"B\" opens a menu that is already open below it, on level 2: the two levels "
+      "share one window",
+      "zoliv.vrf:22: warning: MENU \"A\" opens a menu that is already open below it, on level 2: the two levels "
+      "share one window"}},
     {"an entry hidden by another of its name",
      Menus(Join(kMain, {"MENU \"main menu.info\"", "\"RUN NOTHERE\"", "MENU_END", "TEXT \"Last\""})),
      {"zoliv.vrf:10: warning: entry \"\\DOS\\ENGLISH\\MAIN MENU.INFO\" is never read: the one of the same name at "
