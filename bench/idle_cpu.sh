@@ -35,10 +35,10 @@ hz=$(getconf CLK_TCK)
 # The help viewer's page, found in the current directory of every program measured.
 printf '%s\r\n' '/P:"Main Menu",1' 'A help page' '<EOP>' >"$T/ZOLIV.HLP"
 
-# measure <label> <clock row> <text on the screen once idle> <program and arguments>
+# measure <label> <limit in % of one core> <clock row> <text on the screen once idle> <program and arguments>
 measure() {
-  local label=$1 clockRow=$2 ready=$3
-  shift 3
+  local label=$1 limit=$2 clockRow=$3 ready=$4
+  shift 4
   rm -f "$T/pid"
   ((RUNS > 0)) && "${S[@]}" kill-server 2>/dev/null || true
   RUNS=$((RUNS + 1))
@@ -61,13 +61,16 @@ measure() {
   end_ns=$(date +%s%N)
   "${S[@]}" capture-pane -p | sed -n "${clockRow}p" | grep -q ':' || { echo "$label: the clock did not run" >&2; exit 1; }
   "${S[@]}" capture-pane -p | grep -q -- "$ready" || { echo "$label: '$ready' is not on the screen" >&2; exit 1; }
-  awk -v t=$((after - before)) -v hz="$hz" -v ns=$((end_ns - start_ns)) -v label="$label" \
-    'BEGIN { cpu = t / hz; wall = ns / 1e9;
-             printf "%s: %.3f s CPU in %.1f s = %.2f %% of one core\n", label, cpu, wall, 100 * cpu / wall }'
+  awk -v t=$((after - before)) -v hz="$hz" -v ns=$((end_ns - start_ns)) -v label="$label" -v limit="$limit" \
+    'BEGIN { cpu = t / hz; wall = ns / 1e9; share = 100 * cpu / wall;
+             printf "%s: %.3f s CPU in %.1f s = %.2f %% of one core, %.2fx the limit of %s %%\n",
+                    label, cpu, wall, share, share / limit, limit }'
 }
 
-measure "idle polling loop with a clock" 1 ":" "$B/test-programs/term_screen" --clock
-measure "open menu (plain pick list) with the clock" 1 "" "$B/test-programs/pick_demo"
-measure "open menu (scrolling pick list) with the clock" 1 "" "$B/test-programs/pick_demo" scroll
-measure "open alert with the clock" 1 "The file already exists" "$B/test-programs/alert_help_demo" --alert
-measure "help viewer with the clock" 1 "A help page" "$B/test-programs/alert_help_demo" --help
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs"
+
+measure "idle polling loop with a clock" 0.5 1 ":" "$B/test-programs/term_screen" --clock
+measure "open menu (plain pick list) with the clock" 1 1 "" "$B/test-programs/pick_demo"
+measure "open menu (scrolling pick list) with the clock" 1 1 "" "$B/test-programs/pick_demo" scroll
+measure "open alert with the clock" 1 1 "The file already exists" "$B/test-programs/alert_help_demo" --alert
+measure "help viewer with the clock" 1 1 "A help page" "$B/test-programs/alert_help_demo" --help

@@ -38,5 +38,7 @@ for run in 1 2 3 4 5; do
   echo "run $run: launcher VmRSS ${rss} kB, VmHWM ${hwm} kB"
   (( rss > max_rss )) && max_rss=$rss
 done
-echo "launcher resident memory while a program runs: at most ${max_rss} kB (target 1024 kB)"
+echo "launcher resident memory while a program runs: at most ${max_rss} kB (target 1024 kB)," \
+  "$(awk -v r="$max_rss" 'BEGIN { printf "%.2fx the target", r / 1024 }')"
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs"
 (( max_rss <= 1024 )) && echo "within target" || echo "ABOVE target"

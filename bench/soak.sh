@@ -167,7 +167,8 @@ left = session_members(pid)
 os.close(master)
 shm_left = own_objects(menus | {pid})
 
-print(f"{cycles} cycles in {elapsed:.1f} s ({1000 * elapsed / cycles:.0f} ms a cycle)")
+print(f"{cycles} cycles in {elapsed:.1f} s ({1000 * elapsed / cycles:.0f} ms a cycle); "
+      f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs")
 for who, names in fd_names.items():
     print(f"{who} descriptors: {', '.join(names)}")
 print("cycle  launcher VmRSS kB  fds   menu VmRSS kB  fds  memory files   /dev/shm")

@@ -35,3 +35,4 @@ end_ns=$(date +%s%N)
 "${S[@]}" capture-pane -p | sed -n 13p | grep -q '\*' || { echo "the keys were not all taken" >&2; exit 1; }
 awk -v n="$KEYS" -v ns=$((end_ns - start_ns)) \
   'BEGIN { s = ns / 1e9; printf "%d keys typed ahead: taken in %.3f s = %.0f keys/s\n", n, s, n / s }'
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs"

@@ -1,78 +1,77 @@
 #!/bin/bash
-# The file viewer beside less on the same 800-line file, both as whole processes in an 80x25
-# tmux pane: the time from the start of the process until its first screen is complete (the
-# last text row of the view and the status line, or line 24 and less's prompt), and the time
-# from PgDn until the next page is on the screen. Medians of several runs of each; the pane
-# is read every 2 ms, which both programs share.
+# The file viewer beside less on the same 800-line file, in the same run, both on an 80x25
+# pseudo-terminal read directly (TERM=xterm). The viewer is opened as a user opens it: Enter
+# on the VIEW item of the real zoliv and zolmenu. Measured, to the last byte that changed the
+# screen (the title line's clock aside):
+#  open  Enter on the VIEW item to the complete view; less: its start to its complete
+#        screen (a process start included, whose floor the last line gives);
+#  PgDn  PgDn to the complete next page, in both.
+# The runs take turns, so that a change in the machine's load falls on both.
 # Usage: bench/viewer_open.sh [build-dir] [runs]   (a build without sanitizers; made when missing)
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
-B=${1:-$SRC/build-bench}
+source "$SRC/bench/common.sh"
+bench_build "${1:-$SRC/build-bench}" zoliv zolmenu
 RUNS=${2:-15}
-if [[ ! -x $B/test-programs/view_file ]]; then
-  cmake -S "$SRC" -B "$B" -G Ninja -DZOL_SANITIZE=OFF >/dev/null
-  ninja -C "$B" -j6 view_file >/dev/null
-fi
-command -v less >/dev/null || { echo "less is not installed" >&2; exit 1; }
+LESS_BIN=$(type -P less) || { echo "less is not installed (apt-get install less)" >&2; exit 1; }
 
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 for i in $(seq 800); do
   printf 'Line %d of the file that both programs show, padded to a usual width\r\n' "$i"
 done >"$T/f800.txt"
+bench_menu "Main Menu" "Read the file" -- "VIEW F800.TXT" | bench_menus "$T"
 
-python3 - "$B/test-programs/view_file" "$T/f800.txt" "$RUNS" <<'PY'
-import os, statistics, subprocess, sys, time
+exec timeout -s INT -k 10 $((60 + RUNS * 10)) python3 - "$B/zoliv" "$LESS_BIN" "$T" "$RUNS" "$SRC/bench" <<'PY'
+import sys, time
+zoliv, less, home, runs, here = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
+sys.path.insert(0, here)
+from ptyterm import Session, header, report, shows
 
-viewer, path, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-# The server's socket lives in the file's directory, which goes at the end.
-tmux = ["tmux", "-S", os.path.join(os.path.dirname(path), "tmux"), "-f", "/dev/null"]
+PGDN = b"\x1b[6~"
+QUIET = 0.050
 
-def screen():
-    out = subprocess.run(tmux + ["capture-pane", "-p"], capture_output=True, text=True).stdout
-    return (out.split("\n") + [""] * 25)[:25]
 
-def wait(ready, since, what):
-    while not ready(screen()):
-        if time.perf_counter() - since > 10:
-            raise SystemExit(f"no {what} after 10 s:\n" + "\n".join(screen()))
-        time.sleep(0.002)
-    return time.perf_counter() - since
+def page_down(s):
+    before = s.counted()
+    sent, _ = s.key(PGDN)
+    s.wait(lambda _: s.counted() != before, "next page", QUIET)
+    return s.changed - sent
 
-def run(argv, opened, page_key, paged, quit_key):
-    # The pane's shell waits for Enter, then becomes the program: the clock starts there.
-    cmd = "read x; exec " + " ".join(argv)
-    subprocess.run(tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-c",
-                           os.path.dirname(path), "env", "LANG=C.UTF-8", "LESSHISTFILE=-",
-                           "sh", "-c", cmd], check=True)
-    time.sleep(0.2)
-    start = time.perf_counter()
-    subprocess.run(tmux + ["send-keys", "Enter"], check=True)
-    t_open = wait(opened, start, "first screen")
-    time.sleep(0.3)
-    start = time.perf_counter()
-    subprocess.run(tmux + ["send-keys", page_key], check=True)
-    t_page = wait(paged, start, "next page")
-    subprocess.run(tmux + ["send-keys", quit_key])
-    time.sleep(0.2)
-    subprocess.run(tmux + ["kill-server"], capture_output=True)
-    return t_open, t_page
 
-def bench(name, *args):
-    results = [run(*args) for _ in range(runs)]
-    o = statistics.median(r[0] for r in results) * 1000
-    p = statistics.median(r[1] for r in results) * 1000
-    print(f"{name:7s} start to the complete screen {o:7.1f} ms   PgDn to the next page {p:6.1f} ms")
-    return o, p
+def process_floor():
+    s = Session(["/bin/true"])
+    s.end()
+    return time.perf_counter() - s.start
 
+
+menus = Session([zoliv], cwd=home, ZOLPC_COLORS="16")
+menus.ignored = {0}  # the title line's clock
+menus.wait(shows("Read the file"), "main menu", QUIET)
+ours_open, ours_page, less_open, less_page, floor = [], [], [], [], []
 try:
-    v = bench("viewer", [viewer, path],
-              lambda s: "Line 18 " in s[20] and "<ESC> exits" in s[24], "NPage",
-              lambda s: "Line 36 " in s[20], "Escape")
-    l = bench("less", ["less", path],
-              lambda s: "Line 24 " in s[23] and os.path.basename(path) in s[24], "NPage",
-              lambda s: "Line 48 " in s[23], "q")
+    for _ in range(runs):
+        sent, _ = menus.key(b"\r")
+        menus.wait(shows("Line 1 of the file", "Line 18 of the file"), "view", QUIET)
+        ours_open.append(menus.changed - sent)
+        ours_page.append(page_down(menus))
+        menus.key(b"\x1b")
+        menus.wait(lambda sc: "Line 1 of" not in sc.text(), "main menu again", QUIET)
+
+        s = Session([less, "f800.txt"], cwd=home, LESSHISTFILE="-")
+        s.wait(shows("Line 1 of the file", "Line 24 of the file"), "less's screen", QUIET)
+        less_open.append(s.changed - s.start)
+        less_page.append(page_down(s))
+        s.end(b"q")
+        floor.append(process_floor())
 finally:
-    subprocess.run(tmux + ["kill-server"], capture_output=True)
-print(f"viewer / less: start {v[0] / l[0]:.2f}, PgDn {v[1] / l[1]:.2f}   (medians of {runs} runs)")
+    menus.end(b"\x1b")
+
+header(runs, "less")
+report("open: the complete view", "ms", [v * 1000 for v in ours_open], "less",
+       [v * 1000 for v in less_open], "no slower than less", sorted(ours_open)[runs // 2] <= sorted(less_open)[runs // 2])
+report("PgDn: the complete next page", "ms", [v * 1000 for v in ours_page], "less",
+       [v * 1000 for v in less_page], "no slower than less", sorted(ours_page)[runs // 2] <= sorted(less_page)[runs // 2])
+print(f"(open: zoliv from Enter on the VIEW item, less from its start; a process's start to its "
+      f"end here, /bin/true's: {sorted(floor)[runs // 2] * 1000:.2f} ms median)")
 PY

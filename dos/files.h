@@ -35,7 +35,8 @@ struct DosSearchRec {
 
 // INT 21h 4Eh: the first entry matching a name with DOS wildcards ("*", "?") in its last
 // component. Attribute 27h finds ordinary, read-only, hidden, system and archive files; a
-// directory or volume label matches only when its bit is asked for. 0 found, 2, 3 or 18.
+// directory or volume label matches only when its bit is asked for; a name without wildcards
+// finds the entry spelled as given first, as opening it would. 0 found, 2, 3 or 18.
 int DosFindFirst(std::string_view pattern, uint8_t attr, DosSearchRec& rec);
 
 // INT 21h 3Dh open (access 0 read, 1 write, 2 read and write), 3Ch create, 3Fh read,
@@ -54,11 +55,12 @@ int DosOpenFile(std::string_view name, uint8_t access, uint16_t& handle);
 bool DosHandleIsFile(uint16_t handle);
 
 // Slow files and devices: a read of a pipe or a device that has nothing yet, a write to a
-// device that takes nothing, the printer's spooler. With a wait procedure installed they are
-// waited for in short steps, and the procedure gets a turn between them (to keep the screen
-// alive); when it returns false the wait is given up and the call fails with kDosGivenUp.
-// Without one they block. A device that takes no output, or a spooler that does not come
-// back, within kDosDeviceBoundMs fails with 21 (device not ready).
+// pipe or a device that takes nothing, the printer's spooler. With a wait procedure installed
+// they are waited for in short steps, and the procedure gets a turn between them (to keep the
+// screen alive); when it returns false the wait is given up and the call fails with
+// kDosGivenUp.
+// Without one they block. A pipe or device that takes no output, or a spooler that does not
+// come back, within kDosDeviceBoundMs fails with 21 (device not ready).
 using DosWaitProc = bool (*)();
 void DosSetWaitProc(DosWaitProc proc);
 constexpr int kDosGivenUp = 83;  // DOS: "fail" chosen at a critical error

@@ -63,6 +63,33 @@ uint8_t HostAttributes(const std::string& path, const char* name, const struct s
   return a;
 }
 
+bool IsDotEntry(std::string_view name) { return name == "." || name == ".."; }
+
+// The entries a name without wildcards matches, each given to consider, which tells whether
+// it qualified; the entry spelled as given first, and alone when it qualifies, so that the
+// name finds what opening it opens. The others are found without reading the directory
+// where that can be known: the name itself and, with no extension, its forms with and
+// without a final dot ("README." matches "readme"). False when only reading the whole
+// directory can tell.
+template <typename Consider>
+bool FindPlain(const std::string& dir, std::string_view mask, Consider&& consider) {
+  const std::string exact(mask);
+  struct stat st;
+  const std::string path = dir == "/" ? "/" + exact : dir + "/" + exact;
+  if (!IsDotEntry(exact) && lstat(path.c_str(), &st) == 0 && consider(exact.c_str()))
+    return true;
+  std::string_view base, ext;
+  Split(mask, base, ext);
+  const std::string forms[2] = {ext.empty() ? std::string(base) : exact, std::string(base) + "."};
+  for (const std::string& form : forms) {
+    if (IsDotEntry(form) || !NameMatches(mask, form)) continue;
+    const DosCaseMatch m = DosMatchInDirectory(dir.c_str(), form);
+    if (m.count == 2) return false;
+    if (m.count == 1) consider(m.name);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DosHostReadOnly(const std::string& hostPath, unsigned mode) {
@@ -81,28 +108,32 @@ int DosFindFirst(std::string_view pattern, uint8_t attr, DosSearchRec& rec) {
   struct stat st;
   if (stat(dir.hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 3;
   if (mask.empty()) return 2;
-  bool wild = mask.find_first_of("*?") != std::string_view::npos;
+  const bool wild = mask.find_first_of("*?") != std::string_view::npos;
 
-  DIR* d = opendir(dir.hostPath.c_str());
-  if (!d) return DosErrorFromErrno(errno) == 2 ? 3 : 5;
   // Of the entries that qualify, the first in byte order, so that results are stable.
   std::string best;
   uint8_t bestAttr = 0;
   uint32_t bestSize = 0;
   const uint8_t special = kAttrHidden | kAttrSystem | kAttrDirectory;
-  while (dirent* e = readdir(d)) {
-    if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
-    if (!NameMatches(mask, e->d_name) || (!best.empty() && best <= e->d_name)) continue;
-    std::string path = dir.hostPath == "/" ? "/" + std::string(e->d_name)
-                                           : dir.hostPath + "/" + e->d_name;
-    if (stat(path.c_str(), &st) != 0) continue;  // a dangling link
-    uint8_t a = HostAttributes(path, e->d_name, st);
-    if (a & special & ~attr) continue;
-    best = e->d_name;
+  auto consider = [&](const char* name) {
+    if (!best.empty() && best <= name) return false;
+    std::string path = dir.hostPath == "/" ? "/" + std::string(name) : dir.hostPath + "/" + name;
+    if (stat(path.c_str(), &st) != 0) return false;  // a dangling link
+    uint8_t a = HostAttributes(path, name, st);
+    if (a & special & ~attr) return false;
+    best = name;
     bestAttr = a;
     bestSize = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<uint32_t>(st.st_size);
+    return true;
+  };
+  if (wild || !FindPlain(dir.hostPath, mask, consider)) {
+    DIR* d = opendir(dir.hostPath.c_str());
+    if (!d) return DosErrorFromErrno(errno) == 2 ? 3 : 5;
+    while (dirent* e = readdir(d)) {
+      if (!IsDotEntry(e->d_name) && NameMatches(mask, e->d_name)) consider(e->d_name);
+    }
+    closedir(d);
   }
-  closedir(d);
   if (best.empty()) return wild ? 18 : 2;
   rec.attr = bestAttr;
   rec.size = bestSize;

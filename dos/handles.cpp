@@ -155,6 +155,9 @@ int DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done
   if (e->device) return DeviceWrite(*e->device, buffer, count, done);
   const char* p = static_cast<const char*>(buffer);
   while (done < count) {
+    // A pipe that nobody empties takes nothing: waited for, within the bound.
+    if (!e->file && !e->hostStd)
+      if (int err = DosWaitReady(e->fd, POLLOUT, kDosDeviceBoundMs)) return err;
     ssize_t n = write(e->fd, p + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {

@@ -52,6 +52,16 @@ DosDevice DosDeviceName(std::string_view component);
 // True for the characters DOS would compare without regard to case.
 bool DosSameName(std::string_view a, std::string_view b);
 
+// The entries of a directory that a name matches without regard to case: none, one, or two
+// or more (count 2); name is the first of them in byte order when there is any.
+struct DosCaseMatch {
+  int count = 0;
+  char name[NAME_MAX + 1] = "";
+};
+// The entries of the host directory that name matches; a directory that has not changed
+// since it was last read is not read again.
+DosCaseMatch DosMatchInDirectory(const char* dirPath, std::string_view name);
+
 // The usual translation of an errno into a DOS error code.
 int DosErrorFromErrno(int err);
 
@@ -76,6 +86,8 @@ int DosWaitReady(int fd, short events, int boundMs);
 bool DosWaitTurn();
 // How long one step of a wait lasts.
 constexpr int kDosWaitStepMs = 20;
+// Milliseconds of the host's monotonic clock, for the bounds of waits.
+int64_t DosNowMs();
 
 // A device opened behind a handle.
 struct DosDeviceStream;

@@ -1,8 +1,6 @@
 // DOS names on the host file system: drives, "\" or "/" separators, components matched
 // without regard to case, device names in any directory. A name is resolved in fixed
 // buffers (see DosHostPath).
-#include <dirent.h>
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,23 +93,9 @@ Entry JoinEntry(DosHostPath& path, std::string_view comp) {
   }
   if (lstat(path.text, &st) == 0) return Entry::Found;
   path.CutTo(dirLen);
-  char best[NAME_MAX + 1] = "";
-  int fd = open(path.text, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    // The entries read in place (readdir would take its buffer from the heap).
-    alignas(dirent64) char buf[4096];
-    for (ssize_t n; (n = getdents64(fd, buf, sizeof buf)) > 0;) {
-      for (ssize_t at = 0; at < n;) {
-        const auto* e = reinterpret_cast<const dirent64*>(buf + at);
-        at += e->d_reclen;
-        if (DosSameName(e->d_name, comp) && (!best[0] || std::strcmp(best, e->d_name) > 0))
-          std::strcpy(best, e->d_name);  // as long as comp, which fitted
-      }
-    }
-    close(fd);
-  }
-  path.Join(best[0] ? std::string_view(best) : comp);  // as long as the join above
-  return best[0] ? Entry::Found : Entry::New;
+  const DosCaseMatch m = DosMatchInDirectory(path.text, comp);
+  path.Join(m.count ? std::string_view(m.name) : comp);  // as long as the join above
+  return m.count ? Entry::Found : Entry::New;
 }
 
 bool IsDirectory(const char* path) {

@@ -11,10 +11,10 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -87,16 +87,11 @@ int OpenSpool(DosDeviceStream& s, const std::string& destination) {
   return 0;
 }
 
-int64_t NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 // The spooler normally queues the job and ends at once. One that does not come back (a
 // hung print service) is waited for in steps, with the wait procedure's turns between them,
 // for at most the device bound; given up, it is ended, and the job counts as not printed.
 int WaitForSpooler(pid_t pid) {
-  const int64_t start = NowMs();
+  const int64_t start = DosNowMs();
   int err = 0;
   int status = 0;
   for (;;) {
@@ -104,7 +99,7 @@ int WaitForSpooler(pid_t pid) {
     if (r == pid) break;
     if (r < 0 && errno != EINTR) return kNotReady;
     if (!DosWaitTurn()) err = kDosGivenUp;
-    else if (NowMs() - start >= kDosDeviceBoundMs) err = kNotReady;
+    else if (DosNowMs() - start >= kDosDeviceBoundMs) err = kNotReady;
     if (err) {
       kill(pid, SIGKILL);
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

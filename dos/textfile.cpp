@@ -136,7 +136,10 @@ Utf8Verdict CheckFileRest(const TextFile& f, int64_t from) {
     bool end = got == 0;
     if (f.inOutFunc == StdRead) {
       const uint8_t* z = std::find(chunk + carry, chunk + n, kCtrlZ);
-      if (z != chunk + n) n = static_cast<size_t>(z - chunk), end = true;
+      if (z != chunk + n) {
+        n = static_cast<size_t>(z - chunk);
+        end = true;
+      }
     }
     size_t tail = 0;
     const Utf8Verdict v = Utf8Check(chunk, n, end ? nullptr : &tail);
@@ -165,9 +168,10 @@ void Decide(TextFile& f) {
   f.encoding = v == Utf8Verdict::MultiByte ? TextEncoding::Utf8 : TextEncoding::Cp437;
 }
 
-// The code of the character whose UTF-8 sequence begins with lead (taken already); a
+// The code of the character whose UTF-8 sequence begins with lead (taken already), -1 for
+// the byte-order mark that editors put before a UTF-8 text (no character of the text); a
 // broken sequence reads as the replacement, and the byte that broke it is left to read.
-uint8_t DecodeRest(TextFile& f, uint8_t lead, uint32_t& taken, int& err) {
+int DecodeRest(TextFile& f, uint8_t lead, uint32_t& taken, int& err) {
   if (lead < 0xC2 || lead > 0xF4) return kUtf8Replacement;
   uint8_t seq[4] = {lead};
   const size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
@@ -177,7 +181,8 @@ uint8_t DecodeRest(TextFile& f, uint8_t lead, uint32_t& taken, int& err) {
     ++taken;
   }
   char32_t ch = 0;
-  return Utf8Sequence(seq, n, ch) == static_cast<int>(want) ? Utf8ToCp437(ch) : kUtf8Replacement;
+  if (Utf8Sequence(seq, n, ch) != static_cast<int>(want)) return kUtf8Replacement;
+  return ch == U'\uFEFF' ? -1 : Utf8ToCp437(ch);
 }
 
 int CheckOutput(const TextFile& f) {
@@ -262,8 +267,9 @@ int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length, uint32_t 
       if (FillAhead(f) && f.bufPtr[f.bufPos] == '\n') ++f.bufPos;
       break;
     }
-    if (c >= 0x80 && f.encoding == TextEncoding::Utf8) c = DecodeRest(f, c, taken, err);
-    if (length < capacity) dest[length++] = static_cast<char>(c);
+    const bool utf8 = c >= 0x80 && f.encoding == TextEncoding::Utf8;
+    const int code = utf8 ? DecodeRest(f, c, taken, err) : c;
+    if (code >= 0 && length < capacity) dest[length++] = static_cast<char>(code);
     if (err) break;
   }
   if (err) f.readFailed = true;

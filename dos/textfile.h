@@ -11,10 +11,10 @@
 // write statement the flush procedure runs.
 //
 // A read error is kept: when the look-ahead of TextEof meets one, TextEof answers false and
-// the next ReadLn returns the error; once a ReadLn has returned one, TextEof answers true. Files that the
-// standard driver or a program's own driver reads from DOS handles decide their character
-// set by their content (dos/utf8.h): valid UTF-8 with multi-byte characters is read as UTF-8,
-// one code per character; anything else as the bytes it is.
+// the next ReadLn returns the error; once a ReadLn has returned one, TextEof answers true.
+// Files that the standard driver or a program's own driver reads from DOS handles decide
+// their character set by their content (dos/utf8.h): valid UTF-8 with multi-byte characters
+// is read as UTF-8, one code per character; anything else as the bytes it is.
 
 #include <cstdint>
 #include <string_view>

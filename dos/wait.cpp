@@ -11,19 +11,19 @@ namespace {
 
 DosWaitProc waitProc = nullptr;
 
-int64_t NowMs() {
+}  // namespace
+
+int64_t DosNowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
-
-}  // namespace
 
 void DosSetWaitProc(DosWaitProc proc) { waitProc = proc; }
 
 bool DosWaitTurn() { return !waitProc || waitProc(); }
 
 int DosWaitReady(int fd, short events, int boundMs) {
-  const int64_t start = NowMs();
+  const int64_t start = DosNowMs();
   for (;;) {
     const bool stepping = waitProc || boundMs > 0;
     pollfd p{fd, events, 0};
@@ -32,6 +32,6 @@ int DosWaitReady(int fd, short events, int boundMs) {
     if (r > 0) return 0;
     if (r < 0 && errno != EINTR) return 0;
     if (!DosWaitTurn()) return kDosGivenUp;
-    if (boundMs > 0 && NowMs() - start >= boundMs) return 21;
+    if (boundMs > 0 && DosNowMs() - start >= boundMs) return 21;
   }
 }

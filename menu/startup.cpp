@@ -59,6 +59,7 @@ std::string ForTerminal(std::string_view text) {
 void SayWhy(uint8_t code, std::string_view why) {
   std::string line = std::string(program_invocation_short_name) + ": ";
   if (!DosActivity().empty()) line += ForTerminal(DosActivity()) + ": ";
+  while (!why.empty() && why.back() == ' ') why.remove_suffix(1);
   if (!why.empty())
     line += ForTerminal(why);
   else

@@ -212,11 +212,14 @@ void PowerOn(AdapterModel model) {
 // mouse positions are made relative to the emulated screen.
 bool DeliverInputEvents() {
   const bool any = !events.empty();
-  int ox = 0, oy = 0;
-  RenderOrigin(ox, oy);
   for (const TermEvent& e : events) {
-    if (e.kind == TermEvent::Key) KeyboardType(e.key);
-    else MouseReport(e.column - ox, e.row - oy, e.buttons);
+    if (e.kind == TermEvent::Key) {
+      KeyboardType(e.key);
+      continue;
+    }
+    int column = e.column, row = e.row;
+    RenderToScreen(column, row);
+    MouseReport(column, row, e.buttons);
   }
   events.clear();
   KeyboardFeed();
@@ -256,6 +259,8 @@ void PcStartTerminal() {
   RenderConfig rc;
   rc.depth = ColorDepthSetting();
   rc.utf8 = in.utf8;
+  rc.bce = TermErasesInColour();
+  rc.consolePalette = TermIsLinuxConsole();
   TerminalSize(rc.termCols, rc.termRows);
   RenderInit(rc);
   AskForTheScreen(t, rc.termCols, rc.termRows);

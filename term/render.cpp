@@ -4,7 +4,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
+#include <map>
+#include <span>
+#include <tuple>
 #include <string_view>
 #include <vector>
 
@@ -47,12 +51,15 @@ int cursorShown = -1;         // -1 unknown, 0 hidden, 1 shown
 int cursorStyle = -1;         // DECSCUSR value last sent
 int originX = 0, originY = 0;
 bool drawn = false;           // a frame has been sent since the start
+int shownLeftOut = -1;        // the row left out of the last frame, -1 none
+int shownOriginX = 0, shownOriginY = 0;
 int belowPicture = 0;         // the terminal's row below the picture (termRows: off the end)
 uint32_t blankBg = 0;         // the background of attribute 07h, as the cells have it
 
 struct Layout {
   int cols, rows;             // the emulated screen
-  int shownCols, shownRows;   // what of it fits
+  int shownCols, shownRows;   // what of it fits (rows of the screen, the one left out included)
+  int leftOut = -1;           // in a terminal one row short: the row not shown
   bool small;
 };
 
@@ -115,76 +122,219 @@ uint32_t Convert(uint32_t rgb) {
   return rgb;
 }
 
-// The n different colours of a palette (n <= 16) given one to one to the terminal's sixteen,
-// with the least total distance (the Hungarian method): nearest colours alone would let
-// colours that differ on the PC meet on one terminal colour. terminal[i]: the standard PC
-// colour (kPcColours) whose terminal colour colour i is sent as.
-void AssignSixteen(const uint32_t* colours, int n, int* terminal) {
-  constexpr int m = 16;
-  constexpr long kInf = 1L << 40;
-  long u[m + 1] = {}, v[m + 1] = {};
-  int owner[m + 1] = {}, way[m + 1] = {};  // owner[j]: the colour (1-based) on terminal colour j
-  for (int i = 1; i <= n; ++i) {
-    owner[0] = i;
-    int j0 = 0;
-    long minv[m + 1];
-    bool used[m + 1] = {};
-    std::fill(minv, minv + m + 1, kInf);
-    do {
-      used[j0] = true;
-      const int i0 = owner[j0];
-      long delta = kInf;
-      int j1 = 0;
-      for (int j = 1; j <= m; ++j) {
-        if (used[j]) continue;
-        const long cur = Distance(colours[i0 - 1], kPcColours[j - 1]) - u[i0] - v[j];
-        if (cur < minv[j]) {
-          minv[j] = cur;
-          way[j] = j0;
-        }
-        if (minv[j] < delta) {
-          delta = minv[j];
-          j1 = j;
-        }
-      }
-      for (int j = 0; j <= m; ++j) {
-        if (used[j]) {
-          u[owner[j]] += delta;
-          v[j] -= delta;
-        } else {
-          minv[j] -= delta;
-        }
-      }
-      j0 = j1;
-    } while (owner[j0] != 0);
-    do {
-      const int j1 = way[j0];
-      owner[j0] = owner[j1];
-      j0 = j1;
-    } while (j0 != 0);
-  }
-  for (int j = 1; j <= m; ++j)
-    if (owner[j] != 0) terminal[owner[j] - 1] = j - 1;
-}
-
-// The 16 colours of the current palette in the form the colour depth sends.
-void ConvertPalette(const uint32_t* colour, uint32_t* conv) {
-  if (cfg.depth != ColorDepth::Ansi16 && cfg.depth != ColorDepth::Ansi8) {
-    for (int i = 0; i < 16; ++i) conv[i] = Convert(colour[i]);
-    return;
-  }
-  uint32_t distinct[16];
-  int which[16], n = 0;  // which[i]: colour i's place among the distinct ones
-  for (int i = 0; i < 16; ++i) {
-    which[i] = static_cast<int>(std::find(distinct, distinct + n, colour[i]) - distinct);
-    if (which[i] == n) distinct[n++] = colour[i];
-  }
-  int terminal[16];
-  AssignSixteen(distinct, n, terminal);
-  for (int i = 0; i < 16; ++i) conv[i] = kAnsi[terminal[which[i]]];
-}
-
 int Luminance(uint32_t c) { return Red(c) * 3 + Green(c) * 6 + Blue(c); }
+
+// The screen's distinct colours (colours that look the same on the PC are one) and how their
+// areas meet: as backgrounds of neighbouring cells, and as the text and background of a cell.
+struct Meeting {
+  uint32_t rgb[16];        // the 16 colours of the palette
+  int which[16];           // colour i's place among the distinct ones
+  uint32_t distinct[16];
+  int n = 0;
+  long areas[16][16] = {}; // neighbouring cells with these backgrounds
+  long text[16][16] = {};  // something written in the one colour on the other
+  long cells[16] = {};     // cells with this background
+  long darkText[16] = {};  // written cells on this background with text darker than it, less lighter
+};
+
+bool Written(uint8_t code) { return code != ' ' && code != 0 && code != 0xFF; }
+
+void Meet(Meeting& m, const uint8_t* page, int cols, int rows, bool blinkOn) {
+  for (int i = 0; i < 16; ++i) {
+    m.which[i] = static_cast<int>(std::find(m.distinct, m.distinct + m.n, m.rgb[i]) - m.distinct);
+    if (m.which[i] == m.n) m.distinct[m.n++] = m.rgb[i];
+  }
+  auto back = [&](int at) { return m.which[blinkOn ? page[at * 2 + 1] >> 4 & 7 : page[at * 2 + 1] >> 4]; };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const int at = r * cols + c, b = back(at), f = m.which[page[at * 2 + 1] & 0x0F];
+      ++m.cells[b];
+      if (Written(page[at * 2]) && f != b) {
+        ++m.text[f][b];
+        ++m.text[b][f];
+        m.darkText[b] += Luminance(m.distinct[f]) < Luminance(m.distinct[b]) ? 1 : -1;
+      }
+      for (const int other : {c + 1 < cols ? at + 1 : -1, r + 1 < rows ? at + cols : -1}) {
+        if (other < 0 || back(other) == b) continue;
+        ++m.areas[b][back(other)];
+        ++m.areas[back(other)][b];
+      }
+    }
+}
+
+// The terminal's sixteen by kind, darkest first: its four greys, and each hue's dark and
+// bright twin (ANSI numbers). A PC colour is sent as one of its own kind.
+constexpr uint8_t kGreys[] = {0, 8, 7, 15};
+constexpr uint8_t kHues[6][2] = {{1, 9}, {3, 11}, {2, 10}, {6, 14}, {4, 12}, {5, 13}};
+constexpr int kHueAngle[6] = {0, 45, 120, 180, 240, 300};  // red, yellow (and brown), green, ...
+
+uint32_t AnsiRgb(int ansi) { return kPcColours[kAnsi[ansi]]; }
+
+// A colour's kind: 0 a grey, 1..6 a hue (nearest of kHueAngle).
+int KindOf(uint32_t c) {
+  const int r = Red(c), g = Green(c), b = Blue(c);
+  const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  if (hi - lo < 32) return 0;
+  double angle = hi == r   ? 60.0 * (g - b) / (hi - lo)
+                 : hi == g ? 120 + 60.0 * (b - r) / (hi - lo)
+                           : 240 + 60.0 * (r - g) / (hi - lo);
+  if (angle < 0) angle += 360;
+  int best = 0;
+  double bestGap = 360;
+  for (int h = 0; h < 6; ++h) {
+    const double d = std::abs(angle - kHueAngle[h]), gap = std::min(d, 360 - d);
+    if (gap < bestGap) {
+      bestGap = gap;
+      best = h;
+    }
+  }
+  return 1 + best;
+}
+
+// The terminal colours of a kind, darkest first.
+std::span<const uint8_t> Slots(int kind) {
+  return kind == 0 ? std::span<const uint8_t>(kGreys, 4) : std::span<const uint8_t>(kHues[kind - 1], 2);
+}
+
+// What an assignment of terminal colours costs: colours merged whose areas meet first, then
+// colours merged at all, then the distance from each colour to its terminal colour.
+struct Cost {
+  long meets = 0, merged = 0, distance = 0;
+  bool operator<(const Cost& o) const {
+    return std::tie(meets, merged, distance) < std::tie(o.meets, o.merged, o.distance);
+  }
+};
+
+// Sixteen or eight colours: the terminal shows two colours apart (eight: as backgrounds).
+bool Apart(int fg, int bg) { return cfg.depth == ColorDepth::Ansi8 ? (fg & 7) != (bg & 7) : fg != bg; }
+
+Cost CostOf(const Meeting& m, const int* ansi) {
+  Cost cost;
+  for (int i = 0; i < m.n; ++i) {
+    if (ansi[i] >= 16) continue;  // not assigned yet
+    cost.distance += Distance(m.distinct[i], AnsiRgb(ansi[i]));
+    for (int j = i + 1; j < m.n; ++j)
+      if (ansi[i] < 16 && ansi[j] < 16 && !Apart(ansi[i], ansi[j])) {
+        cost.meets += 4 * m.areas[i][j] + m.text[i][j];
+        ++cost.merged;
+      }
+  }
+  return cost;
+}
+
+// Gives the colours of one kind, darkest first, the kind's terminal colours in the same order
+// (a lighter colour never gets a darker one), the cheapest way.
+void AssignKind(const Meeting& m, const std::vector<int>& members, std::span<const uint8_t> slots,
+                int* ansi) {
+  Cost best{LONG_MAX, 0, 0};
+  std::vector<int> bestAnsi(ansi, ansi + m.n);
+  auto go = [&](auto& self, size_t k, size_t lowest) -> void {
+    if (k == members.size()) {
+      const Cost c = CostOf(m, ansi);
+      if (c < best) {
+        best = c;
+        bestAnsi.assign(ansi, ansi + m.n);
+      }
+      return;
+    }
+    for (size_t s = lowest; s < slots.size(); ++s) {
+      ansi[members[k]] = slots[s];
+      self(self, k + 1, s);
+    }
+  };
+  go(go, 0, 0);
+  std::copy(bestAnsi.begin(), bestAnsi.end(), ansi);
+}
+
+// The last assignment, kept while the palette stays and no other one keeps more areas apart:
+// a screen whose colours jump as windows open would look broken.
+uint32_t lastDistinct[16];
+int lastAnsi[16], lastN = -1;
+
+// The terminal colour (ANSI number) of each distinct colour, for sixteen or eight colours.
+void AssignSixteen(const Meeting& m, int* ansi) {
+  for (int i = 0; i < 16; ++i) ansi[i] = 16 + i;
+  for (int kind = 0; kind < 7; ++kind) {
+    std::vector<int> members;
+    for (int i = 0; i < m.n; ++i)
+      if (KindOf(m.distinct[i]) == kind) members.push_back(i);
+    if (members.empty()) continue;
+    std::sort(members.begin(), members.end(),
+              [&m](int a, int b) { return Luminance(m.distinct[a]) < Luminance(m.distinct[b]); });
+    AssignKind(m, members, Slots(kind), ansi);
+  }
+  if (lastN == m.n && std::equal(m.distinct, m.distinct + m.n, lastDistinct) &&
+      CostOf(m, lastAnsi).meets <= CostOf(m, ansi).meets)
+    std::copy(lastAnsi, lastAnsi + m.n, ansi);
+  lastN = m.n;
+  std::copy(m.distinct, m.distinct + m.n, lastDistinct);
+  std::copy(ansi, ansi + m.n, lastAnsi);
+}
+
+// A text colour that the terminal would show in its background's colour, although the PC
+// shows them apart: the nearest that differs, of its own kind where one does, on the same
+// side of the background in lightness where one is.
+int Readable(uint32_t fgRgb, uint32_t bgRgb, int bg) {
+  const bool lighter = Luminance(fgRgb) > Luminance(bgRgb);
+  int best = -1;
+  long bestCost = LONG_MAX;
+  const auto kind = Slots(KindOf(fgRgb));
+  for (int a = 0; a < 16; ++a) {
+    if (!Apart(a, bg)) continue;
+    const bool own = std::find(kind.begin(), kind.end(), a) != kind.end();
+    const bool grey = std::find(std::begin(kGreys), std::end(kGreys), a) != std::end(kGreys);
+    const bool side = (Luminance(AnsiRgb(a)) > Luminance(AnsiRgb(bg))) == lighter;
+    const long cost = (own ? 0 : grey ? 1L << 40 : 2L << 40) + (side ? 0 : 1L << 38) +
+                      Distance(fgRgb, AnsiRgb(a));
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = a;
+    }
+  }
+  return best;
+}
+
+// No colour: each background is shown reversed or not, so that areas that meet differ (the
+// bar in its menu, the current button among the others, a field in its dialog); a background
+// with dark text on it is reversed where nothing decides otherwise. Where three areas meet
+// one another, the text of the smaller of two that could not be told apart is underlined.
+uint8_t lastReverse[16];
+void ChooseReverse(const Meeting& m, bool* reverse, bool* underline) {
+  std::vector<int> present;
+  for (int i = 0; i < m.n; ++i) {
+    underline[i] = false;
+    const bool natural = m.darkText[i] != 0 ? m.darkText[i] > 0 : Luminance(m.distinct[i]) > Luminance(0x808080);
+    reverse[i] = natural;
+    if (m.cells[i] > 0) present.push_back(i);
+  }
+  if (present.size() > 12) return;  // too many to weigh: each as its own text says
+  long bestCost = LONG_MAX;
+  unsigned bestMask = 0;
+  const size_t n = present.size();
+  for (unsigned mask = 0; mask < 1u << n; ++mask) {
+    long cost = 0;
+    for (size_t a = 0; a < n; ++a) {
+      const bool ra = mask >> a & 1;
+      const int i = present[a];
+      const bool natural = reverse[i];
+      if (ra != natural) cost += m.cells[i];
+      if (ra != (lastReverse[i] != 0)) cost += 1;  // ties keep the last choice
+      for (size_t b = a + 1; b < n; ++b)
+        if ((mask >> b & 1) == ra) cost += 100000L * m.areas[i][present[b]];
+    }
+    if (cost < bestCost) {
+      bestCost = cost;
+      bestMask = mask;
+    }
+  }
+  for (size_t a = 0; a < n; ++a) reverse[present[a]] = bestMask >> a & 1;
+  for (size_t a = 0; a < n; ++a)
+    for (size_t b = a + 1; b < n; ++b) {
+      const int i = present[a], j = present[b];
+      if (m.areas[i][j] > 0 && reverse[i] == reverse[j]) underline[m.cells[i] < m.cells[j] ? i : j] = true;
+    }
+  for (int i = 0; i < m.n; ++i) lastReverse[i] = reverse[i];
+}
 
 bool Monochrome() {
   const VideoState& v = Video();
@@ -199,8 +349,36 @@ Layout GetLayout() {
   l.small = cfg.termCols < l.cols || cfg.termRows < l.rows;
   l.shownCols = std::min(l.cols, cfg.termCols);
   l.shownRows = l.small ? std::max(0, std::min(l.rows, cfg.termRows - 1)) : l.rows;
+  if (l.small && cfg.termCols >= l.cols && cfg.termRows == l.rows - 1 && l.rows >= 3) {
+    l.small = false;  // one row short: all but one row shown, and no notice
+    l.shownRows = l.rows;
+  }
   return l;
 }
+
+// A terminal one row shorter than the screen (80x24) leaves out one row, so that the status
+// line and its key marks stay: the message line (the second last) while it is blank, else the
+// lowest row below the title that is one cell throughout (the desktop), else the row above
+// the message line.
+int LeftOut(const Layout& l, const uint8_t* page) {
+  if (l.shownRows < l.rows || cfg.termRows >= l.rows) return -1;
+  auto plain = [&](int r) {
+    const uint8_t* row = page + size_t(r) * l.cols * 2;
+    for (int c = 1; c < l.cols; ++c)
+      if (row[c * 2] != row[0] || row[c * 2 + 1] != row[1]) return false;
+    return true;
+  };
+  const int message = l.rows - 2;
+  if (plain(message) && !Written(page[size_t(message) * l.cols * 2])) return message;
+  for (int r = message - 1; r >= 1; --r)
+    if (plain(r)) return r;
+  return message - 1;
+}
+
+// Rows of the terminal below the picture's top for a row of the screen (the one left out:
+// where the next one is).
+int Offset(const Layout& l, int r) { return l.leftOut >= 0 && r > l.leftOut ? r - 1 : r; }
+int VisibleRows(const Layout& l) { return l.leftOut >= 0 ? l.shownRows - 1 : l.shownRows; }
 
 // The displayed page, kept inside the adapter's memory window.
 const uint8_t* Page(const Layout& l) {
@@ -245,23 +423,47 @@ void EightColours(Cell& cell) {
   cell.bg &= 7;
 }
 
+bool Blank(const Cell& cell) { return cell.ch == U' ' && !(cell.flags & (kReverse | kUnderline)); }
+// Whether two cells look the same: a blank shows only its background.
+bool Alike(const Cell& a, const Cell& b) { return a == b || (Blank(a) && Blank(b) && a.bg == b.bg); }
+
+// The palette's colours as the DAC shows them.
+void PaletteColours(uint32_t* colour) {
+  const VideoState& v = Video();
+  for (int i = 0; i < 16; ++i) {
+    const uint8_t* d = v.dac[(v.attrPalette[i] & 0x3F) | ((v.colorSelect & 0x0C) << 4)];
+    colour[i] = Rgb(d[0] << 2 | d[0] >> 4, d[1] << 2 | d[1] >> 4, d[2] << 2 | d[2] >> 4);
+  }
+}
+
 // Cells of the emulated screen as the terminal should show them.
 void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) {
   const VideoState& v = Video();
   const MouseState& m = Mouse();
   const bool mono = Monochrome();
   const bool blinkOn = v.attrMode & 0x08;
-  uint32_t colour[16];
-  for (int i = 0; i < 16; ++i) {
-    const uint8_t* d = v.dac[(v.attrPalette[i] & 0x3F) | ((v.colorSelect & 0x0C) << 4)];
-    colour[i] = Rgb(d[0] << 2 | d[0] >> 4, d[1] << 2 | d[1] >> 4, d[2] << 2 | d[2] >> 4);
-  }
+  const bool sixteen = cfg.depth == ColorDepth::Ansi16 || cfg.depth == ColorDepth::Ansi8;
+  Meeting meet;
+  PaletteColours(meet.rgb);
+  const uint32_t* colour = meet.rgb;
   uint32_t conv[16];
-  ConvertPalette(colour, conv);
+  bool reverse[16] = {}, underline[16] = {};
+  if (!mono && (sixteen || cfg.depth == ColorDepth::Mono)) Meet(meet, page, l.cols, l.rows, blinkOn);
+  if (!mono && sixteen && cfg.consolePalette) {
+    for (int i = 0; i < 16; ++i) conv[i] = kAnsi[i];  // the console's colours are the DAC's
+  } else if (!mono && sixteen) {
+    int ansi[16];
+    AssignSixteen(meet, ansi);
+    for (int i = 0; i < 16; ++i) conv[i] = static_cast<uint32_t>(ansi[meet.which[i]]);
+  } else if (!mono && cfg.depth == ColorDepth::Mono) {
+    ChooseReverse(meet, reverse, underline);
+  } else {
+    for (int i = 0; i < 16; ++i) conv[i] = Convert(colour[i]);
+  }
   const uint32_t monoNormal = Convert(0xAAAAAA), monoBright = Convert(0xFFFFFF),
                  monoBlack = Convert(0x000000);
   const int pointerX = m.visibility == 0 ? m.x / 8 : -1, pointerY = m.y / 8;
-  blankBg = mono ? monoBlack : cfg.depth == ColorDepth::Ansi8 ? conv[0] & 7 : conv[0];
+  blankBg = mono || cfg.depth == ColorDepth::Mono ? monoBlack : cfg.depth == ColorDepth::Ansi8 ? conv[0] & 7 : conv[0];
   cells.resize(size_t(l.cols) * size_t(l.rows));
   for (int r = 0; r < l.rows; ++r)
     for (int c = 0; c < l.cols; ++c) {
@@ -299,18 +501,23 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
           cell.flags &= ~kReverse;
         }
         if (cfg.depth == ColorDepth::Ansi8) EightColours(cell);
-        continue;
-      }
-      const int fore = attr & 0x0F, back = blinkOn ? attr >> 4 & 0x07 : attr >> 4;
-      cell.fg = conv[fore];
-      cell.bg = conv[back];
-      if (cfg.depth == ColorDepth::Ansi8) EightColours(cell);
-      if (cfg.depth == ColorDepth::Mono) {
-        // No colour at all: the lighter of the two colours becomes the text's.
-        const int lf = Luminance(colour[fore]), lb = Luminance(colour[back]);
-        if (lf == lb) cell.ch = U' ';
-        if (lb > lf) cell.flags |= kReverse;
-        if (std::max(lf, lb) > Luminance(0xAAAAAA)) cell.flags |= kBold;
+      } else if (cfg.depth == ColorDepth::Mono) {
+        // No colour at all: each background reversed or not as chosen above; bright text bold.
+        const int fore = attr & 0x0F, back = blinkOn ? attr >> 4 & 0x07 : attr >> 4;
+        const int area = meet.which[back];
+        cell.fg = cell.bg = 0;
+        if (Luminance(colour[fore]) == Luminance(colour[back])) cell.ch = U' ';
+        if (reverse[area]) cell.flags |= kReverse;
+        if (underline[area] && cell.ch != U' ') cell.flags |= kUnderline;  // lines over blanks are noise
+        if (Luminance(colour[fore]) > Luminance(0xAAAAAA)) cell.flags |= kBold;
+      } else {
+        const int fore = attr & 0x0F, back = blinkOn ? attr >> 4 & 0x07 : attr >> 4;
+        cell.fg = conv[fore];
+        cell.bg = conv[back];
+        if (sixteen && cfg.consolePalette) cell.bg &= 7;  // the console has no bright backgrounds
+        if (sixteen && colour[fore] != colour[back] && !Apart(static_cast<int>(cell.fg), static_cast<int>(cell.bg)))
+          cell.fg = static_cast<uint32_t>(Readable(colour[fore], colour[back], static_cast<int>(cell.bg)));
+        if (cfg.depth == ColorDepth::Ansi8) EightColours(cell);
       }
     }
 }
@@ -319,6 +526,26 @@ void AppendNumber(std::string& s, long n) {
   char buf[16];
   const int len = std::snprintf(buf, sizeof buf, "%ld", n);
   s.append(buf, static_cast<size_t>(len));
+}
+
+// The Linux console's 16 colours as last set (ESC ] P n rrggbb), so that only changes go out.
+uint32_t consoleColours[16];
+bool consoleSet = false;    // since the start or the last give-back, which reset them
+bool consoleKnown = false;  // consoleColours is what the console shows
+
+void SendConsolePalette(std::string& out) {
+  if (!cfg.consolePalette || Monochrome()) return;
+  uint32_t colour[16];
+  PaletteColours(colour);
+  for (int i = 0; i < 16; ++i) {
+    const int slot = kAnsi[i];
+    if (consoleKnown && consoleColours[slot] == colour[i]) continue;
+    char seq[16];
+    std::snprintf(seq, sizeof seq, "\x1b]P%X%06X", slot, colour[i]);
+    out += seq;
+    consoleColours[slot] = colour[i];
+  }
+  consoleKnown = consoleSet = true;
 }
 
 void AppendUtf8(std::string& s, char32_t ch) {
@@ -360,8 +587,14 @@ void AppendColour(std::string& s, bool background, uint32_t c) {
 }
 
 // The shortest SGR that turns the current attributes into those of want.
+// Whether the current attributes show the cell as it should look (a blank: its background).
+bool Shows(const Cell& want) {
+  if (!sgrKnown || sgr.bg != want.bg) return false;
+  return Blank(want) ? !(sgr.flags & (kReverse | kUnderline)) : sgr.fg == want.fg && sgr.flags == want.flags;
+}
+
 void Sgr(std::string& out, const Cell& want) {
-  if (sgrKnown && sgr.fg == want.fg && sgr.bg == want.bg && sgr.flags == want.flags) return;
+  if (Shows(want)) return;
   const size_t start = out.size();
   out += "\x1b[";
   auto separate = [&out, start] {
@@ -454,13 +687,13 @@ void DrawCursor(std::string& out, const Layout& l) {
   const int pos = BiosDataWord(0x50 + 2 * page);
   const int cx = pos & 0xFF, cy = pos >> 8;
   const int start = shape >> 8 & 0x1F, end = shape & 0x1F;
-  const bool visible = !(shape & 0x2000) && cx < l.shownCols && cy < l.shownRows;
+  const bool visible = !(shape & 0x2000) && cx < l.shownCols && cy < l.shownRows && cy != l.leftOut;
   if (!visible) {
     if (cursorShown != 0) out += "\x1b[?25l";
     cursorShown = 0;
     return;
   }
-  MoveTo(out, originX + cx, originY + cy);
+  MoveTo(out, originX + cx, originY + Offset(l, cy));
   // A tall cursor (insert mode, the block of the PC) is a block, a thin one an underline;
   // both blink as the PC's hardware cursor does.
   const int style = end - start >= 3 || start > end ? 1 : 3;
@@ -474,24 +707,20 @@ void DrawCursor(std::string& out, const Layout& l) {
   cursorShown = 1;
 }
 
-bool Blank(const Cell& cell) {
-  return cell.ch == U' ' && cell.bg == blankBg && !(cell.flags & (kReverse | kUnderline));
-}
-
 // The terminal row below the picture: below its last row with anything on it, and not above
 // a visible cursor (a program that wrote lines leaves its cursor below them, as on DOS).
 int BelowPicture(const Layout& l) {
   int row = 0;
   for (int r = 0; r < l.shownRows; ++r)
-    for (int c = 0; c < l.shownCols; ++c)
-      if (!Blank(cells[size_t(r) * l.cols + c])) {
-        row = r + 1;
+    for (int c = 0; c < l.shownCols && r != l.leftOut; ++c)
+      if (const Cell& cell = cells[size_t(r) * l.cols + c]; !Blank(cell) || cell.bg != blankBg) {
+        row = Offset(l, r) + 1;
         break;
       }
   const int shape = BiosDataWord(0x60), page = BiosDataByte(0x62) & 7;
   const int cy = BiosDataWord(0x50 + 2 * page) >> 8;
-  if (!(shape & 0x2000)) row = std::max(row, std::min(cy, l.shownRows));
-  if (l.small && row >= l.shownRows) return cfg.termRows;  // below the notice
+  if (!(shape & 0x2000)) row = std::max(row, std::min(Offset(l, cy), VisibleRows(l)));
+  if (l.small && row >= VisibleRows(l)) return cfg.termRows;  // below the notice
   return originY + row;
 }
 
@@ -532,6 +761,9 @@ bool LocaleIsUtf8() {
 void RenderInit(const RenderConfig& config) {
   cfg = config;
   drawn = false;
+  consoleSet = false;
+  lastN = -1;
+  std::fill(std::begin(lastReverse), std::end(lastReverse), 0);
   RenderResize(config.termCols, config.termRows);
 }
 
@@ -545,52 +777,104 @@ void RenderResize(int termCols, int termRows) {
   termX = termY = -1;
   sgrKnown = false;
   cursorShown = cursorStyle = -1;
+  consoleKnown = false;
 }
 
 std::string RenderFrame() {
-  const Layout l = GetLayout();
+  Layout l = GetLayout();
   const uint8_t* page = Page(l);
   BuildKey(l, page);
   if (!fullRedraw && key == lastKey) return {};
   lastKey.swap(key);
+  l.leftOut = LeftOut(l, page);
   BuildCells(l, page, cells);
   std::string out;
+  SendConsolePalette(out);
   originX = l.cols <= cfg.termCols ? (cfg.termCols - l.cols) / 2 : 0;
-  originY = l.small ? 0 : (cfg.termRows - l.rows) / 2;
+  originY = l.small || l.leftOut >= 0 ? 0 : (cfg.termRows - l.rows) / 2;
+  // The right edge of the picture is the terminal's: erasing to the end of the line is exact.
+  const bool toLineEnd = originX + l.shownCols == cfg.termCols;
   if (fullRedraw || shadowCols != l.cols || shadowRows != l.rows) {
-    out += "\x1b[0m\x1b[H\x1b[2J";
+    out += "\x1b[0m\x1b[H";
     sgrKnown = false;
     termX = termY = 0;
     shadow.assign(cells.size(), Cell{kUnknown, kUnknown, kUnknown, 0});
+    if (cfg.bce && toLineEnd && originY == 0 && VisibleRows(l) == cfg.termRows) {
+      // The picture fills the terminal: cleared in its commonest blank, that is drawn.
+      std::map<uint32_t, int> count;
+      for (const Cell& cell : cells)
+        if (Blank(cell)) ++count[cell.bg];
+      if (!count.empty()) {
+        const auto most = std::max_element(count.begin(), count.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        const Cell blank{U' ', most->first, most->first, 0};
+        Sgr(out, blank);
+        shadow.assign(cells.size(), blank);
+      }
+    }
+    out += "\x1b[2J";
     shadowCols = l.cols;
     shadowRows = l.rows;
     noticeShown = false;
+  } else if (l.leftOut != shownLeftOut) {
+    // Another row left out: the rows between have moved.
+    shadow.assign(cells.size(), Cell{kUnknown, kUnknown, kUnknown, 0});
   }
   fullRedraw = false;
+  shownLeftOut = l.leftOut;
+  shownOriginX = originX;
+  shownOriginY = originY;
   for (int r = 0; r < l.shownRows; ++r) {
+    if (r == l.leftOut) continue;
+    const int y = originY + Offset(l, r);
     const Cell* now = &cells[size_t(r) * l.cols];
     Cell* was = &shadow[size_t(r) * l.cols];
-    if (std::equal(now, now + l.shownCols, was)) continue;  // row not damaged
+    if (std::equal(now, now + l.shownCols, was, Alike)) continue;  // row not damaged
     int c = 0;
     while (c < l.shownCols) {
-      if (now[c] == was[c]) {
+      if (Alike(now[c], was[c])) {
         ++c;
         continue;
       }
       // Reaching a changed cell: rewrite a short run of unchanged cells when that is
       // cheaper than a cursor move and needs no attribute change.
-      if (termY == originY + r && termX >= originX && termX < originX + c) {
+      if (termY == y && termX >= originX && termX < originX + c) {
         int cost = 0;
-        bool same = sgrKnown;
+        bool same = true;
         for (int k = termX - originX; k < c && same; ++k) {
-          same = now[k].fg == sgr.fg && now[k].bg == sgr.bg && now[k].flags == sgr.flags;
+          same = Shows(now[k]);
           cost += Utf8Length(now[k].ch);
         }
         const int gap = c - (termX - originX);
         if (same && cost <= (gap == 1 ? 3 : 4))
           for (int k = termX - originX; k < c; ++k) Put(out, now[k]);
       }
-      MoveTo(out, originX + c, originY + r);
+      MoveTo(out, originX + c, y);
+      if (cfg.bce && Blank(now[c])) {
+        // A run of blanks in one background is erased rather than spelled out: to the end
+        // of the line, or as far as the last changed one.
+        int end = c, lastChanged = c;
+        while (end < l.shownCols && Blank(now[end]) && now[end].bg == now[c].bg) {
+          if (!Alike(now[end], was[end])) lastChanged = end;
+          ++end;
+        }
+        const int n = lastChanged + 1 - c;
+        const bool line = end == l.shownCols && toLineEnd;
+        if (line || n > 8) {
+          Sgr(out, now[c]);
+          if (line) {
+            out += "\x1b[K";
+          } else {
+            out += "\x1b[";
+            AppendNumber(out, n);
+            out += 'X';
+          }
+          const int upTo = line ? end : lastChanged + 1;
+          std::copy(now + c, now + upTo, was + c);
+          c = upTo;
+          continue;
+        }
+      }
       Put(out, now[c]);
       was[c] = now[c];
       ++c;
@@ -611,8 +895,31 @@ void RenderOrigin(int& column, int& row) {
   row = originY;
 }
 
+void RenderToScreen(int& column, int& row) {
+  column -= shownOriginX;
+  row -= shownOriginY;
+  if (shownLeftOut >= 0 && row >= shownLeftOut) ++row;
+}
+
+bool TermErasesInColour() {
+  if (std::getenv("TMUX") != nullptr || std::getenv("VTE_VERSION") != nullptr) return true;
+  const char* t = std::getenv("TERM");
+  const std::string_view term = t ? t : "";
+  for (const std::string_view family : {"xterm", "rxvt", "vte", "gnome", "konsole", "tmux", "linux"})
+    if (term.starts_with(family)) return true;
+  return false;
+}
+
+bool TermIsLinuxConsole() {
+  const char* t = std::getenv("TERM");
+  return t != nullptr && std::string_view(t) == "linux";
+}
+
+std::string_view RenderPaletteReset() { return TermIsLinuxConsole() ? "\x1b]R" : ""; }
+
 std::string RenderRestore() {
   std::string s = kRenderPlain;
+  if (consoleSet) s += "\x1b]R";
   if (!drawn) return s;
   // The start of the line below the picture, so that what follows (the shell's prompt, a
   // "Terminated") does not print into it; below the last row the terminal scrolls a line.

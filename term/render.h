@@ -5,6 +5,7 @@
 // closest Unicode character; the mouse pointer is drawn here, never in video memory.
 
 #include <string>
+#include <string_view>
 
 enum class ColorDepth { Mono, Ansi8, Ansi16, Xterm256, True24 };
 
@@ -13,11 +14,21 @@ struct RenderConfig {
   bool utf8 = true;     // otherwise only ASCII is sent
   int termCols = 80;    // the terminal's size
   int termRows = 25;
+  bool bce = false;     // the terminal erases in the current background colour
+  bool consolePalette = false;  // the Linux console: its 16 colours are set to the palette's
 };
 
 // ZOLPC_COLORS: truecolor or 24bit, 256, 16, 8, mono, or auto (also when unset), which reads
 // COLORTERM and TERM. Another value is said on standard error and taken as auto.
 ColorDepth ColorDepthSetting();
+// Whether the terminal named by TERM erases in the current background colour (xterm, rxvt,
+// VTE, tmux, the Linux console; not GNU screen, which erases in the default colours).
+bool TermErasesInColour();
+// Whether the terminal is the Linux console, whose 16 colours can be set.
+bool TermIsLinuxConsole();
+// Gives the Linux console its own 16 colours back; empty on other terminals. Part of the
+// restore text (RenderRestore), and for whoever else gives the terminal back.
+std::string_view RenderPaletteReset();
 // Whether the locale (LC_ALL, LC_CTYPE, LANG, the first one set) is UTF-8.
 bool LocaleIsUtf8();
 
@@ -29,6 +40,9 @@ void RenderResize(int termCols, int termRows);
 std::string RenderFrame();
 // Where the emulated screen's top-left cell is on the terminal (0-based).
 void RenderOrigin(int& column, int& row);
+// A terminal cell (0-based) as the cell of the emulated screen shown there, as of the last
+// frame; cells outside the picture give a column or row outside the screen.
+void RenderToScreen(int& column, int& row);
 // Plain terminal output again: a sequence cut off halfway cancelled, attributes reset, the
 // cursor's shape reset and the cursor shown.
 inline constexpr char kRenderPlain[] = "\x18\x1b[0m\x1b[0 q\x1b[?25h";

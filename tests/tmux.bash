@@ -49,3 +49,37 @@ click() {
   mouse "$1" "$2" "$3" m
   sleep 0.2
 }
+# What a coloured capture (capture-pane -e) shows, cell by cell: each character with the
+# colours it is drawn in, a blank with its background only, nothing after a line's last
+# character. Terminals that erase in colour leave erased and written blanks alike, but tmux
+# captures them differently.
+visible() {
+  awk '{
+    out = ""; blanks = ""; s = $0
+    while (length(s) > 0) {
+      if (match(s, /^\033\[[0-9;]*m/)) {
+        n = split(substr(s, 3, RLENGTH - 3), p, ";")
+        for (i = 1; i <= n; i++) {
+          if (p[i] == "" || p[i] == 0) { fg = ""; bg = ""; split("", fl) }
+          else if (p[i] == 1 || p[i] == 4 || p[i] == 5 || p[i] == 7) fl[p[i]] = 1
+          else if (p[i] == 22 || p[i] == 24 || p[i] == 25 || p[i] == 27) delete fl[p[i] - 20]
+          else if (p[i] == 39) fg = ""
+          else if (p[i] == 49) bg = ""
+          else if (p[i] == 38 || p[i] == 48) {
+            v = p[i + 1] == 2 ? p[i + 2] "," p[i + 3] "," p[i + 4] : p[i + 2]
+            if (p[i] == 38) fg = v; else bg = v
+            i += p[i + 1] == 2 ? 4 : 2
+          } else if (p[i] >= 30 && p[i] <= 37 || p[i] >= 90 && p[i] <= 97) fg = p[i]
+          else if (p[i] >= 40 && p[i] <= 47 || p[i] >= 100 && p[i] <= 107) bg = p[i]
+        }
+        s = substr(s, RLENGTH + 1)
+        continue
+      }
+      c = substr(s, 1, 1); s = substr(s, 2)
+      f = (1 in fl) (4 in fl) (5 in fl) (7 in fl)
+      if (c == " " && substr(f, 2, 1) == "0" && substr(f, 4, 1) == "0") blanks = blanks "[" bg "] "
+      else { out = out blanks "[" fg "/" bg "/" f "]" c; blanks = "" }
+    }
+    print out
+  }'
+}

@@ -1,4 +1,9 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "dos/dos_fixture.h"
 #include "dos/files.h"
@@ -117,4 +122,51 @@ TEST_F(DosTree, OddAndOverlongNamesNeverOverflow) {
   }
   uint16_t h;
   EXPECT_NE(DosCreate(std::string(5000, 'a'), h), 0);
+}
+
+// A directory read once is remembered while it is unchanged: after a change, even one that
+// sets the modification time back, the names resolve as they would on a first reading.
+TEST_F(DosTree, RememberedDirectoriesFollowEveryChange) {
+  Put("bin/true");
+  Put("bin/Other");
+  Put("bin/two");
+  Put("bin/TWO");
+  // A directory changed in the last seconds is not remembered: it must have settled.
+  sleep(3);
+  struct stat old;
+  ASSERT_EQ(stat((root_ + "/bin").c_str(), &old), 0);
+  auto restoreTime = [&] {
+    const timespec times[2] = {old.st_atim, old.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, (root_ + "/bin").c_str(), times, 0), 0);
+  };
+  struct Case { const char* dos; const char* host; };
+  auto expect = [&](std::initializer_list<Case> cases, const char* when) {
+    for (const Case& c : cases)
+      for (int pass = 0; pass < 2; ++pass)  // read, then remembered
+        EXPECT_EQ(DosResolve(c.dos).hostPath, root_ + "/" + c.host) << c.dos << " " << when;
+  };
+  expect({{"BIN\\TRUE", "bin/true"},
+          {"BIN\\OTHER", "bin/Other"},
+          {"bin\\oTHER", "bin/Other"},     // an unusual spelling: read again
+          {"BIN\\Two", "bin/TWO"},         // two candidates: the first in byte order
+          {"BIN\\NEW", "bin/NEW"}},        // none: a file to be made
+         "at first");
+  Put("bin/TRue");  // now the first in byte order
+  Put("bin/new");
+  restoreTime();
+  expect({{"BIN\\TRUE", "bin/TRue"}, {"BIN\\NEW", "bin/new"}}, "after entries were made");
+  std::filesystem::remove(root_ + "/bin/TRue");
+  std::filesystem::rename(root_ + "/bin/Other", root_ + "/bin/oTHER");
+  restoreTime();
+  expect({{"BIN\\TRUE", "bin/true"}, {"BIN\\OTHER", "bin/oTHER"}}, "after a removal and a rename");
+
+  // A plain name finds what opening it opens, also from a remembered listing.
+  DosSearchRec r;
+  for (const char* name : {"two", "TWO", "Two"}) {
+    ASSERT_EQ(DosFindFirst(std::string("BIN\\") + name, 0x27, r), 0) << name;
+    EXPECT_EQ(std::filesystem::path(DosResolve(std::string("BIN\\") + name).hostPath).filename(),
+              r.name) << name;
+  }
+  EXPECT_STREQ((DosFindFirst("BIN\\TRUE.", 0x27, r), r.name), "true");
+  EXPECT_EQ(DosFindFirst("BIN\\NOTHING", 0x27, r), 2);
 }

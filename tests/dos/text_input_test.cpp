@@ -83,7 +83,12 @@ TEST_F(DosTree, CharacterSetByContent) {
       {"one bad byte late makes all code page 437", "\xC3\xA9" + std::string(5000, 'x') + "\x82",
        "\xC3\xA9" + std::string(253, 'x')},
       {"overlong form is no UTF-8", "\xC0\xAF\xC3\xA9", "\xC0\xAF\xC3\xA9"},
+      {"overlong three bytes", "\xE0\x80\xAF\xC3\xA9", "\xE0\x80\xAF\xC3\xA9"},
+      {"a surrogate is no UTF-8", "\xED\xA0\x80\xC3\xA9", "\xED\xA0\x80\xC3\xA9"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80\xC3\xA9", "\xF4\x90\x80\x80\xC3\xA9"},
+      {"the last code point", "\xF4\x8F\xBF\xBF\xC3\xA9", "\xFE\x82"},
       {"a sequence cut at the end is no UTF-8", "\xC3\xA9\xE2\x94", "\xC3\xA9\xE2\x94"},
+      {"a byte-order mark is no character", "\xEF\xBB\xBFRESOURCE_BEGIN \xC3\xA9", "RESOURCE_BEGIN \x82"},
       {"ASCII", "plain", "plain"},
   };
   for (const Case& c : cases) {

@@ -193,8 +193,11 @@ keys Escape
 check_clean "a handed-back program killed" 0
 
 # --- A resize redraws whatever is open: centred and whole in a larger pane, exactly as before
-# when the pane has its size back. The digits of the title line (the clock) are left out.
-picture() { screen "$@" | sed '/ZOL IV/s/[0-9]/#/g'; }
+# when the pane has its size back. The digits of the title line (the clock) are left out; -e:
+# cell by cell with colours.
+picture() {
+  if [ "${1:-}" = -e ]; then screen -e | visible | sed '1s/\][0-9]/]#/g'; else screen | sed '/ZOL IV/s/[0-9]/#/g'; fi
+}
 # What a larger pane shows of the 80x25 picture: centred, nothing else.
 centred() {
   local x=$(( ($1 - 80) / 2 )) y=$(( ($2 - 25) / 2 ))
@@ -254,11 +257,10 @@ waitfor "Viewer item"
 sleep 0.3
 plain=$(picture)
 "${S[@]}" resize-window -x 80 -y 24
-for _ in $(seq 60); do row 24 | grep -q "too small" && break; sleep 0.05; done
-row 24 | grep -q "Terminal 80x24 is too small" || fail "no notice in a pane of 80x24: $(row 24)"
-fits=$(head -23 <<< "$plain")
-for _ in $(seq 60); do [ "$(picture | head -23)" = "$fits" ] && break; sleep 0.05; done
-[ "$(picture | head -23)" = "$fits" ] || fail "80x24: the rows that fit are not as they were"
+# One row short: the blank message line gives way to the status line, nothing else moves.
+fits=$(head -23 <<< "$plain"; sed -n 25p <<< "$plain")
+for _ in $(seq 60); do [ "$(picture)" = "$fits" ] && break; sleep 0.05; done
+[ "$(picture)" = "$fits" ] || fail "80x24: not the picture without its message line: $(screen)"
 "${S[@]}" resize-window -x 80 -y 25
 same "back to 80x25: not whole again" "$plain"
 keys Up Up Up Up Enter

@@ -1,6 +1,9 @@
 // The resource file's text-file driver under the run time's line reading.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "dos/files.h"
 #include "dos/heap.h"
 #include "resource/textdriver.h"
 #include "resource_fixture.h"
@@ -76,4 +79,53 @@ TEST_F(ResourceTest, DriverOpenErrorsAreDosCodes) {
     EXPECT_EQ(f.mode, kFmClosed) << c.name;
   }
   EXPECT_EQ(ReadAll("ro.vrf"), Lines{"x"});
+}
+
+TEST_F(ResourceTest, DriverReadsOnlyOrdinaryFiles) {
+  ASSERT_EQ(mkfifo((root_ + "/pipe.vrf").c_str(), 0644), 0);
+  const int writer = open((root_ + "/pipe.vrf").c_str(), O_RDWR);  // a writer that stays
+  ASSERT_EQ(symlink("/dev/zero", (root_ + "/zero.vrf").c_str()), 0);
+  for (const char* name : {"pipe.vrf", "zero.vrf"}) {
+    TextFile f;
+    FTAssign(f, name);
+    EXPECT_EQ(TextReset(f), 5) << name;
+    EXPECT_EQ(f.mode, kFmClosed) << name;
+  }
+  close(writer);
+}
+
+TEST_F(ResourceTest, DriverReadsUTF8AsItsCharacters) {
+  using namespace std::string_literals;
+  Write("u.vrf", "\"Caf\xC3\xA9\"\x1A\r\n\"\xE2\x94\x80\"\r\n");
+  EXPECT_EQ(ReadAll("u.vrf"), (Lines{"\"Caf\x82\"\0"s, "\"\xC4\""}));
+  Write("d.vrf", "\"Caf\x82\"\r\n");
+  EXPECT_EQ(ReadAll("d.vrf"), Lines{"\"Caf\x82\""});
+}
+
+namespace {
+
+uint32_t loadFaultAt = 0;
+int FailLoadRead(uint16_t, uint32_t nth) { return nth == loadFaultAt ? 30 : 0; }
+
+}  // namespace
+
+TEST_F(ResourceTest, AReadErrorStopsTheLoadWithThatError) {
+  // The first line fills the first 128-byte buffer exactly, so that the look for the line
+  // after it is the second read; the menus fill two more buffers.
+  std::string menus = Vrf({"RESOURCE_BEGIN", "MENU \"Main Menu.text\""});
+  for (int i = 0; i < 12; ++i) menus += Vrf({"\"Item number " + std::to_string(i) + "\""});
+  menus += Vrf({"MENU_END", "RESOURCE_END"});
+  Write("zoliv.vrf", std::string(126, ';') + "\r\n" + menus);
+  // Each read: the first, the look-ahead before the start marker (once "No RESOURCE_BEGIN
+  // found."), and one in the middle of the menus (once a silent early end).
+  for (const uint32_t read : {1u, 2u, 3u}) {
+    loadFaultAt = read;
+    EXPECT_EXIT(
+        {
+          DosSetReadFault(FailLoadRead);
+          FTLoad("zoliv.vrf", 200);
+        },
+        ::testing::ExitedWithCode(30), "")
+        << "read " << read;
+  }
 }

@@ -42,14 +42,18 @@ esc=$'\e'
 for back in $(seq 0 7); do
   line=$(sed -n "$((3 + back))p" <<<"$coloured")
   for fore in $(seq 0 15); do
-    want=""
-    [ "$fore" -ne 7 ] && want+="$esc[38;2;${rgb[$fore]}m"
+    # (the black background of the screen is told to tmux where the screen was erased in it)
+    want="" black=""
+    [ "$fore" -ne 7 ] && want+="$esc[38;2;${rgb[$fore]}m" && black=$want
     [ "$back" -ne 0 ] && want+="$esc[48;2;${rgb[$back]}m"
+    black+="$esc[48;2;0;0;0m"
     want+=$(printf '%X%X' "$fore" "$back")
-    [[ "$line" == *"$want"* ]] || fail "colour $fore on $back: $(cat -v <<<"$line")"
+    black+=$(printf '%X%X' "$fore" "$back")
+    [[ "$line" == *"$want"* || ( "$back" -eq 0 && "$line" == *"$black"* ) ]] || fail "colour $fore on $back: $(cat -v <<<"$line")"
   done
 done
-[[ "$(sed -n 12p <<<"$coloured")" == *"$esc[5m$esc[38;2;255;255;85mBLINK"* ]] || fail "blink"
+line=$(sed -n 12p <<<"$coloured")
+[[ "$line" == *"$esc[5m$esc[38;2;255;255;85mBLINK"* || "$line" == *"$esc[5m$esc[38;2;255;255;85m$esc[48;2;0;0;0mBLINK"* ]] || fail "blink"
 
 # --- A resize redraws: centred in a larger terminal, a notice in a smaller one.
 "${S[@]}" resize-window -x 100 -y 31
@@ -89,7 +93,7 @@ bytes=$(wc -c < "$T/out")
 # --- A terminal without colour and a locale without UTF-8 still get a usable screen.
 START_ENV="LANG=C TERM=vt100 ZOLPC_COLORS=auto" start
 [ "$("${S[@]}" capture-pane -p | sed -n 1p)" = "+=+=+ +-+-+ .:## [" ] || fail "ASCII fallbacks"
-[[ "$("${S[@]}" capture-pane -p -e | sed -n 14p)" == *"$esc[7mbar one"* ]] || fail "no reverse bar without colour"
+[[ "$("${S[@]}" capture-pane -p -e | sed -n 14p)" =~ \[(0;)?7m(.\[[0-9]*m)*bar\ one ]] || fail "no reverse bar without colour"
 "${S[@]}" capture-pane -p -e | grep -q "38;" && fail "colours sent to a terminal without colour"
 
 # --- Ctrl+Z stops the whole job (the program and its parent, as the launcher would be) with

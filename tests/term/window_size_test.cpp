@@ -91,7 +91,7 @@ TEST(WindowSize, AShortXtermIsAskedToGrowAndGetsItsSizeBack) {
   Pty pty;
   Start(pty, "xterm", 80, 24);
   EXPECT_EQ(SizeRequests(pty.out), std::vector<std::string>{"\x1b[8;25;80t"});
-  EXPECT_NE(pty.out.find("too small"), std::string::npos) << "the notice until it grows";
+  EXPECT_EQ(pty.out.find("too small"), std::string::npos) << "one row short: no notice";
   // The terminal grows: the screen is redrawn whole, without the notice.
   winsize ws{};
   ws.ws_col = 80;

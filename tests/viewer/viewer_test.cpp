@@ -2,8 +2,13 @@
 // window, the name checks, the overwrite question, the printout byte for byte, devices
 // (a printer device file, the spooler, the console), and the error alert with its retry.
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/files.h"
 #include "dos/heap.h"
 #include "dos/textfile.h"
 #include "viewer/file_viewer.h"
@@ -375,6 +381,150 @@ TEST_F(ViewerTest, PrinterThroughTheSpooler) {
     EnterName("LPT1");
     Answer("printing to LPT1.");
     Do([] { EXPECT_FALSE(ScreenHas("Printed Successfully")); });
+    Type(kEsc);
+  });
+}
+
+// Files of every kind a Linux user can name: each ends in a window that shows what the file
+// holds, or in the run-time error of its read, and none keeps the viewer waiting for good.
+TEST_F(ViewerTest, FilesOfEveryKind) {
+  ASSERT_EQ(mkfifo("idle.pipe", 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", "zero"), 0);
+  Write("utf8.txt", "Caf\xC3\xA9 \xE2\x94\x80 \xE2\x82\xAC\n");
+  Write("dos.txt", "Caf\x82 \xC4\xB3\r\n");
+  struct Case { const char* file; std::string firstLine; };
+  const Case cases[] = {
+      {"zero", std::string(74, '\0')},  // a line that never ends: the bound ends it
+      {"utf8.txt", "Caf\x82 \xC4 \xFE"},
+      {"dos.txt", "Caf\x82 \xC4\xB3"},
+  };
+  for (const Case& c : cases) {
+    Do([&] {
+      ASSERT_NE(WCurrentWin, nullptr) << c.file;
+      EXPECT_EQ(Text(4, 3, 2 + static_cast<int>(c.firstLine.size())), c.firstLine) << c.file;
+      EXPECT_EQ(WCurrentWin->Y2, 5) << c.file;  // one line
+    });
+    Type(kEsc);
+    FileViewer(c.file, "");
+    EXPECT_TRUE(ScriptDone()) << c.file;
+  }
+  // A pipe that no writer has opened yet is waited for, as by any reader; ESC gives up, and
+  // with nothing come there is nothing to show.
+  Do([] { EXPECT_EQ(WTopWin, nullptr); });
+  Type(kEsc);
+  FileViewer("idle.pipe", "");
+  EXPECT_TRUE(ScriptDone());
+  EXPECT_EQ(WTopWin, nullptr);
+  // A file that may not be read cannot be opened: nothing is shown (a superuser reads it).
+  Write("secret.txt", "x\n");
+  chmod("secret.txt", 0);
+  if (access("secret.txt", R_OK) != 0) {
+    FileViewer("secret.txt", "");
+    EXPECT_EQ(WTopWin, nullptr);
+  }
+}
+
+TEST_F(ViewerTest, APipeThatKeepsItWaitingLeavesTheScreenAliveAndESCGivesUp) {
+  ASSERT_EQ(mkfifo("slow.pipe", 0644), 0);
+  // The writer sends one line and keeps the pipe open; should the viewer not give up, it
+  // ends the pipe after ten seconds, so that the test fails rather than hangs.
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int fd = open("slow.pipe", O_WRONLY);
+    if (write(fd, "first line\n", 11) != 11) _exit(1);
+    sleep(10);
+    _exit(0);
+  }
+  // The script's steps are turns of the periodic tasks: that they come at all while the
+  // read waits is the screen kept alive (the clock is such a task).
+  for (int i = 0; i < 5; ++i) Do([] {});
+  Type(kEsc);
+  Do([] {
+    ASSERT_NE(WCurrentWin, nullptr);
+    EXPECT_EQ(Text(4, 3, 12), "first line");  // what came before the ESC
+  });
+  Type(kEsc);
+  const auto start = std::chrono::steady_clock::now();
+  FileViewer("slow.pipe", "");
+  EXPECT_TRUE(ScriptDone());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+}
+
+namespace {
+
+uint32_t viewFaultAt = 0;
+int FailViewRead(uint16_t, uint32_t nth) { return nth == viewFaultAt ? 30 : 0; }
+
+}  // namespace
+
+TEST_F(ViewerTest, AReadErrorEndsTheProgramWithItAtEveryRead) {
+  // 200 lines of 100 bytes: two reads of the viewer's 16 kB buffer, then the read that
+  // finds the end. (Nothing of the test's own on the heap: the exit leaves it unfreed.)
+  {
+    std::string text;
+    while (text.size() < 20000) text += std::string(98, 'x') + "\r\n";
+    Write("big.txt", text);
+  }
+  for (const uint32_t read : {1u, 2u, 3u}) {
+    viewFaultAt = read;
+    EXPECT_EXIT(
+        {
+          DosSetReadFault(FailViewRead);
+          FileViewer("big.txt", "");
+        },
+        testing::ExitedWithCode(30), "")
+        << "read " << read;
+  }
+  // The kernel's own read error.
+  EXPECT_EXIT(FileViewer("C:\\PROC\\SELF\\MEM", ""), testing::ExitedWithCode(30), "");
+}
+
+TEST_F(ViewerTest, AUTF8FilePrintsAsUTF8) {
+  Write("utf8.txt", "Caf\xC3\xA9 \xE2\x86\x92 \xE2\x82\xAC\n");
+  ViewAndPrint("utf8.txt", [] {
+    EnterName("OUT.TXT");
+    Answer("Printed Successfully");
+  });
+  // The euro sign has no glyph: it is shown, and printed, as the small square.
+  EXPECT_EQ(Read("OUT.TXT"), "Caf\xC3\xA9 \xE2\x86\x92 \xE2\x96\xA0\r\n\f");
+  // A code page 437 file viewed after it prints its own bytes again.
+  Write("dos.txt", "Caf\x82\r\n");
+  ViewAndPrint("dos.txt", [] {
+    EnterName("OUT.TXT");
+    Answer("The file already exists", 'O');
+    Answer("Printed Successfully");
+  });
+  EXPECT_EQ(Read("OUT.TXT"), "Caf\x82\r\n\f");
+}
+
+TEST_F(ViewerTest, ASpoolerThatDoesNotComeBackIsGivenUpWithESC) {
+  WriteLines("two.txt", 2);
+  fs::create_directories("bin");
+  Write("bin/lp", "#!/bin/sh\nexec sleep 600\n");
+  fs::permissions("bin/lp", fs::perms::owner_all);
+  setenv("PATH", ((dir_ / "bin").string() + ":" + path_).c_str(), 1);
+  ViewAndPrint("two.txt", [] {
+    EnterName("LPT1");
+    WaitFor("Printing...");
+    Type(kEsc);
+    Answer("printing to LPT1.");
+    Do([] { EXPECT_FALSE(ScreenHas("Printed Successfully")); });
+    Type(kEsc);
+  });
+  // A pipe that nobody empties, printed to: its buffer fills, and ESC gives up as well.
+  ASSERT_EQ(mkfifo("OUT.PIP", 0644), 0);
+  std::string wide;
+  for (int i = 0; i < 800; ++i) wide += std::string(80, 'w') + "\r\n";
+  Write("wide.txt", wide);
+  ViewAndPrint("wide.txt", [] {
+    EnterName("OUT.PIP");
+    Answer("The file already exists", 'O');
+    WaitFor("Printing...");
+    Type(kEsc);
+    Answer("printing to OUT.PIP.");
     Type(kEsc);
   });
 }

@@ -2,16 +2,19 @@
 // codes read back from video memory, turning pages, the F1 hook, the message line's key
 // marks, and files that are missing or malformed.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "console/console.h"
 #include "devices/in_chain.h"
+#include "dos/files.h"
 #include "widgets/alert.h"
 #include "widgets/help.h"
 #include "widgets/help_file.h"
@@ -54,6 +57,12 @@ class HelpTest : public PickTest {
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
   static std::string Current() { return WCurrentWin ? WCurrentWin->Name.str() : "(none)"; }
+  // The whole screen's text, to find an alert's lines wherever they are.
+  static std::string ScreenText() {
+    std::string all;
+    for (int r = 1; r <= 25; ++r) all += Text(r, 1, 80) + "\n";
+    return all;
+  }
 
   // Opens a window of that name and runs the viewer over it.
   static void HelpOver(const char* window) {
@@ -327,4 +336,74 @@ TEST_F(HelpTest, CentredText) {
   VCRTGotoXY(1, 3);
   WWriteCentered(std::string(31, 'w'));  // wider than the interior: from its first column
   EXPECT_EQ(Text(8, 10, 40), "\xBA" + std::string(29, 'w') + "\xBA");
+}
+
+namespace {
+
+uint32_t helpFaultAt = 0;
+int FailHelpRead(uint16_t, uint32_t nth) { return nth == helpFaultAt ? 30 : 0; }
+
+}  // namespace
+
+TEST_F(HelpTest, AHelpFileThatCannotBeReadIsAnAlertAndHelpGoesOn) {
+  // 233 bytes: the header and half the long line in the first read of 128, the rest and
+  // "<EOP>" in the second; the file without the topic is read to the end (a third read).
+  const std::string page = "/P:\"Main Menu\",1\r\n" + std::string(200, 'x') + "\r\nmore\r\n<EOP>\r\n";
+  const std::string noTopic = "/P:\"Other\",1\r\n" + std::string(200, 'x') + "\r\n<EOP>\r\n";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    uint32_t faultAt;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a pipe without a writer", [] { ASSERT_EQ(mkfifo("ZOLIV.HLP", 0644), 0); }, 0, "Access Denied"},
+      {"a link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", "ZOLIV.HLP"), 0); }, 0,
+       "Access Denied"},
+      {"a read fault at the first read", [&] { WriteHelp(page); }, 1, "Read Error"},
+      {"a read fault in the middle", [&] { WriteHelp(page); }, 2, "Read Error"},
+      {"a read fault at the look-ahead at the end", [&] { WriteHelp(noTopic); }, 3, "Read Error"},
+      {"unreadable", [&] { WriteHelp(page); chmod("ZOLIV.HLP", 0); }, 0, "Access Denied"},
+  };
+  DosSetReadFault(FailHelpRead);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("ZOLIV.HLP");
+    c.make();
+    if (std::string(c.what) == "unreadable" && access("ZOLIV.HLP", R_OK) == 0) continue;  // root
+    helpFaultAt = c.faultAt;
+    WSetHelpProc(WHelp);
+    NewScript();
+    Check([&] {
+      EXPECT_EQ(Current(), "[0]iDIALOG_Cannot read help file:");
+      EXPECT_NE(ScreenText().find("ZOLIV.HLP"), std::string::npos);
+      EXPECT_NE(ScreenText().find(c.error), std::string::npos);
+      EXPECT_EQ(WFind("[2]Help!"), nullptr);  // no empty help frame behind it
+    });
+    Type(kEnter);
+    HelpOver("Main Menu");
+    EXPECT_TRUE(ScriptDone());
+    EXPECT_EQ(WHelpProc, &WHelp);  // F1 works again
+    EXPECT_EQ(Current(), "Main Menu");
+    WDispose("Main Menu");
+  }
+  DosSetReadFault(nullptr);
+}
+
+TEST_F(HelpTest, UTF8HelpShowsItsCharactersAndCodePage437StaysAsItIs) {
+  struct Case { const char* what; std::string text; std::string shown; };
+  const Case cases[] = {
+      {"UTF-8", "Caf\xC3\xA9 \xE2\x94\x80 \xE2\x82\xAC", "Caf\x82 \xC4 \xFE"},
+      {"code page 437", "Caf\x82 \xC4\xB3", "Caf\x82 \xC4\xB3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteHelp("/P:\"Main Menu\",1\r\n" + c.text + "\r\n<EOP>\r\n");
+    NewScript();
+    Check([&] { EXPECT_EQ(Row(2), c.shown); });
+    Type(kEsc);
+    HelpOver("Main Menu");
+    EXPECT_TRUE(ScriptDone());
+    WDispose("Main Menu");
+  }
 }
