@@ -590,6 +590,7 @@ void ScanCharacters(TCheck& c, const fs::path& path, int32_t first, int32_t last
     char32_t ch = b;
     const size_t from = i;
     i += utf8 ? std::max(Utf8Sequence(data + i, size - i, ch), 1) : 1;
+    if (utf8 && ch == U'\uFEFF') continue;  // the byte-order mark is read as no character
     ++column;
     if (line < first) continue;
     if (column == kLineMax + 1 && !cutNoted) {

@@ -310,7 +310,7 @@ TEST_F(CheckTest, AReadOnlyFileIsRead) {
 
 // Texts from a code page 437 file come out in the terminal's character set, control
 // characters always escaped; a UTF-8 file's characters that code page 437 lacks are told with
-// their line and column.
+// their line and column, where a byte-order mark is no character.
 TEST_F(CheckTest, TextsFromTheFileInTheTerminalsCharacterSet) {
   const char* oldAll = getenv("LC_ALL");
   const std::string saved = oldAll ? oldAll : "";
@@ -334,7 +334,7 @@ TEST_F(CheckTest, TextsFromTheFileInTheTerminalsCharacterSet) {
     WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"x\"", "\"y\"", "MENU_END", "MENU \"Main Menu.info\"",
                                    "\"\x1b]0;owned\x07 x\"", "\"\x94" "ffne\"", "MENU_END"}));
     EXPECT_EQ(Check(), l.cp437);
-    WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"Caf\u00e9 \u2603\"", "MENU_END", kMain[3], kMain[4], kMain[5]}));
+    WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"\uFEFFCaf\u00e9 \u2603\"", "MENU_END", kMain[3], kMain[4], kMain[5]}));
     EXPECT_EQ(Check(), l.utf8);
     EXPECT_EQ(rc_, 0);
   }
