@@ -2,6 +2,7 @@
 // for, and its end turned into the DOS completion code.
 #include "dos/exec.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -221,8 +222,16 @@ int DosExecFile(std::string_view hostFile, std::string_view tail, bool handArea)
 int DosProgramError(std::string_view program) {
   DosHostPath path;
   if (int err = FindProgram(program.substr(0, kNameMax), path)) return err;
-  // The start itself refuses a file without execute permission as access denied.
-  return access(path.text, X_OK) == 0 ? 0 : 5;
+  // The start itself refuses a file without execute permission as access denied, and one that
+  // is neither a Linux program nor a script with its "#!" line as of invalid format.
+  if (access(path.text, X_OK) != 0) return 5;
+  char head[4] = {};
+  const int fd = open(path.text, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;  // unreadable: only the start can tell
+  const ssize_t got = read(fd, head, sizeof head);
+  close(fd);
+  const std::string_view magic(head, got > 0 ? static_cast<size_t>(got) : 0);
+  return magic.starts_with("\x7F" "ELF") || magic.starts_with("#!") ? 0 : 11;
 }
 
 uint16_t DosExitCode() { return lastCompletion; }

@@ -20,7 +20,8 @@
                               bool handArea = false);
 
 // Whether DosExec could start the program: 0 when its file is there and may be executed, else
-// the DOS error code the start would fail with (2, 3, 5, ...). Nothing is started.
+// the DOS error code the start would fail with (2, 3, 5, 11 for a file that is neither a Linux
+// program nor a script with a "#!" line, ...). Nothing is started.
 [[nodiscard]] int DosProgramError(std::string_view program);
 
 // The completion code of the last program run: low byte its exit code, high byte how it

@@ -96,6 +96,18 @@ void FuzzWriteFile(const char* name, std::string_view bytes) {
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+namespace {
+uint8_t faultAt = 0;
+int FailRead(uint16_t, uint32_t nth) { return nth == faultAt ? kFuzzFaultCode : 0; }
+}  // namespace
+
+void FuzzReadFault(uint8_t nth) {
+  faultAt = nth;
+  DosSetReadFault(nth ? FailRead : nullptr);
+}
+
+bool FuzzFaultInjected() { return faultAt != 0; }
+
 void FuzzTypeKeys(std::string_view typed) {
   keys = typed;
   nextKey = 0;

@@ -71,13 +71,21 @@ void FuzzWriteFile(const char* name, std::string_view bytes);
 // Backspace). A dialog that asks for many thousands of keys more hangs: that aborts.
 void FuzzTypeKeys(std::string_view keys);
 
-// Runs body; a stop with exit code 1 returns normally, any other code aborts.
+// A read fault for this input: the nth read of every handle opened from now on fails with
+// the read error kFuzzFaultCode; 0 injects none. The run-time error stop with that code is
+// then a correct outcome too.
+constexpr int kFuzzFaultCode = 30;
+void FuzzReadFault(uint8_t nth);
+bool FuzzFaultInjected();
+
+// Runs body; a stop with exit code 1 (or the injected read fault's) returns normally, any
+// other code aborts.
 template <class F>
 void FuzzRun(F&& body) {
   try {
     body();
   } catch (const DosExitStop& stop) {
-    if (stop.code == 1) return;
+    if (stop.code == 1 || (FuzzFaultInjected() && stop.code == kFuzzFaultCode)) return;
     std::fprintf(stderr, "fuzz: the program stopped with exit code %d\n", stop.code);
     std::abort();
   }

@@ -1,5 +1,6 @@
-// The help viewer: keys, a topic line, then any bytes as the help file. The topic is the
-// name of the window current when help is asked for; the keys turn pages until ESC.
+// The help viewer: a byte that picks the read to fail (0: none), keys, a topic line, then
+// any bytes as the help file. The topic is the name of the window current when help is asked
+// for; the keys turn pages until ESC.
 #include "fuzz/harness.h"
 #include "widgets/help.h"
 #include "win/windows.h"
@@ -8,6 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FuzzTempDir inTemp;
   FuzzBytes in(data, size);
   FuzzStartPc(true);
+  FuzzReadFault(in.Byte());
   FuzzTypeKeys(in.Keys());
   const PString80 topic(in.Line());
   FuzzWriteFile("ZOLIV.HLP", in.rest);
@@ -16,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WNew(10, 5, 50, 15, 7, 1, 7, 1, topic);
     WHelp();
   });
+  FuzzReadFault(0);
   return 0;
 }

@@ -1,5 +1,5 @@
-// The file viewer: any bytes as a text file, loaded into the viewer's 800 slots, then shown
-// in the viewer until ESC.
+// The file viewer: a byte that picks the read to fail (0: none), then any bytes as a text
+// file, loaded into the viewer's 800 slots, then shown in the viewer until ESC.
 #include <new>
 
 #include "dos/heap.h"
@@ -11,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FuzzTempDir inTemp;
   FuzzStartPc(true);
   FuzzTypeKeys("");
-  FuzzWriteFile("VIEW.TXT", FuzzBytes(data, size).rest);
+  FuzzBytes in(data, size);
+  FuzzReadFault(in.Byte());
+  FuzzWriteFile("VIEW.TXT", in.rest);
   FuzzRun([] {
     {
       TextFile file;
@@ -25,5 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }  // the file closed and the lines freed before the viewer loads them again
     FileViewer("VIEW.TXT", "");
   });
+  FuzzReadFault(0);
   return 0;
 }

@@ -1,13 +1,16 @@
-// The checker of menu files. It loads the resource file with the loader's own steps and looks
-// the menus up with the reader's own functions, so that it sees the file exactly as the menu
-// program does; where the menu program stops at the first error, it notes the error and goes
-// on. The menus are walked from the main menu through their MENU items, level by level, so
-// that each menu is checked on the lowest level it can be opened on.
+// The checker of menu files. It loads the resource file with the loader itself and reads the
+// menus with the reader itself, each told to report to the checker's list instead of stopping,
+// so that it sees the file exactly as the menu program does; where the menu program stops at
+// the first error, it notes the error and goes on. The menus are walked from the main menu
+// through their MENU items, level by level, so that each menu is checked on the lowest level
+// it can be opened on.
 #include "menu/check.h"
 
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -18,27 +21,40 @@
 #include "dos/files.h"
 #include "dos/heap.h"
 #include "dos/textfile.h"
+#include "dos/utf8.h"
+#include "launcher/handoff.h"
 #include "menu/handback.h"
 #include "menu/menu_loop.h"
 #include "menu/startup.h"
 #include "resource/index.h"
 #include "resource/menus.h"
-#include "resource/textdriver.h"
+#include "term/cp437.h"
+#include "term/render.h"
 #include "util/dos_errors.h"
 #include "util/paths.h"
 #include "util/strings.h"
 #include "widgets/help_file.h"
 #include "widgets/menu_items.h"
+#include "widgets/pick_shared.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // The checker holds far more lines than the menu program's limit, so that the menus after
 // the limit are checked too, and a heap of its own for them.
-constexpr int16_t kCheckLines = 32000;
 constexpr uint32_t kCheckHeap = 16u << 20;
+// A menu window is 67 columns wide with its frame; the items start in the second column
+// inside it.
+constexpr int kItemColumns = 67 - 2 - 1;
+// Lines are read up to this many characters.
+constexpr int kLineMax = 255;
+// What the scan of the characters reads of a file at most.
+constexpr std::streamsize kScanBytes = 8 << 20;
 
 struct TNote {
   int32_t line;  // in the file; 0 for the file as a whole
+  int32_t column;  // 0 for the line as a whole
   bool error;
   std::string text;
 };
@@ -49,39 +65,66 @@ struct TVisit {
   int level;
 };
 
+// A MENU item of a menu reached from the main menu: its action line, and the menu it opens.
+struct TOpens {
+  int16_t line;
+  std::string menu;  // by upper-case name
+  PString80 name;
+};
+
 struct TCheck {
+  std::string shownName;         // the resource file as the user named it
   PString home;                  // the home directory handed-back programs are taken from
   std::vector<TNote> notes;      // of the resource file
   std::vector<TNote> helpNotes;  // of the help file as a whole
   PString helpName = kMenuHelpFile;
   PString helpPath;               // where F1 reads the help file; empty when it cannot
+  std::string fileKind;           // what the resource file is when it is not a regular file
   std::vector<int32_t> fileLine;  // stored line n is line fileLine[n] of the file
+  int32_t sectionCut = 0;         // the first section start whose path was cut
+  std::vector<std::pair<int32_t, PString>> unnamed;  // headers with an unclosed quote
+  int16_t runsInto = 0;           // of the menu entry just read
   std::set<int16_t> reached;      // header lines of the menu entries checked
   std::set<std::string> seen;     // menus checked or queued, by upper-case name
   std::deque<TVisit> queue;
+  std::map<std::string, std::vector<TOpens>> opens;  // of each menu reached, by upper-case name
+  std::set<std::string> menuFiles;  // the names in the menu directory, once listed
+  bool menuFilesListed = false;
 };
 
-// Texts from the files go to a terminal: control characters are shown as \xNN.
-std::string Shown(std::string_view s) {
+void AppendHex(std::string& s, uint8_t c) {
   static const char kHex[] = "0123456789ABCDEF";
+  s += "\\x";
+  s += kHex[c >> 4];
+  s += kHex[c & 15];
+}
+
+// A text for the terminal, control characters always as \xNN. A text of the files (code page
+// 437) has its other characters beyond ASCII in UTF-8 under a UTF-8 locale, else as \xNN too;
+// a name the user gave is in the terminal's own character set already.
+std::string Escaped(std::string_view s, bool cp437) {
+  const bool utf8 = cp437 && LocaleIsUtf8();
   std::string r;
   for (const char ch : s) {
     const auto c = static_cast<uint8_t>(ch);
-    if (c < 0x20 || c == 0x7F) {
-      r += "\\x";
-      r += kHex[c >> 4];
-      r += kHex[c & 15];
-    } else {
-      r += ch;
-    }
+    if (c < 0x20 || c == 0x7F || (cp437 && c >= 0x80 && !utf8)) AppendHex(r, c);
+    else if (utf8 && c >= 0x80) Cp437AppendUtf8(c, r);
+    else r += ch;
   }
   return r;
 }
+std::string Shown(std::string_view s) { return Escaped(s, true); }
+std::string Shown(const PString& s) { return Escaped(s.view(), true); }
+std::string ShownName(std::string_view s) { return Escaped(s, false); }
 
-std::string Quoted(const PString& s) { return "\"" + Shown(s.view()) + "\""; }
+std::string Quoted(const PString& s) { return "\"" + Shown(s) + "\""; }
+
+std::string ErrorText(int code) {
+  return "error " + std::to_string(code) + ", " + DosErrorText(code).str();
+}
 
 void NoteAt(TCheck& c, int32_t fileLine, bool error, const std::string& text) {
-  c.notes.push_back({fileLine, error, text});
+  c.notes.push_back({fileLine, 0, error, text});
 }
 // The line in the file of stored line n; 0 (the file as a whole) for none.
 int32_t LineOf(const TCheck& c, int16_t n) {
@@ -93,163 +136,261 @@ void Note(TCheck& c, int16_t n, bool error, const std::string& text) {
 
 int16_t StoredLines() { return FTIndex ? FTIndex->lineCount : 0; }
 
-// The rest of the file after its end marker is never read; a note at its first line.
-void CheckAfterEnd(TCheck& c, TextFile& f, int32_t& n) {
-  PString line;
-  for (bool atEnd = TextEof(f); !atEnd;) {
-    atEnd = FTReadLine(f, line);
-    ++n;
-    if (!line.Empty()) {
-      NoteAt(c, n, false, "lines after RESOURCE_END are ignored");
-      return;
-    }
+// What a file is when it is not a regular one; empty for a regular file or none at all.
+std::string NotRegular(const fs::path& path) {
+  std::error_code ec;
+  switch (fs::status(path, ec).type()) {
+    case fs::file_type::fifo: return "a FIFO";
+    case fs::file_type::character: return "a character device";
+    case fs::file_type::block: return "a block device";
+    case fs::file_type::socket: return "a socket";
+    default: return "";
   }
 }
 
-// Loads the file as FTLoad does, noting each error; false when it holds no menus to check.
-bool LoadFile(TCheck& c, const PString& name, const PString& shownName) {
-  if (name.Empty() || !FileExists(name)) {
-    NoteAt(c, 0, true, Shown(FTErrorMessage(FTFileError::NotFound, shownName).view()));
-    return false;
+// What loading and reading report, as the checker lists it.
+bool NoteFinding(void* context, const TFTNote& note) {
+  TCheck& c = *static_cast<TCheck*>(context);
+  const int32_t at = note.fileLine ? note.fileLine : LineOf(c, note.line);
+  auto add = [&](bool error, const std::string& text) { NoteAt(c, at, error, text); };
+  switch (note.kind) {
+    case FTNoteKind::NotFound:
+      add(true, ShownName(c.shownName) + " Not Found!");
+      return false;
+    case FTNoteKind::OpenError:
+      add(true, (c.fileKind.empty() ? "cannot be opened: " : "not a regular file but " + c.fileKind + ", refused with ") +
+                    ErrorText(note.code) + ": the menu program stops with it");
+      return false;
+    case FTNoteKind::ReadError:
+      add(true, "cannot be read: " + ErrorText(note.code) +
+                    ": the menu program stops with it; what was read before it is checked");
+      return false;
+    case FTNoteKind::NoBegin:
+      add(true, FTErrorMessage(note).str() + (note.text == "RESOURCE_BEGIN"
+                                                  ? " (the start marker is the last line: nothing follows it)"
+                                                  : ""));
+      return false;
+    case FTNoteKind::TooLarge:
+      add(true, FTErrorMessage(note).str() + " (at most " + std::to_string(kMenuFileLines) +
+                    " non-empty lines follow RESOURCE_BEGIN)");
+      return true;
+    case FTNoteKind::MoreSectionEnds:
+      add(true, FTErrorMessage(note).str() +
+                    (c.sectionCut ? " (the section path was cut at line " + std::to_string(c.sectionCut) + ")"
+                                  : ""));
+      return true;
+    case FTNoteKind::MenuNotFound:
+      return true;  // told by the caller, which knows who looks for the menu
+    case FTNoteKind::MenuNoEnd:
+      add(true, "Could Not Find End of Menu " + Quoted(QuotedText(UpperText(FTLine(note.line)))));
+      return true;
+    case FTNoteKind::StartMarkerCase:
+      add(false, "the start marker is RESOURCE_BEGIN in capitals: this line is not one");
+      return true;
+    case FTNoteKind::SectionCut:
+      if (!c.sectionCut) c.sectionCut = at;
+      add(false, "the section path grows longer than 255 characters and is cut: the names in it are cut "
+                 "too, and the section ends after it go wrong");
+      return true;
+    case FTNoteKind::HeaderNoName:
+      if (PosFrom("\"", note.text, 1)) {
+        c.unnamed.push_back({at, UpperText(TrimText(SubText(note.text, PosFrom("\"", note.text, 1) + 1, 255), 1, ' '))});
+        add(true, "the name of the entry has no closing double quote: no entry is registered by this line");
+      } else {
+        add(false, "the line is read as an entry header (" + Shown(SubText(UpperText(note.text), 1, 4)) +
+                       ") but names no entry in double quotes");
+      }
+      return true;
+    case FTNoteKind::NoEnd:
+      add(false, "no RESOURCE_END: the file is read to its end");
+      return true;
+    case FTNoteKind::AfterEnd:
+      add(false, "lines after RESOURCE_END are ignored");
+      return true;
+    case FTNoteKind::ItemUnclosed:
+      add(false, "no closing double quote within 80 characters: the item's text is empty");
+      return true;
+    case FTNoteKind::ItemBeyondRoom:
+      add(false, "a menu holds " + std::to_string(kFTMenuItems) + " items: this one and those after it are not read");
+      return true;
+    case FTNoteKind::SettingLine:
+      add(false, "the menus do not use " + Shown(note.text) + " settings: the line changes nothing");
+      return true;
+    case FTNoteKind::OtherLine:
+      add(false, "neither an item in double quotes nor a setting: the line is ignored");
+      return true;
+    case FTNoteKind::RunsInto:
+      c.runsInto = note.line;
+      return true;
   }
-  TextFile f;
-  FTAssign(f, name.view());
-  if (const int err = TextReset(f)) {
-    // The menu program stops there with the error code.
-    NoteAt(c, 0, true, "cannot be opened: " + DosErrorText(err).str());
-    return false;
-  }
-  TFTIndex& index = FTNewIndex(kCheckLines);
-  c.fileLine.assign(1, 0);
-
-  int32_t n = 0, capitalsLine = 0;
-  PString line;
-  bool atEnd = false;
-  do {
-    atEnd = FTReadLine(f, line);
-    ++n;
-    if (!capitalsLine && UpperText(line) == "RESOURCE_BEGIN" && !FTIsStartMarker(line))
-      capitalsLine = n;
-  } while (!atEnd && !FTIsStartMarker(line));
-  if (atEnd) {
-    std::string text = FTErrorMessage(FTFileError::NoBegin, name).str();
-    if (FTIsStartMarker(line)) text += " (the start marker is the last line: nothing follows it)";
-    NoteAt(c, n, true, text);
-    if (capitalsLine && !FTIsStartMarker(line))
-      NoteAt(c, capitalsLine, false,
-             "the start marker is RESOURCE_BEGIN in capitals: this line is not one");
-    (void)TextClose(f);
-    return false;
-  }
-
-  PString directory = "\\";
-  bool full = false;
-  do {
-    atEnd = FTReadLine(f, line);
-    ++n;
-    if (line.Empty()) continue;
-    if (index.lineCount == kMenuFileLines)
-      NoteAt(c, n, true,
-             FTErrorMessage(FTFileError::TooLarge, name).str() + " (at most " +
-                 std::to_string(kMenuFileLines) + " non-empty lines follow RESOURCE_BEGIN)");
-    const FTFileError error = FTStoreLine(index, directory, line);
-    if (error == FTFileError::TooLarge) {
-      full = true;
-      break;
-    }
-    c.fileLine.push_back(n);
-    if (error == FTFileError::MoreSectionEnds) {
-      NoteAt(c, n, true, FTErrorMessage(error, name).str());
-      directory = "\\";  // read on as from the root
-    }
-  } while (!atEnd && FTKindOf(line) != FTLineKind::End);
-
-  if (full)
-    NoteAt(c, n, true,
-           "more than " + std::to_string(kCheckLines) + " lines: the rest is not checked");
-  else if (FTKindOf(line) == FTLineKind::End)
-    CheckAfterEnd(c, f, n);
-  else
-    NoteAt(c, n, false, "no RESOURCE_END: the file is read to its end");
-  (void)TextClose(f);
-  FTFinishIndex(index);
-  FTSelectDir(kMenuDirectory);
   return true;
 }
 
-// A line in a menu's body that belongs to what comes after the menu: a section line, the end
-// marker, or the header of a named entry.
-bool EndsBody(const PString& line) {
-  switch (FTKindOf(line)) {
-    case FTLineKind::SectionBegin:
-    case FTLineKind::SectionEnd:
-    case FTLineKind::End:
-      return true;
-    case FTLineKind::EntryHeader:
-      return !QuotedText(line).Empty();
-    default:
-      return false;
-  }
+void NoteStored(void* context, int16_t n, int32_t fileLine) {
+  TCheck& c = *static_cast<TCheck*>(context);
+  if (static_cast<int>(c.fileLine.size()) <= n) c.fileLine.resize(n + 1, 0);
+  c.fileLine[n] = fileLine;
 }
 
-// The body of the menu entry at header, line by line, as the reader takes it.
-void CheckMenuBody(TCheck& c, int16_t header, const PString& name) {
-  int items = 0;
-  int16_t runsInto = 0;  // the first line of what follows, when the body runs on into it
-  for (int16_t n = header + 1; n <= StoredLines(); ++n) {
-    const PString line = FTLine(n);
-    const FTMenuLine kind = FTMenuLineKind(line);
-    if (kind == FTMenuLine::End) {
-      if (runsInto)
-        Note(c, header, false,
-             "menu " + Quoted(name) + " has no MENU_END of its own: the lines from line " +
-                 std::to_string(LineOf(c, runsInto)) + " on are read as its own");
-      return;
+bool Quiet(void*, const TFTNote&) { return true; }
+const TFTReport kQuiet{Quiet, nullptr, nullptr, false};
+
+// Reads a menu only for its items and their lines: what its body holds is told once, with
+// the entry (CheckEntries).
+bool ReadQuietly(const PString& name, TMenuItems items, TFTMenu& menu, TFTMenuPlace& place) {
+  return FTReadMenuWith(name, items, menu, place, kQuiet);
+}
+
+// The last component of a name, without blanks: what a slip of section or spacing keeps.
+std::string Key(const PString& name) {
+  std::string k;
+  const std::string_view v = name.view();
+  for (const char ch : v.substr(v.rfind('\\') == std::string_view::npos ? 0 : v.rfind('\\') + 1))
+    if (ch != ' ') k += ch;
+  return k;
+}
+
+// The edit distance of two names, or more than most once it is sure to be more.
+size_t Distance(const std::string& a, const std::string& b, size_t most) {
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > most) return most + 1;
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0], least = ++row[0];
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = up;
+      least = std::min(least, row[j]);
     }
-    if (runsInto) continue;
-    if (kind == FTMenuLine::Item) {
-      if (++items == kFTMenuItems + 1)
-        Note(c, n, false,
-             "a menu holds " + std::to_string(kFTMenuItems) +
-                 " items: this one and those after it are not read");
-      if (!FTItemClosed(line))
-        Note(c, n, false, "no closing double quote within 80 characters: the item's text is empty");
-    } else if (kind == FTMenuLine::Setting) {
-      Note(c, n, false,
-           "the menus do not use " + Shown(UpperText(KeyOf(line)).view()) +
-               " settings: the line changes nothing");
-    } else if (EndsBody(line)) {
-      runsInto = n;
-    } else {
-      Note(c, n, false, "neither an item in double quotes nor a setting: the line is ignored");
-    }
+    if (least > most) return most + 1;
   }
-  Note(c, header, true, "Could Not Find End of Menu " + Quoted(name));
+  return row[b.size()];
+}
+
+// "Could Not Find Menu" with the entry nearest to the name (in another section, or written
+// with other blanks or a letter or two apart), or the header whose quote was left open.
+std::string NotFoundText(const TCheck& c, const PString& name) {
+  std::string text = FTErrorMessage({FTNoteKind::MenuNotFound, 0, 0, 0, UpperText(SubText(name, 1, 80))}).str();
+  text = Shown(std::string_view(text));
+  const std::string want = Key(UpperText(SubText(name, 1, 80)));
+  const size_t most = std::max<size_t>(1, want.size() / 5);
+  size_t best = most + 1;
+  std::string found;
+  auto consider = [&](const PString& candidate, int32_t line, const std::string& shown) {
+    if (best == 0) return;  // none is nearer than an equal one
+    const size_t d = Distance(want, Key(candidate), best - 1);
+    if (d < best) {
+      best = d;
+      found = " (nearest: " + shown + " at line " + std::to_string(line) + ")";
+    }
+  };
+  for (const auto& [line, rest] : c.unnamed)
+    consider(rest, line, "the header without its closing double quote");
+  const TFTIndex& index = *FTIndex;
+  for (int i = 1; i <= index.nameCount; ++i) {
+    const PString entry = TextOf(index.names[i]);
+    consider(entry, LineOf(c, index.headerLine[i]), Quoted(entry));
+  }
+  return text + found;
+}
+
+// The name registered with the header line.
+PString NameAt(int16_t header) {
+  const TFTIndex& index = *FTIndex;
+  for (int i = 1; i <= index.nameCount; ++i)
+    if (index.headerLine[i] == header) return TextOf(index.names[i]);
+  return PString();
 }
 
 // Every named entry: one that another of the same name hides, and the bodies of the menus.
 void CheckEntries(TCheck& c) {
   const TFTIndex& index = *FTIndex;
+  const TFTReport report{NoteFinding, nullptr, &c, false};
   for (int i = 1; i <= index.nameCount; ++i) {
     const int16_t header = index.headerLine[i];
     const PString name = TextOf(index.names[i]);
     if (const int16_t read = FTFind(name); read != header) {
+      const std::string other = std::to_string(LineOf(c, read));
       Note(c, header, false,
-           "entry " + Quoted(name) + " is never read: the one of the same name at line " +
-               std::to_string(LineOf(c, read)) + " is");
+           NameAt(read) == name
+               ? "entry " + Quoted(name) + " is never read: the one of the same name at line " + other + " is"
+               : "entry " + Quoted(name) + " is never read: lookups compare names in their first 80 characters, "
+                 "where it equals the one at line " + other);
       continue;
     }
-    const PString upper = UpperText(FTLine(header));
-    if (SubText(upper, 1, 4) == "MENU") CheckMenuBody(c, header, QuotedText(upper));
+    if (!(SubText(UpperText(FTLine(header)), 1, 4) == "MENU")) continue;
+    PString80 texts[kFTMenuItems];
+    TFTMenu menu;
+    TFTMenuPlace place;
+    c.runsInto = 0;
+    if (FTReadMenuWith(name, texts, menu, place, report) && c.runsInto)
+      Note(c, header, false,
+           "menu " + Quoted(QuotedText(UpperText(FTLine(header)))) +
+               " has no MENU_END of its own: the lines from line " + std::to_string(LineOf(c, c.runsInto)) +
+               " on are read as its own");
   }
 }
 
-void CheckProgram(TCheck& c, int16_t n, const std::string& what, const PString& command) {
+// The names of the menu directory, where handed-back programs run.
+const std::set<std::string>& MenuFiles(TCheck& c) {
+  if (!c.menuFilesListed) {
+    c.menuFilesListed = true;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(".", ec)) c.menuFiles.insert(entry.path().filename().string());
+  }
+  return c.menuFiles;
+}
+
+std::string Lower(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+// Arguments are passed as written, while the program is found whatever its case: an argument
+// that names a file of the menu directory only in another case does not reach it.
+void CheckArguments(TCheck& c, int16_t n, const PString& arguments) {
+  const std::string_view all = arguments.view();
+  for (size_t at = 0; at < all.size();) {
+    const size_t end = std::min(all.find(' ', at), all.size());
+    std::string w(all.substr(at, end - at));
+    at = end + 1;
+    std::erase(w, '"');
+    if (w.empty() || w.find_first_of("/\\:*?") != std::string::npos) continue;
+    const std::set<std::string>& files = MenuFiles(c);
+    if (files.count(w)) continue;
+    for (const std::string& f : files)
+      if (Lower(f) == Lower(w)) {
+        Note(c, n, false,
+             "argument \"" + Shown(std::string_view(w)) + "\" names the file \"" + ShownName(f) +
+                 "\" only in another case: the program gets it as written and does not find it");
+        break;
+      }
+  }
+}
+
+void CheckProgram(TCheck& c, int16_t n, const std::string& what, const PString& command, bool arguments) {
   PString rest = command;
   const PString program = SplitProgramWord(rest);
-  if (const int err = DosProgramError(program.view()))
-    Note(c, n, true,
-         what + " " + Quoted(program) + " cannot be started: " + DosErrorText(err).str());
+  const std::string shown = what + " " + Quoted(program);
+  switch (const int err = DosProgramError(program.view())) {
+    case 0: break;
+    case 5: {
+      const DosName dos = DosResolve(program.view());
+      const std::string kind = dos.error ? "" : NotRegular(dos.hostPath);
+      Note(c, n, false,
+           shown + (kind.empty() ? " may not be executed (no execute permission)" : " is " + kind + ", not a program") +
+               ": starting it fails with \"" + DosErrorText(err).str() + "\"");
+      break;
+    }
+    case 11:
+      Note(c, n, false, shown + " is neither a Linux program nor a script with a #! line: starting it fails with \"" +
+                            DosErrorText(err).str() + "\"");
+      break;
+    default:
+      Note(c, n, true, shown + " cannot be started: " + DosErrorText(err).str());
+  }
+  if (arguments) CheckArguments(c, n, rest);
 }
 
 void CheckView(TCheck& c, int16_t n, const PString& argument) {
@@ -258,21 +399,25 @@ void CheckView(TCheck& c, int16_t n, const PString& argument) {
     Note(c, n, false, "VIEW names no file");
     return;
   }
-  if (const DosName dos = DosResolve(name.view()); dos.error == 0 && dos.device != DosDevice::None)
+  const DosName dos = DosResolve(name.view());
+  if (dos.error == 0 && dos.device != DosDevice::None) return;
+  // Opened, a FIFO would wait for a writer and a device might never end.
+  if (const std::string kind = dos.error ? "" : NotRegular(dos.hostPath); !kind.empty()) {
+    Note(c, n, false, "file " + Quoted(name) + " is " + kind + ", not a regular file");
     return;
+  }
   TextFile f;
   TextAssign(f, name.view());
   if (const int err = TextReset(f))
     Note(c, n, false,
-         "file " + Quoted(name) + " cannot be opened: " + DosErrorText(err).str() +
-             ": the item shows nothing");
+         "file " + Quoted(name) + " cannot be opened: " + DosErrorText(err).str() + ": the item shows nothing");
   else
     (void)TextClose(f);
 }
 
-// A MENU item: its menu must exist, and it is checked one level up.
-void CheckSubmenu(TCheck& c, int16_t n, const PString& argument, int level) {
-  if (level == kMenuLevels) {
+// A MENU item: its menu must exist, and is checked one level up.
+void CheckSubmenu(TCheck& c, int16_t n, const PString& argument, const TVisit& from) {
+  if (from.level == kMenuLevels) {
     Note(c, n, false, "MENU on the fifth level does nothing: menus nest five deep at most");
     return;
   }
@@ -280,34 +425,55 @@ void CheckSubmenu(TCheck& c, int16_t n, const PString& argument, int level) {
   PString80 texts[kFTMenuItems];
   TFTMenu menu;
   TFTMenuPlace place;
-  FTReadMenuAt(sub + kTextEntry, texts, menu, place);
+  ReadQuietly(sub + kTextEntry, texts, menu, place);
   if (place.header > StoredLines()) {
-    Note(c, n, true, Shown(FTMenuFault(sub + kTextEntry, place).view()));
+    Note(c, n, true, NotFoundText(c, sub + kTextEntry));
     return;
   }
-  if (level > 0 && c.seen.insert(UpperText(sub).str()).second) c.queue.push_back({sub, level + 1});
+  if (from.level == 0) return;
+  const std::string upper = UpperText(sub).str();
+  c.opens[UpperText(from.stem).str()].push_back({n, upper, sub});
+  if (c.seen.insert(upper).second) c.queue.push_back({sub, from.level + 1});
 }
 
-void CheckAction(TCheck& c, int16_t n, const PString& line, int level) {
+// Every way down from the main menu (path: the menus open, by upper-case name): a MENU item
+// that opens a menu already open below it.
+void FindMenusOpenBelow(TCheck& c, std::vector<std::string>& path, std::set<int16_t>& told) {
+  if (path.size() >= static_cast<size_t>(kMenuLevels)) return;  // the fifth level opens nothing
+  const auto from = c.opens.find(path.back());
+  if (from == c.opens.end()) return;
+  for (const TOpens& item : from->second) {
+    if (const auto open = std::find(path.begin(), path.end(), item.menu); open != path.end()) {
+      if (told.insert(item.line).second)
+        Note(c, item.line, false,
+             "MENU " + Quoted(item.name) + " opens a menu that is already open below it, on level " +
+                 std::to_string(open - path.begin() + 1) + ": the two levels share one window");
+      continue;
+    }
+    path.push_back(item.menu);
+    FindMenusOpenBelow(c, path, told);
+    path.pop_back();
+  }
+}
+
+void CheckAction(TCheck& c, int16_t n, const PString& line, const TVisit& from) {
   const TItemAction action = ItemAction(line);
   switch (action.kind) {
     case TMenuAction::Run:
     case TMenuAction::Wait:
-      CheckProgram(c, n, "program", HandedCommand(action.argument, c.home));
+      CheckProgram(c, n, "program", HandedCommand(action.argument, c.home), true);
       break;
     case TMenuAction::Prompt:
-      CheckProgram(c, n, "command interpreter (COMSPEC)",
-                   HandedCommand(PString(DosGetEnv("COMSPEC")), ""));
+      CheckProgram(c, n, "command interpreter (COMSPEC)", HandedCommand(PString(DosGetEnv("COMSPEC")), ""), false);
       break;
     case TMenuAction::View:
       CheckView(c, n, action.argument);
       break;
     case TMenuAction::Menu:
-      CheckSubmenu(c, n, action.argument, level);
+      CheckSubmenu(c, n, action.argument, from);
       break;
     case TMenuAction::Unknown:
-      Note(c, n, true,
-           "unknown action " + Quoted(action.word) + ": choosing the item does nothing");
+      Note(c, n, true, "unknown action " + Quoted(action.word) + ": choosing the item does nothing");
       break;
     case TMenuAction::None:
       break;
@@ -320,37 +486,37 @@ void CheckMenu(TCheck& c, const TVisit& visit) {
   const TMenuItems items(texts), actions(infos);
   TFTMenu text, info;
   TFTMenuPlace textAt, infoAt;
-  const bool textRead = FTReadMenuAt(visit.stem + kTextEntry, items, text, textAt);
-  const bool infoRead = FTReadMenuAt(visit.stem + kInfoEntry, actions, info, infoAt);
+  const bool textRead = ReadQuietly(visit.stem + kTextEntry, items, text, textAt);
+  const bool infoRead = ReadQuietly(visit.stem + kInfoEntry, actions, info, infoAt);
   const bool hasText = textAt.header <= StoredLines(), hasInfo = infoAt.header <= StoredLines();
   if (hasText) c.reached.insert(textAt.header);
   if (hasInfo) c.reached.insert(infoAt.header);
   // A submenu without its .text entry was noted at the items that open it.
   if (!hasText) {
-    if (visit.level <= 1)
-      Note(c, infoAt.header, true, Shown(FTMenuFault(visit.stem + kTextEntry, textAt).view()));
+    if (visit.level <= 1) Note(c, infoAt.header, true, NotFoundText(c, visit.stem + kTextEntry));
     return;
   }
-  if (!hasInfo)
-    Note(c, textAt.header, true, Shown(FTMenuFault(visit.stem + kInfoEntry, infoAt).view()));
+  if (!hasInfo) Note(c, textAt.header, true, NotFoundText(c, visit.stem + kInfoEntry));
   if (!textRead || !infoRead) return;  // an entry without its end was noted with the entry
 
-  if (text.count == 0)
-    Note(c, textAt.header, false, "the menu has no items: its window only waits for ESC");
-  const std::string infoName = Quoted(visit.stem + kInfoEntry),
-                    textName = Quoted(visit.stem + kTextEntry);
+  if (text.count == 0) Note(c, textAt.header, false, "the menu has no items: its window only waits for ESC");
+  const std::string infoName = Quoted(visit.stem + kInfoEntry), textName = Quoted(visit.stem + kTextEntry);
   for (int i = 1; i <= std::max(text.count, info.count); ++i) {
+    if (i <= text.count) {
+      if (const int width = WPickItemText(items[i]).Length(); width > kItemColumns)
+        Note(c, textAt.items[i], false,
+             "item " + std::to_string(i) + " is " + std::to_string(width) + " characters wide: its window holds " +
+                 std::to_string(kItemColumns) + ", the rest is drawn over the frame and beyond");
+    }
     if (i > info.count) {
       if (!WIsSeparator(items[i]))
         Note(c, textAt.items[i], false,
-             "item " + std::to_string(i) + " has no action line in " + infoName +
-                 ": choosing it does nothing");
+             "item " + std::to_string(i) + " has no action line in " + infoName + ": choosing it does nothing");
     } else if (i > text.count) {
       Note(c, infoAt.items[i], false,
-           "action line " + std::to_string(i) + " has no item in " + textName +
-               ": it is never chosen");
+           "action line " + std::to_string(i) + " has no item in " + textName + ": it is never chosen");
     } else if (!WIsSeparator(items[i])) {
-      CheckAction(c, infoAt.items[i], actions[i], visit.level);
+      CheckAction(c, infoAt.items[i], actions[i], visit);
     }
   }
 
@@ -360,8 +526,7 @@ void CheckMenu(TCheck& c, const TVisit& visit) {
   THelpPage page;
   if (!ReadHelpPage(c.helpPath, topic, 1, page))
     Note(c, textAt.header, false,
-         "no help topic " + Quoted(topic) + " in " + Shown(c.helpName.view()) +
-             ": F1 shows \"No Help\"");
+         "no help topic " + Quoted(topic) + " in " + ShownName(c.helpName.view()) + ": F1 shows \"No Help\"");
 }
 
 // The menus from the main menu on, then those in the menus' directory that nothing opens.
@@ -373,6 +538,9 @@ void WalkMenus(TCheck& c) {
     c.queue.pop_front();
     CheckMenu(c, visit);
   }
+  std::vector<std::string> path{UpperText(PString(kMainMenu)).str()};
+  std::set<int16_t> told;
+  FindMenusOpenBelow(c, path, told);
 
   const TFTIndex& index = *FTIndex;
   const std::string_view dir = kMenuDirectory;
@@ -380,95 +548,166 @@ void WalkMenus(TCheck& c) {
     const int16_t header = index.headerLine[i];
     const PString name = TextOf(index.names[i]);
     const std::string_view v = name.view();
-    if (c.reached.count(header) || FTFind(name) != header ||
-        !(SubText(UpperText(FTLine(header)), 1, 4) == "MENU") || !v.starts_with(dir) ||
-        !(v.ends_with(".TEXT") || v.ends_with(".INFO")))
+    if (c.reached.count(header) || FTFind(name) != header || !(SubText(UpperText(FTLine(header)), 1, 4) == "MENU") ||
+        !v.starts_with(dir) || !(v.ends_with(".TEXT") || v.ends_with(".INFO")))
       continue;
     const PString80 stem(v.substr(dir.size(), v.size() - dir.size() - 5));
     if (!c.seen.insert(stem.str()).second) continue;
     Note(c, header, false,
-         "menu " + Quoted(stem) + " is never opened: no MENU item leads to it from \"" + kMainMenu +
-             "\"");
+         "menu " + Quoted(stem) + " is never opened: no MENU item leads to it from \"" + kMainMenu + "\"");
     CheckMenu(c, {stem, 0});
   }
+}
+
+// The characters of the lines the loader read, from the bytes of the file: lines cut at 255
+// characters, and in a UTF-8 file the characters that code page 437 has no glyph for. Lines
+// end as the text files end them: at a carriage return (with a line feed after it) or a line
+// feed.
+void ScanCharacters(TCheck& c, const fs::path& path, int32_t first, int32_t last) {
+  std::error_code ec;
+  const uintmax_t fileSize = fs::file_size(path, ec);
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(ec ? 0 : static_cast<size_t>(std::min<uintmax_t>(fileSize, kScanBytes)), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+
+  // Valid UTF-8 with a character of more than one byte is read as UTF-8, as text files decide.
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  size_t tail = 0;
+  const bool utf8 = Utf8Check(data, bytes.size(), &tail) == Utf8Verdict::MultiByte;
+  const size_t size = bytes.size() - tail;
+
+  int32_t line = 1, column = 0;
+  bool cutNoted = false;
+  for (size_t i = 0; i < size && line <= last;) {
+    const uint8_t b = data[i];
+    if (b == '\r' || b == '\n') {
+      i += b == '\r' && i + 1 < size && bytes[i + 1] == '\n' ? 2 : 1;
+      ++line;
+      column = 0;
+      cutNoted = false;
+      continue;
+    }
+    char32_t ch = b;
+    const size_t from = i;
+    i += utf8 ? std::max(Utf8Sequence(data + i, size - i, ch), 1) : 1;
+    if (utf8 && ch == U'\uFEFF') continue;  // the byte-order mark is read as no character
+    ++column;
+    if (line < first) continue;
+    if (column == kLineMax + 1 && !cutNoted) {
+      cutNoted = true;
+      c.notes.push_back({line, column, false, "the line is longer than 255 characters: the rest of it is not read"});
+    }
+    if (utf8 && ch >= 0x80 && column <= kLineMax && Utf8ToCp437(ch) == kUtf8Replacement &&
+        Cp437ToUnicode(kUtf8Replacement) != ch) {
+      std::string shown;
+      if (LocaleIsUtf8()) shown.assign(bytes, from, i - from);
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+      c.notes.push_back({line, column, false,
+                         (shown.empty() ? "" : "\"" + shown + "\" (") + code + (shown.empty() ? "" : ")") +
+                             " has no glyph in code page 437: the menus show a stand-in"});
+    }
+  }
+}
+
+// Loads the file with the loader, noting what it reports; false when it holds no menus to check.
+bool LoadFile(TCheck& c, const PString& name) {
+  c.fileKind = NotRegular(name.str());
+  const TFTReport report{NoteFinding, NoteStored, &c, true};
+  c.fileLine.assign(1, 0);
+  const bool loaded = FTLoadWith(name, kMenuFileLines, report);
+  if (!loaded) return false;
+  if (c.fileLine.size() > 1) ScanCharacters(c, name.str(), c.fileLine[1], c.fileLine.back());
+  FTSelectDir(kMenuDirectory);
+  return true;
 }
 
 // The help file where F1 finds it, and its fallback topic.
 void CheckHelpFile(TCheck& c) {
   const PString path = HelpFileSearch(kMenuHelpFile);
   if (path.Empty()) {
-    c.helpNotes.push_back(
-        {0, false,
-         "Cannot find help file: " + std::string(kMenuHelpFile) +
-             ", neither in this directory nor on PATH: F1 shows only that alert"});
+    c.helpNotes.push_back({0, 0, false,
+                           "Cannot find help file: " + std::string(kMenuHelpFile) +
+                               ", neither in this directory nor on PATH: F1 shows only that alert"});
     return;
   }
   c.helpName = path;
-  TextFile f;
-  TextAssign(f, path.view());
-  if (const int err = TextReset(f)) {
-    c.helpNotes.push_back(
-        {0, true, "cannot be read: " + DosErrorText(err).str() + ": F1 stops the menu program"});
+  THelpPage page;
+  if (ReadHelpPage(path, "No Help", 1, page)) {
+    c.helpPath = path;
     return;
   }
-  (void)TextClose(f);
-  c.helpPath = path;
-  THelpPage page;
-  if (!ReadHelpPage(path, "No Help", 1, page))
+  if (const int err = page.Error) {
+    const DosName dos = DosResolve(path.view());
+    const std::string kind = dos.error ? "" : NotRegular(dos.hostPath);
     c.helpNotes.push_back(
-        {0, false,
-         "no \"No Help\" topic: F1 on a window without a topic of its own shows an empty page"});
+        {0, 0, true,
+         (kind.empty() ? "cannot be read: " + ErrorText(err) : "not a regular file but " + kind + ", refused with " +
+                                                                ErrorText(err)) +
+             ": F1 shows an error alert instead of help"});
+    return;
+  }
+  c.helpPath = path;
+  c.helpNotes.push_back(
+      {0, 0, false, "no \"No Help\" topic: F1 on a window without a topic of its own shows an empty page"});
 }
 
 void Write(std::ostream& out, const std::string& file, std::vector<TNote> notes) {
-  std::stable_sort(notes.begin(), notes.end(),
-                   [](const TNote& a, const TNote& b) { return a.line < b.line; });
-  std::set<std::tuple<int32_t, bool, std::string>> written;
+  std::stable_sort(notes.begin(), notes.end(), [](const TNote& a, const TNote& b) {
+    return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+  });
+  std::set<std::tuple<int32_t, int32_t, bool, std::string>> written;
   for (const TNote& note : notes) {
-    if (!written.insert({note.line, note.error, note.text}).second) continue;
+    if (!written.insert({note.line, note.column, note.error, note.text}).second) continue;
     out << file;
     if (note.line > 0) out << ':' << note.line;
+    if (note.column > 0) out << ':' << note.column;
     out << (note.error ? ": error: " : ": warning: ") << note.text << '\n';
   }
 }
 
 // The current directory of the process while the check runs, given back afterwards.
 struct TDirectoryGuard {
-  std::filesystem::path old;
+  fs::path old;
   TDirectoryGuard() {
     std::error_code ec;
-    old = std::filesystem::current_path(ec);
+    old = fs::current_path(ec);
   }
   ~TDirectoryGuard() {
     std::error_code ec;
-    if (!old.empty()) std::filesystem::current_path(old, ec);
+    if (!old.empty()) fs::current_path(old, ec);
   }
 };
 
 }  // namespace
 
-int CheckMenus(const std::string& file, std::ostream& out) {
+int CheckMenus(const std::string& file, std::ostream& out, bool strict) {
   const std::string shownName = file.empty() ? std::string(kMenuFile) : file;
-  const std::filesystem::path path(shownName);
+  const fs::path path(shownName);
   TDirectoryGuard guard;
   HeapInit(kCheckHeap);
   FTInit();
 
   TCheck c;
+  c.shownName = shownName;
   std::error_code ec;
   // The menu program reads its files from the directory it is started in: the file's own.
-  if (path.has_parent_path()) std::filesystem::current_path(path.parent_path(), ec);
+  if (path.has_parent_path()) fs::current_path(path.parent_path(), ec);
   if (ec) {
-    NoteAt(c, 0, true, Shown(FTErrorMessage(FTFileError::NotFound, PString(shownName)).view()));
+    NoteAt(c, 0, true, ShownName(shownName) + " Not Found!");
   } else {
     c.home = FindHomeDir();
     CheckHelpFile(c);
-    if (LoadFile(c, PString(path.filename().string()), PString(shownName))) {
+    if (LoadFile(c, PString(path.filename().string()))) {
       CheckEntries(c);
       WalkMenus(c);
     }
   }
-  Write(out, Shown(shownName), c.notes);
-  Write(out, Shown(c.helpName.view()), c.helpNotes);
-  return c.notes.empty() && c.helpNotes.empty() ? 0 : 1;
+  Write(out, ShownName(shownName), c.notes);
+  Write(out, ShownName(c.helpName.view()), c.helpNotes);
+  auto fails = [&](const std::vector<TNote>& notes) {
+    return std::any_of(notes.begin(), notes.end(), [&](const TNote& n) { return n.error || strict; });
+  };
+  return fails(c.notes) || fails(c.helpNotes) ? 1 : 0;
 }

@@ -9,7 +9,7 @@
 
 // Checks the resource file (zoliv.vrf when file is empty) and the help file as the menu
 // program started in the file's directory would read them, and writes the problems to out,
-// sorted by line: "FILE:LINE: error: ..." or "FILE:LINE: warning: ...", without the line for
-// what concerns a file as a whole. The help file's problems follow under its own name.
-// Returns the exit code: 0 when there is none, 1 otherwise.
-int CheckMenus(const std::string& file, std::ostream& out);
+// sorted by line: "FILE:LINE: error: ..." or "FILE:LINE[:COLUMN]: warning: ...", without the
+// line for what concerns a file as a whole. The help file's problems follow under its own
+// name. Returns the exit code: 1 when an error is listed (or, with strict, any problem), else 0.
+int CheckMenus(const std::string& file, std::ostream& out, bool strict = false);

@@ -36,26 +36,153 @@ PString UpOneLevel(const PString& dir) {
   return LastPos("\\", cut) ? UpToLast(cut, "\\") : PString();
 }
 
+bool FatalNote(void*, const TFTNote& note) {
+  switch (note.kind) {
+    case FTNoteKind::OpenError:
+    case FTNoteKind::ReadError:
+      RunError(static_cast<uint16_t>(note.code));
+    case FTNoteKind::NotFound:
+    case FTNoteKind::NoBegin:
+    case FTNoteKind::TooLarge:
+    case FTNoteKind::MoreSectionEnds:
+    case FTNoteKind::MenuNotFound:
+    case FTNoteKind::MenuNoEnd:
+      FTFatal(FTErrorMessage(note));
+    default:
+      return true;
+  }
+}
+
+// The one who reports, and the line of the file reached.
+struct TLoading {
+  explicit TLoading(const TFTReport& r) : report(r) {}
+  const TFTReport& report;
+  TextFile file;
+  int32_t fileLine = 0;
+
+  bool Note(FTNoteKind kind, int code = 0, const PString& text = PString()) const {
+    return report.note(report.context, {kind, fileLine, 0, code, text});
+  }
+  // The next line into line, tabs turned into blanks and blanks at both ends removed. False
+  // after a read error that ends the loading (told unless quiet); atEnd tells whether the end
+  // of the file was reached.
+  bool ReadLine(PString& line, bool& atEnd, bool quiet = false) {
+    ++fileLine;
+    const int err = TextReadLn(file, line);
+    line = TrimText(ReplaceText(line, "\t", " "), 1, ' ');
+    atEnd = TextEof(file);
+    return err == 0 || (!quiet && Note(FTNoteKind::ReadError, err));
+  }
+};
+
+// A new, empty index with room for maxLines lines; it becomes FTIndex.
+TFTIndex& NewIndex(int16_t maxLines) {
+  auto* index = HeapNew<TFTIndex>();
+  index->maxLines = maxLines;
+  index->room = std::max<int16_t>(maxLines, 0);
+  index->lines = static_cast<TextRef*>(GetMem(index->room * sizeof(TextRef)));
+  std::fill_n(index->lines, index->room, nullptr);
+  FTIndex = index;
+  return *index;
+}
+
+// Room for one more line: the menu program never goes past maxLines, a reporter that goes on
+// past it gets the table doubled.
+bool MakeRoom(TFTIndex& index) {
+  if (index.lineCount < index.room) return true;
+  if (index.room >= INT16_MAX) return false;
+  const int16_t room = static_cast<int16_t>(std::min<int>(std::max<int>(index.room, 16) * 2, INT16_MAX));
+  auto* lines = static_cast<TextRef*>(GetMem(room * sizeof(TextRef)));
+  std::copy_n(index.lines, index.lineCount, lines);
+  std::fill(lines + index.lineCount, lines + room, nullptr);
+  FreeMem(index.lines, index.room * sizeof(TextRef));
+  index.lines = lines;
+  index.room = room;
+  return true;
+}
+
+// Stores a non-empty line as the next one and follows what it says about sections (in the
+// loading directory) and names. False when loading ends there.
+bool StoreLine(TLoading& l, TFTIndex& index, PString& directory, const PString& line) {
+  if (index.lineCount == std::max<int16_t>(index.maxLines, 0) && !l.Note(FTNoteKind::TooLarge)) return false;
+  if (!MakeRoom(index)) return false;
+  index.lines[index.lineCount++] = NewText(line);
+  if (l.report.stored) l.report.stored(l.report.context, index.lineCount, l.fileLine);
+  const PString upper = UpperText(line);
+  switch (FTKindOf(line)) {
+    case FTLineKind::SectionBegin: {
+      const PString name = QuotedText(upper);
+      if (directory.Length() + name.Length() + 1 > 255 && !l.Note(FTNoteKind::SectionCut)) return false;
+      directory = directory + name + "\\";
+      break;
+    }
+    case FTLineKind::SectionEnd:
+      directory = UpOneLevel(directory);
+      if (directory.Empty()) {
+        if (!l.Note(FTNoteKind::MoreSectionEnds)) return false;
+        directory = "\\";  // read on as from the root
+      }
+      break;
+    case FTLineKind::EntryHeader: {
+      const PString name = QuotedText(upper);
+      if (name.Empty()) {
+        if (!upper.view().starts_with("MENU_END") && !l.Note(FTNoteKind::HeaderNoName, 0, line)) return false;
+      } else if (index.nameCount < kFTMaxNames) {
+        // The tables hold 600 names; a file of more lines than that registers no further ones.
+        ++index.nameCount;
+        index.names[index.nameCount] = NewText(directory + name);
+        index.headerLine[index.nameCount] = index.lineCount;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+// After the start marker up to the end marker, the end of the file or an error.
+void LoadLines(TLoading& l, TFTIndex& index) {
+  PString directory = "\\";
+  PString line;
+  bool atEnd = false;
+  do {
+    if (!l.ReadLine(line, atEnd)) return;
+    if (line.Empty()) continue;
+    if (!StoreLine(l, index, directory, line)) return;
+  } while (!atEnd && FTKindOf(line) != FTLineKind::End);
+  if (FTKindOf(line) != FTLineKind::End) {
+    l.Note(FTNoteKind::NoEnd);
+    return;
+  }
+  // The menu program reads nothing after the end marker: an error there is none of its.
+  while (l.report.readToEnd && !atEnd) {
+    if (!l.ReadLine(line, atEnd, true)) return;
+    if (!line.Empty()) {
+      l.Note(FTNoteKind::AfterEnd);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
-PString FTErrorMessage(FTFileError error, const PString& fileName) {
-  switch (error) {
-    case FTFileError::NotFound: return fileName + " Not Found!";
-    case FTFileError::NoBegin: return "No RESOURCE_BEGIN found.";
-    case FTFileError::TooLarge: return "Exceeded Maximum Menu File Size.";
-    case FTFileError::MoreSectionEnds: return "More SECTION_ENDS than SECTION_BEGINS.";
-    case FTFileError::None: break;
+const TFTReport& FTFatalReport() {
+  static const TFTReport report{FatalNote, nullptr, nullptr, false};
+  return report;
+}
+
+PString FTErrorMessage(const TFTNote& note) {
+  switch (note.kind) {
+    case FTNoteKind::NotFound: return note.text + " Not Found!";
+    case FTNoteKind::NoBegin: return "No RESOURCE_BEGIN found.";
+    case FTNoteKind::TooLarge: return "Exceeded Maximum Menu File Size.";
+    case FTNoteKind::MoreSectionEnds: return "More SECTION_ENDS than SECTION_BEGINS.";
+    case FTNoteKind::MenuNotFound: return "Could Not Find Menu \"" + note.text + "\"";
+    case FTNoteKind::MenuNoEnd: return "Could Not Find End of Menu \"" + note.text + "\"";
+    default: return PString();
   }
-  return PString();
 }
-
-bool FTReadLine(TextFile& f, PString& line) {
-  IoCheck(TextReadLn(f, line));
-  line = TrimText(ReplaceText(line, "\t", " "), 1, ' ');
-  return TextEof(f);
-}
-
-bool FTIsStartMarker(const PString& line) { return line == "RESOURCE_BEGIN"; }
 
 FTLineKind FTKindOf(const PString& line) {
   const PString upper = UpperText(line);
@@ -67,77 +194,40 @@ FTLineKind FTKindOf(const PString& line) {
   return FTLineKind::Body;
 }
 
-TFTIndex& FTNewIndex(int16_t maxLines) {
-  auto* index = HeapNew<TFTIndex>();
-  index->maxLines = maxLines;
-  const int16_t room = std::max<int16_t>(maxLines, 0);
-  index->lines = static_cast<TextRef*>(GetMem(room * sizeof(TextRef)));
-  std::fill_n(index->lines, room, nullptr);
-  FTIndex = index;
-  return *index;
-}
-
-FTFileError FTStoreLine(TFTIndex& index, PString& directory, const PString& line) {
-  if (index.lineCount >= index.maxLines) return FTFileError::TooLarge;
-  index.lines[index.lineCount++] = NewText(line);
-  const PString upper = UpperText(line);
-  switch (FTKindOf(line)) {
-    case FTLineKind::SectionBegin:
-      directory = directory + QuotedText(upper) + "\\";
-      break;
-    case FTLineKind::SectionEnd:
-      directory = UpOneLevel(directory);
-      if (directory.Empty()) return FTFileError::MoreSectionEnds;
-      break;
-    case FTLineKind::EntryHeader: {
-      const PString name = QuotedText(upper);
-      // The tables hold 600 names; a file of more lines than that registers no further ones.
-      if (!name.Empty() && index.nameCount < kFTMaxNames) {
-        ++index.nameCount;
-        index.names[index.nameCount] = NewText(directory + name);
-        index.headerLine[index.nameCount] = index.lineCount;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return FTFileError::None;
-}
-
-void FTFinishIndex(TFTIndex& index) {
-  index.searchStart = index.nameCount;
-  index.directory = "\\";
-}
-
 void FTInit() { FTIndex = nullptr; }
 
-void FTLoad(const PString& fileName, int16_t maxLines) {
-  const PString file = SubText(fileName, 1, kNameMax);
-  TFTIndex& index = FTNewIndex(maxLines);
-  if (!FileExists(file)) FTFatal(FTErrorMessage(FTFileError::NotFound, file));
+void FTLoad(const PString& fileName, int16_t maxLines) { FTLoadWith(fileName, maxLines, FTFatalReport()); }
 
-  TextFile f;
-  FTAssign(f, file.view());
-  IoCheck(TextReset(f));
+bool FTLoadWith(const PString& fileName, int16_t maxLines, const TFTReport& report) {
+  const PString file = SubText(fileName, 1, kNameMax);
+  TFTIndex& index = NewIndex(maxLines);
+  TLoading l(report);
+  if (!FileExists(file)) {
+    l.Note(FTNoteKind::NotFound, 0, file);
+    return false;
+  }
+  FTAssign(l.file, file.view());
+  if (const int err = TextReset(l.file)) {
+    l.Note(FTNoteKind::OpenError, err);
+    return false;
+  }
 
   PString line;
-  bool atEnd = false;
+  bool atEnd = false, read = true;
   do {
-    atEnd = FTReadLine(f, line);
-  } while (!atEnd && !FTIsStartMarker(line));
-  if (atEnd) FTFatal(FTErrorMessage(FTFileError::NoBegin, file));
+    read = l.ReadLine(line, atEnd);
+    if (read && UpperText(line) == "RESOURCE_BEGIN" && line != "RESOURCE_BEGIN")
+      l.Note(FTNoteKind::StartMarkerCase);
+  } while (read && !atEnd && line != "RESOURCE_BEGIN");
+  const bool found = read && !atEnd;
+  if (read && atEnd) l.Note(FTNoteKind::NoBegin, 0, line);
+  if (found) LoadLines(l, index);
 
-  PString directory = "\\";
-  do {
-    atEnd = FTReadLine(f, line);
-    if (line.Empty()) continue;
-    if (const FTFileError error = FTStoreLine(index, directory, line); error != FTFileError::None)
-      FTFatal(FTErrorMessage(error, file));
-  } while (!atEnd && FTKindOf(line) != FTLineKind::End);
-
-  IoCheck(TextClose(f));
-  FTFinishIndex(index);
+  IoCheck(TextClose(l.file));
+  // Lookups begin with the name registered last, from the root.
+  index.searchStart = index.nameCount;
+  index.directory = "\\";
+  return found;
 }
 
 void FTSelectDir(const PString& dirPath) {

@@ -17,7 +17,8 @@ struct TFTIndex {
   int16_t nameCount = 0;
   int16_t searchStart = 0;  // where a lookup begins: the name registered last
   PString directory;        // the current resource directory, "\" first and last
-  TextRef* lines = nullptr; // room for maxLines references; line n is lines[n - 1]
+  TextRef* lines = nullptr; // room for `room` references; line n is lines[n - 1]
+  int16_t room = 0;         // maxLines, unless loading went on past it
   int16_t lineCount = 0;
   int16_t maxLines = 0;
 };
@@ -40,26 +41,59 @@ int16_t FTFind(const PString& name);
 // Stored line n; empty outside 1..lineCount and where memory ran out.
 PString FTLine(int16_t n);
 
-// Loading line by line: the steps of FTLoad, shared with the checker of menu files, which
-// goes on past the errors that stop the menu program.
+// What loading and reading find, and where it goes: the menu program stops at the first
+// error with its fatal alert, the checker of menu files lists every finding and goes on.
+enum class FTNoteKind : uint8_t {
+  // The errors the menu program stops on.
+  NotFound,         // no file matches the name (text: the name)
+  OpenError,        // the file cannot be opened (code: the DOS error)
+  ReadError,        // a read failed (code); what was stored before it stays
+  NoBegin,          // no start marker, or it is the last line
+  TooLarge,         // the first line beyond maxLines
+  MoreSectionEnds,  // a section end with no open section; loading goes on from the root
+  MenuNotFound,     // a menu entry is not in the index (text: the name looked up)
+  MenuNoEnd,        // a menu entry without MENU_END (text: the name; line: its header)
+  // What the menu program passes over.
+  StartMarkerCase,  // a start marker not written in capitals
+  SectionCut,       // a section start whose path is longer than 255 characters, cut there
+  HeaderNoName,     // an entry header without a name in double quotes: nothing is registered
+  NoEnd,            // no end marker: the file is read to its end
+  AfterEnd,         // a line after the end marker, which is never read
+  ItemUnclosed,     // an item line without its closing quote within 80 characters
+  ItemBeyondRoom,   // the first item line beyond what a menu holds
+  SettingLine,      // a KEYS=..., ROWS=... line (text: the key)
+  OtherLine,        // a line in a menu body that is neither item, setting nor MENU_END
+  RunsInto,         // a menu body running on into what follows it (line: the first such line)
+};
+
+struct TFTNote {
+  FTNoteKind kind;
+  int32_t fileLine = 0;  // loading: the line in the file, 0 for the file as a whole
+  int16_t line = 0;      // reading a menu: the stored line
+  int code = 0;          // a DOS error code
+  PString text;
+};
+
+// Where the findings go. note returns whether to go on (the menu program's never returns for
+// an error); stored, when set, hears the line in the file of each stored line.
+struct TFTReport {
+  bool (*note)(void* context, const TFTNote& note) = nullptr;
+  void (*stored)(void* context, int16_t line, int32_t fileLine) = nullptr;
+  void* context = nullptr;
+  bool readToEnd = false;  // read on after the end marker, to tell of what follows it
+};
+
+// The menu program's way: every error is the fatal alert, or the run-time error stop with the
+// DOS error code; nothing else is told.
+const TFTReport& FTFatalReport();
+// The fatal alert's message for an error (the name is the file's, or the menu's).
+PString FTErrorMessage(const TFTNote& note);
+
+// FTLoad reporting to report. An index is always made (FTIndex); true when the file was read
+// past its start marker, to its end marker, its end, or an error after which report went on
+// no further. Lines beyond maxLines are stored when report goes on past TooLarge.
+bool FTLoadWith(const PString& fileName, int16_t maxLines, const TFTReport& report);
 
 // The kinds of the lines after the start marker, told in this order.
 enum class FTLineKind : uint8_t { Empty, SectionBegin, SectionEnd, EntryHeader, End, Body };
-// The errors of a resource file.
-enum class FTFileError : uint8_t { None, NotFound, NoBegin, TooLarge, MoreSectionEnds };
-
-// The message the menu program stops with; fileName is the one NotFound names.
-PString FTErrorMessage(FTFileError error, const PString& fileName);
-// Reads the next line into line, tabs turned into blanks and blanks at both ends removed;
-// true when the end of the file was reached. A read error is the run-time error stop.
-bool FTReadLine(TextFile& f, PString& line);
-bool FTIsStartMarker(const PString& line);
 FTLineKind FTKindOf(const PString& line);
-// A new, empty index with room for maxLines lines; it becomes FTIndex.
-TFTIndex& FTNewIndex(int16_t maxLines);
-// Stores a non-empty line as the next one and follows what it says about sections (in the
-// loading directory) and names. TooLarge: the index is full and nothing was stored;
-// MoreSectionEnds: the line was stored and the directory is empty.
-FTFileError FTStoreLine(TFTIndex& index, PString& directory, const PString& line);
-// Loading has ended: lookups begin with the name registered last, from the root.
-void FTFinishIndex(TFTIndex& index);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "resource/fatal.h"
 #include "resource/index.h"
 #include "util/strings.h"
 #include "win/options.h"
@@ -13,9 +12,16 @@ namespace {
 
 constexpr int kItemMax = 80;  // the closing quote lies within this many characters
 
+// Whether an item line's closing quote lies within 80 characters of the opening one; without
+// it the item's text is empty.
+bool ItemClosed(const PString& line) {
+  const uint8_t close = PosFrom("\"", line, 2);
+  return close && close <= 1 + kItemMax;
+}
+
 // The text of an item line: up to the next double quote, when it comes soon enough.
 PString80 ItemText(const PString& line) {
-  return FTItemClosed(line) ? PString80(SubText(line, 2, PosFrom("\"", line, 2) - 2)) : PString80();
+  return ItemClosed(line) ? PString80(SubText(line, 2, PosFrom("\"", line, 2) - 2)) : PString80();
 }
 
 // A text value: after the first "=", blanks and then double quotes trimmed at both ends.
@@ -44,59 +50,92 @@ bool IsSettingKey(const PString& key) {
   return std::any_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; });
 }
 
+// The lines of an entry's body, as the reader takes them.
+enum class TLine : uint8_t { Item, Setting, End, Other };
+TLine LineKind(const PString& line) {
+  if (line.At(1) == '"') return TLine::Item;
+  if (UpperText(TrimText(line, 1, ' ')) == "MENU_END") return TLine::End;
+  if (IsSettingKey(UpperText(KeyOf(line)))) return TLine::Setting;
+  return TLine::Other;
+}
+
+// A line in a body that belongs to what comes after the menu: a section line, the end marker,
+// or the header of a named entry.
+bool EndsBody(const PString& line) {
+  switch (FTKindOf(line)) {
+    case FTLineKind::SectionBegin:
+    case FTLineKind::SectionEnd:
+    case FTLineKind::End:
+      return true;
+    case FTLineKind::EntryHeader:
+      return !QuotedText(line).Empty();
+    default:
+      return false;
+  }
+}
+
 }  // namespace
-
-FTMenuLine FTMenuLineKind(const PString& line) {
-  if (line.At(1) == '"') return FTMenuLine::Item;
-  if (UpperText(TrimText(line, 1, ' ')) == "MENU_END") return FTMenuLine::End;
-  if (IsSettingKey(UpperText(KeyOf(line)))) return FTMenuLine::Setting;
-  return FTMenuLine::Other;
-}
-
-bool FTItemClosed(const PString& line) {
-  const uint8_t close = PosFrom("\"", line, 2);
-  return close && close <= 1 + kItemMax;
-}
 
 void FTReadMenu(const PString& name, TMenuItems items, TFTMenu& menu) {
   TFTMenuPlace place;
-  if (!FTReadMenuAt(name, items, menu, place)) FTFatal(FTMenuFault(name, place));
+  FTReadMenuWith(name, items, menu, place, FTFatalReport());
 }
 
-bool FTReadMenuAt(const PString& menuName, TMenuItems items, TFTMenu& menu, TFTMenuPlace& place) {
+bool FTReadMenuWith(const PString& menuName, TMenuItems items, TFTMenu& menu, TFTMenuPlace& place,
+                    const TFTReport& report) {
   const PString name = UpperText(SubText(menuName, 1, 80));
+  auto note = [&](FTNoteKind kind, int16_t line, const PString& text = PString()) {
+    return report.note(report.context, {kind, 0, line, 0, text});
+  };
   menu.count = 0;
   menu.keys = "";
   menu.mesg = "";
   place = {};
   place.header = FTFind(name);
   const int16_t last = FTIndex ? FTIndex->lineCount : 0;
-  if (place.header > last) return false;
+  if (place.header > last) {
+    note(FTNoteKind::MenuNotFound, 0, name);
+    return false;
+  }
   menu.rows = 0;
   menu.cols = 0;
   const int room = std::min<int>(items.Room, kFTMenuItems);
+  int itemLines = 0;
+  int16_t runsInto = 0;  // the first line of what follows, when the body runs on into it
   for (int16_t n = place.header + 1; n <= last && !place.end; ++n) {
     const PString line = FTLine(n);
-    switch (FTMenuLineKind(line)) {
-      case FTMenuLine::Item:
+    switch (LineKind(line)) {
+      case TLine::Item:
+        if (!runsInto) {
+          if (++itemLines == room + 1) note(FTNoteKind::ItemBeyondRoom, n);
+          if (!ItemClosed(line)) note(FTNoteKind::ItemUnclosed, n);
+        }
         if (menu.count < room) {
           items[++menu.count] = ItemText(line);
           place.items[menu.count] = n;
         }
         break;
-      case FTMenuLine::Setting: ReadSetting(line, menu); break;
-      case FTMenuLine::End: place.end = n; break;
-      case FTMenuLine::Other: break;
+      case TLine::Setting:
+        if (!runsInto) note(FTNoteKind::SettingLine, n, UpperText(KeyOf(line)));
+        ReadSetting(line, menu);
+        break;
+      case TLine::End: place.end = n; break;
+      case TLine::Other:
+        if (runsInto) break;
+        if (EndsBody(line)) {
+          runsInto = n;
+          note(FTNoteKind::RunsInto, n);
+        } else {
+          note(FTNoteKind::OtherLine, n);
+        }
+        break;
     }
   }
-  if (!place.end) return false;
+  if (!place.end) {
+    note(FTNoteKind::MenuNoEnd, place.header, name);
+    return false;
+  }
   if (menu.rows == 0) menu.rows = menu.count;
   if (menu.cols == 0) menu.cols = 1;
   return true;
-}
-
-PString FTMenuFault(const PString& menuName, const TFTMenuPlace& place) {
-  const PString name = UpperText(SubText(menuName, 1, 80));
-  const int16_t last = FTIndex ? FTIndex->lineCount : 0;
-  return (place.header > last ? "Could Not Find Menu \"" : "Could Not Find End of Menu \"") + name + "\"";
 }

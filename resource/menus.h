@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/pstring.h"
+#include "resource/index.h"
 #include "widgets/menu_items.h"
 
 // A menu holds at most this many items; further item lines are not read.
@@ -26,20 +27,13 @@ struct TFTMenu {
 // and menu. Returns only when the entry was found and ends with MENU_END; otherwise FTFatal.
 void FTReadMenu(const PString& name, TMenuItems items, TFTMenu& menu);
 
-// The lines of an entry's body, as the reader takes them.
-enum class FTMenuLine : uint8_t { Item, Setting, End, Other };
-FTMenuLine FTMenuLineKind(const PString& line);
-// Whether an item line's closing quote lies within 80 characters of the opening one; without
-// it the item's text is empty.
-bool FTItemClosed(const PString& line);
-
 // Where an entry read stands among the stored lines.
 struct TFTMenuPlace {
   int16_t header = 0;                    // beyond the stored lines when the name is not found
   int16_t end = 0;                       // the MENU_END line, 0 when the lines ran out
   int16_t items[kFTMenuItems + 1] = {};  // the line of each item read, 1-based
 };
-// FTReadMenu for those who report instead of stopping: true when the entry was found and
-// ends with MENU_END; otherwise FTMenuFault(name, place) is what FTReadMenu stops with.
-bool FTReadMenuAt(const PString& name, TMenuItems items, TFTMenu& menu, TFTMenuPlace& place);
-PString FTMenuFault(const PString& name, const TFTMenuPlace& place);
+// FTReadMenu reporting to report (index.h) what it finds in the body, and its errors; true
+// when the entry was found and ends with MENU_END.
+bool FTReadMenuWith(const PString& name, TMenuItems items, TFTMenu& menu, TFTMenuPlace& place,
+                    const TFTReport& report);

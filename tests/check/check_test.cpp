@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/files.h"
 #include "menu/check.h"
 
 namespace {
@@ -51,6 +54,9 @@ class CheckTest : public ::testing::Test {
     Write("PROG.SH", "#!/bin/sh\n");
     chmod((root_ + "/PROG.SH").c_str(), 0755);
     Write("PLAIN.TXT", "not a program\n");
+    Write("NOHASH.SH", "echo no #! line\n");
+    chmod((root_ + "/NOHASH.SH").c_str(), 0755);
+    Write("guide.txt", "a guide\n");
     WriteLines("ZOLIV.HLP", kHelp);
   }
   void TearDown() override {
@@ -77,6 +83,13 @@ class CheckTest : public ::testing::Test {
     std::istringstream in(out.str());
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return lines;
+  }
+
+  // The temporary directory as the DOS names have it, without the drive.
+  std::string DosRoot() const {
+    std::string dos = root_;
+    std::replace(dos.begin(), dos.end(), '/', '\\');
+    return dos;
   }
 
   std::string root_;
@@ -154,15 +167,51 @@ const Case kCases[] = {
       "read as its own",
       "zoliv.vrf:7: warning: item 2 has no action line in \"Main Menu.info\": choosing it does nothing"}},
     {"actions that cannot work",
-     Menus({"MENU \"Main Menu.text\"", "\"1\"", "\"2\"", "\"3\"", "\"4\"", "\"5\"", "\"6\"", "MENU_END",
-            "MENU \"Main Menu.info\"", "\"RUN NOTHERE.EXE\"", "\"WAIT plain.txt\"", "\"FROB x\"",
-            "\"MENU Missing\"", "\"VIEW gone.txt\"", "\"VIEW \"", "MENU_END"}),
-     {"zoliv.vrf:13: error: program \"C:\\ROOT\\NOTHERE.EXE\" cannot be started: File Not Found",
-      "zoliv.vrf:14: error: program \"C:\\ROOT\\plain.txt\" cannot be started: Access Denied",
-      "zoliv.vrf:15: error: unknown action \"FROB\": choosing the item does nothing",
-      "zoliv.vrf:16: error: Could Not Find Menu \"MISSING.TEXT\"",
-      "zoliv.vrf:17: warning: file \"gone.txt\" cannot be opened: File Not Found: the item shows nothing",
-      "zoliv.vrf:18: warning: VIEW names no file"}},
+     Menus({"MENU \"Main Menu.text\"", "\"1\"", "\"2\"", "\"3\"", "\"4\"", "\"5\"", "\"6\"", "\"7\"", "\"8\"",
+            "MENU_END", "MENU \"Main Menu.info\"", "\"RUN NOTHERE.EXE\"", "\"WAIT plain.txt\"", "\"FROB x\"",
+            "\"MENU Missing\"", "\"VIEW gone.txt\"", "\"VIEW \"", "\"RUN NOHASH.SH\"",
+            "\"WAIT C:\\BIN\\WC -l GUIDE.TXT guide.txt PLAIN.TXT\"", "MENU_END"}),
+     {"zoliv.vrf:15: error: program \"C:\\ROOT\\NOTHERE.EXE\" cannot be started: File Not Found",
+      "zoliv.vrf:16: warning: program \"C:\\ROOT\\plain.txt\" may not be executed (no execute permission): "
+      "starting it fails with \"Access Denied\"",
+      "zoliv.vrf:17: error: unknown action \"FROB\": choosing the item does nothing",
+      "zoliv.vrf:18: error: Could Not Find Menu \"MISSING.TEXT\"",
+      "zoliv.vrf:19: warning: file \"gone.txt\" cannot be opened: File Not Found: the item shows nothing",
+      "zoliv.vrf:20: warning: VIEW names no file",
+      "zoliv.vrf:21: warning: program \"C:\\ROOT\\NOHASH.SH\" is neither a Linux program nor a script with a #! "
+      "line: starting it fails with \"Invalid Format\"",
+      "zoliv.vrf:22: warning: argument \"GUIDE.TXT\" names the file \"guide.txt\" only in another case: the "
+      "program gets it as written and does not find it"}},
+    {"an unclosed quote in a MENU header, told on its line",
+     Menus({"MENU \"Main Menu.text", "\"Run\"", "MENU_END", kMain[3], kMain[4], kMain[5]}),
+     {"zoliv.vrf:4: error: the name of the entry has no closing double quote: no entry is registered by this line",
+      "zoliv.vrf:7: error: Could Not Find Menu \"MAIN MENU.TEXT\" (nearest: the header without its closing double "
+      "quote at line 4)"}},
+    {"a missing menu named with the nearest entry: another section, other blanks",
+     Menus({"MENU \"Main Menu.text\"", "\"A\"", "\"B\"", "MENU_END", "MENU \"Main Menu.info\"", "\"MENU Sub\"",
+            "\"MENU Two  Words\"", "MENU_END", "MENU \"Two Words.text\"", "\"x\"", "MENU_END",
+            "MENU \"Two Words.info\"", "\"\"", "MENU_END", "SECTION_END", "MENU \"Sub.text\"", "\"y\"", "MENU_END",
+            "SECTION_BEGIN \"ENGLISH\""}),
+     {"zoliv.vrf:9: error: Could Not Find Menu \"SUB.TEXT\" (nearest: \"\\DOS\\SUB.TEXT\" at line 19)",
+      "zoliv.vrf:10: error: Could Not Find Menu \"TWO  WORDS.TEXT\" (nearest: \"\\DOS\\ENGLISH\\TWO WORDS.TEXT\" at "
+      "line 12)",
+      "zoliv.vrf:12: warning: menu \"TWO WORDS\" is never opened: no MENU item leads to it from \"Main Menu\""}},
+    {"a section path cut at 255 characters",
+     {"RESOURCE_BEGIN", "SECTION_BEGIN \"" + std::string(100, 'A') + "\"", "SECTION_BEGIN \"" + std::string(100, 'B') + "\"",
+      "SECTION_BEGIN \"" + std::string(100, 'C') + "\"", "SECTION_END", "SECTION_END", "SECTION_END", "RESOURCE_END"},
+     {"zoliv.vrf: error: Could Not Find Menu \"MAIN MENU.TEXT\"",
+      "zoliv.vrf:4: warning: the section path grows longer than 255 characters and is cut: the names in it are cut "
+      "too, and the section ends after it go wrong",
+      "zoliv.vrf:7: error: More SECTION_ENDS than SECTION_BEGINS. (the section path was cut at line 4)"}},
+    {"names equal in their first 80 characters",
+     Menus(Join(kMain, {"TEXT \"" + std::string(70, 'N') + "1\"", "TEXT \"" + std::string(70, 'N') + "2\""})),
+     {"zoliv.vrf:10: warning: entry \"\\DOS\\ENGLISH\\" + std::string(70, 'N') +
+      "1\" is never read: lookups compare names in their first 80 characters, where it equals the one at line 11"}},
+    {"a line cut at 255 characters, an item wider than its window",
+     Menus({"MENU \"Main Menu.text\"", "\"Run\" " + std::string(300, 'z'), "\"" + std::string(70, 'w') + "\"",
+            "MENU_END", "MENU \"Main Menu.info\"", "\"RUN PROG.SH\"", "\"RUN PROG.SH\"", "MENU_END"}),
+     {"zoliv.vrf:5:256: warning: the line is longer than 255 characters: the rest of it is not read",
+      "zoliv.vrf:6: warning: item 2 is 70 characters wide: its window holds 64, the rest is drawn over the frame and beyond"}},
     {"lines the reader passes over",
      Menus({"MENU \"Main Menu.text\"", "\"Run\"", "\"Open", "\"Spare\"", "KEYS=RS", "RUN PROG.SH", "MENU_END",
             "MENU \"Main Menu.info\"", "\"RUN PROG.SH\"", "\"\"", "\"\"", "\"RUN PROG.SH\"", "MENU_END",
@@ -184,7 +233,17 @@ const Case kCases[] = {
             "MENU \"L4.text\"", "\"Down\"", "\"Back\"", "MENU_END", "MENU \"L4.info\"", "\"MENU L5\"",
             "\"MENU Main Menu\"", "MENU_END", "MENU \"L5.text\"", "\"Down\"", "MENU_END", "MENU \"L5.info\"",
             "\"MENU L2\"", "MENU_END"}),
-     {"zoliv.vrf:34: warning: MENU on the fifth level does nothing: menus nest five deep at most"}},
+     {"zoliv.vrf:28: warning: MENU \"Main Menu\" opens a menu that is already open below it, on level 1: the two "
+      "levels share one window",
+      "zoliv.vrf:34: warning: MENU on the fifth level does nothing: menus nest five deep at most"}},
+    {"menus that open each other, each found on the way down through the other",
+     Menus({"MENU \"Main Menu.text\"", "\"A\"", "\"B\"", "MENU_END", "MENU \"Main Menu.info\"", "\"MENU A\"",
+            "\"MENU B\"", "MENU_END", "MENU \"A.text\"", "\"B\"", "MENU_END", "MENU \"A.info\"", "\"MENU B\"",
+            "MENU_END", "MENU \"B.text\"", "\"A\"", "MENU_END", "MENU \"B.info\"", "\"MENU A\"", "MENU_END"}),
+     {"zoliv.vrf:16: warning: MENU \"B\" opens a menu that is already open below it, on level 2: the two levels "
+      "share one window",
+      "zoliv.vrf:22: warning: MENU \"A\" opens a menu that is already open below it, on level 2: the two levels "
+      "share one window"}},
     {"an entry hidden by another of its name",
      Menus(Join(kMain, {"MENU \"main menu.info\"", "\"RUN NOTHERE\"", "MENU_END", "TEXT \"Last\""})),
      {"zoliv.vrf:10: warning: entry \"\\DOS\\ENGLISH\\MAIN MENU.INFO\" is never read: the one of the same name at "
@@ -196,15 +255,16 @@ TEST_F(CheckTest, ReportsEachProblemAtItsLine) {
     SCOPED_TRACE(c.what);
     WriteLines("zoliv.vrf", c.vrf);
     // The current directory in DOS form stands where the cases say C:\ROOT.
-    std::string dosRoot = "C:" + root_;
-    std::replace(dosRoot.begin(), dosRoot.end(), '/', '\\');
+    const std::string dosRoot = "C:" + DosRoot();
     Lines expected;
     for (std::string e : c.expected) {
       if (const size_t p = e.find("C:\\ROOT"); p != std::string::npos) e.replace(p, 7, dosRoot);
       expected.push_back(e);
     }
     EXPECT_EQ(Check(), expected);
-    EXPECT_EQ(rc_, expected.empty() ? 0 : 1);
+    const bool error = std::any_of(expected.begin(), expected.end(),
+                                   [](const std::string& e) { return e.find(": error: ") != std::string::npos; });
+    EXPECT_EQ(rc_, error ? 1 : 0);
   }
 }
 
@@ -251,16 +311,44 @@ TEST_F(CheckTest, AReadOnlyFileIsRead) {
   EXPECT_EQ(Check(), Lines{});
 }
 
-TEST_F(CheckTest, ControlCharactersFromTheFileAreShownEscaped) {
-  WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"x\"", "MENU_END", "MENU \"Main Menu.info\"",
-                                 "\"\x1b]0;owned\x07 x\"", "MENU_END"}));
-  EXPECT_EQ(Check(), Lines{"zoliv.vrf:8: error: unknown action \"\\x1B]0;OWNED\\x07\": choosing the item does "
-                           "nothing"});
+// Texts from a code page 437 file come out in the terminal's character set, control
+// characters always escaped; a UTF-8 file's characters that code page 437 lacks are told with
+// their line and column, where a byte-order mark is no character.
+TEST_F(CheckTest, TextsFromTheFileInTheTerminalsCharacterSet) {
+  const char* oldAll = getenv("LC_ALL");
+  const std::string saved = oldAll ? oldAll : "";
+  struct Locale {
+    const char* name;
+    Lines cp437, utf8;
+  };
+  const Locale kLocales[] = {
+      {"C.UTF-8",
+       {"zoliv.vrf:9: error: unknown action \"\\x1B]0;OWNED\\x07\": choosing the item does nothing",
+        "zoliv.vrf:10: error: unknown action \"\u00f6FFNE\": choosing the item does nothing"},
+       {"zoliv.vrf:5:7: warning: \"\u2603\" (U+2603) has no glyph in code page 437: the menus show a stand-in"}},
+      {"C",
+       {"zoliv.vrf:9: error: unknown action \"\\x1B]0;OWNED\\x07\": choosing the item does nothing",
+        "zoliv.vrf:10: error: unknown action \"\\x94FFNE\": choosing the item does nothing"},
+       {"zoliv.vrf:5:7: warning: U+2603 has no glyph in code page 437: the menus show a stand-in"}},
+  };
+  for (const Locale& l : kLocales) {
+    SCOPED_TRACE(l.name);
+    setenv("LC_ALL", l.name, 1);
+    WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"x\"", "\"y\"", "MENU_END", "MENU \"Main Menu.info\"",
+                                   "\"\x1b]0;owned\x07 x\"", "\"\x94" "ffne\"", "MENU_END"}));
+    EXPECT_EQ(Check(), l.cp437);
+    WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"\uFEFFCaf\u00e9 \u2603\"", "MENU_END", kMain[3], kMain[4], kMain[5]}));
+    EXPECT_EQ(Check(), l.utf8);
+    EXPECT_EQ(rc_, 0);
+  }
+  if (oldAll) setenv("LC_ALL", saved.c_str(), 1);
+  else unsetenv("LC_ALL");
 }
 
-TEST_F(CheckTest, DemoMenusAreClean) {
+TEST_F(CheckTest, DemoMenusHaveNoErrors) {
   const std::filesystem::path source = std::getenv("ZOL_SOURCE_DIR");
-  EXPECT_EQ(Check((source / "demo" / "zoliv.vrf").string()), Lines{});
+  for (const std::string& line : Check((source / "demo" / "zoliv.vrf").string()))
+    EXPECT_NE(line.find(": warning: "), std::string::npos) << line;
   EXPECT_EQ(rc_, 0);
 }
 
@@ -276,6 +364,115 @@ TEST_F(CheckTest, RunsWithoutTerminal) {
   std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(out, "zoliv.vrf:4: error: Could Not Find Menu \"MAIN MENU.INFO\"\n");
   EXPECT_EQ(std::system(("setsid -w " + zolmenu + " --check a b </dev/null >/dev/null 2>&1").c_str()) >> 8, 1);
+}
+
+// Files that only Linux has: the checker never waits on them nor reads without end, and says
+// what it found. A timeout turns a hang into a failure.
+TEST_F(CheckTest, FilesOfEveryKindEndWithTheirError) {
+  const std::string zolmenu = std::string(getenv("ZOL_BUILD_DIR")) + "/zolmenu";
+  auto run = [&](const std::string& args, std::string& out) {
+    const int status =
+        std::system(("timeout 10 setsid -w " + zolmenu + " --check " + args + " </dev/null >out.txt 2>&1").c_str());
+    std::ifstream in(root_ + "/out.txt");
+    out.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  struct Kind {
+    const char* what;
+    std::function<void()> make;
+    const char* first;
+  };
+  const Kind kKinds[] = {
+      {"a FIFO without a writer", [&] { mkfifo("zoliv.vrf", 0644); },
+       "zoliv.vrf: error: not a regular file but a FIFO, refused with error 5, Access Denied: the menu program "
+       "stops with it\n"},
+      {"a link to /dev/zero", [&] { symlink("/dev/zero", "zoliv.vrf"); },
+       "zoliv.vrf: error: not a regular file but a character device, refused with error 5, Access Denied: the "
+       "menu program stops with it\n"},
+      {"a read error at the first read", [&] { symlink("/proc/self/mem", "zoliv.vrf"); },
+       "zoliv.vrf:1: error: cannot be read: error 30, Read Error: the menu program stops with it; what was read "
+       "before it is checked\n"},
+  };
+  std::string out;
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.what);
+    std::filesystem::remove(root_ + "/zoliv.vrf");
+    k.make();
+    EXPECT_EQ(run("", out), 1);
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), k.first);
+  }
+
+  // A FIFO as the help file and as a file to view: told, and not opened.
+  std::filesystem::remove(root_ + "/zoliv.vrf");
+  WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"View\"", "\"Run\"", "MENU_END", "MENU \"Main Menu.info\"",
+                                 "\"VIEW pipe\"", "\"RUN pipe\"", "MENU_END"}));
+  std::filesystem::remove(root_ + "/ZOLIV.HLP");
+  mkfifo("ZOLIV.HLP", 0644);
+  mkfifo("pipe", 0644);
+  EXPECT_EQ(run("", out), 1);
+  EXPECT_EQ(out,
+            "zoliv.vrf:9: warning: file \"pipe\" is a FIFO, not a regular file\n"
+            "zoliv.vrf:10: warning: program \"C:" + DosRoot() + "\\pipe\" is a FIFO, not a program: starting it fails "
+            "with \"Access Denied\"\n"
+            "ZOLIV.HLP: error: not a regular file but a FIFO, refused with error 5, Access Denied: F1 shows an error "
+            "alert instead of help\n");
+}
+
+// A read error at the first read, in the middle and at the look-ahead that finds the end:
+// what was read before it is checked, and the error is told at the line it struck.
+int faultAt = 0;
+int FailRead(uint16_t, uint32_t nth) { return static_cast<int>(nth) == faultAt ? 30 : 0; }
+
+TEST_F(CheckTest, AReadErrorIsToldAfterWhatWasReadBeforeIt) {
+  std::filesystem::remove(root_ + "/ZOLIV.HLP");
+  // 190 bytes: the driver reads 128, then 62, then finds the end; without the end marker the
+  // end is looked for after line 11.
+  Lines noEnd = Menus(kMain);
+  noEnd.pop_back();
+  const struct {
+    const char* what;
+    Lines vrf;
+    int read;
+    Lines expected;
+  } kFaults[] = {
+      {"at the first read", Menus(kMain), 1,
+       {"zoliv.vrf:1: error: cannot be read: error 30, Read Error: the menu program stops with it; what was read "
+        "before it is checked"}},
+      {"in the middle", Menus(kMain), 2,
+       {"zoliv.vrf:7: error: Could Not Find End of Menu \"MAIN MENU.INFO\"",
+        "zoliv.vrf:8: error: cannot be read: error 30, Read Error: the menu program stops with it; what was read "
+        "before it is checked"}},
+      {"at the look-ahead at the end", noEnd, 3,
+       {"zoliv.vrf:12: error: cannot be read: error 30, Read Error: the menu program stops with it; what was read "
+        "before it is checked"}},
+      {"after the end marker, which the menu program does not read", Menus(kMain), 3, {}},
+  };
+  for (const auto& f : kFaults) {
+    SCOPED_TRACE(f.what);
+    WriteLines("zoliv.vrf", f.vrf);
+    faultAt = f.read;
+    DosSetReadFault(FailRead);
+    Lines lines = Check();
+    DosSetReadFault(nullptr);
+    std::erase_if(lines, [](const std::string& l) { return l.starts_with("ZOLIV.HLP"); });
+    EXPECT_EQ(lines, f.expected);
+  }
+}
+
+// Warnings alone pass, unless they are asked to count as errors; one file at most.
+TEST_F(CheckTest, StrictCountsWarningsAsErrors) {
+  WriteLines("zoliv.vrf", Menus({kMain[0], kMain[1], "KEYS=R", kMain[2], kMain[3], kMain[4], kMain[5]}));
+  const std::string zolmenu = std::string(getenv("ZOL_BUILD_DIR")) + "/zolmenu";
+  auto rc = [&](const std::string& args) {
+    return std::system(("setsid -w " + zolmenu + " --check " + args + " </dev/null >/dev/null 2>&1").c_str()) >> 8;
+  };
+  EXPECT_EQ(rc(""), 0);
+  EXPECT_EQ(rc("--strict"), 1);
+  EXPECT_EQ(rc("--strict zoliv.vrf"), 1);
+  EXPECT_EQ(rc("zoliv.vrf --strict"), 1);
+  EXPECT_EQ(rc("zoliv.vrf other.vrf"), 1);
+  WriteLines("zoliv.vrf", Menus(kMain));
+  EXPECT_EQ(rc("--strict"), 0);
 }
 
 }  // namespace

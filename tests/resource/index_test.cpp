@@ -1,4 +1,6 @@
 // Loading the resource file: line kinds, sections and names, lookups, directories, limits.
+#include "as_program.h"
+#include "dos/files.h"
 #include "dos/heap.h"
 #include "resource_fixture.h"
 
@@ -122,6 +124,30 @@ TEST_F(ResourceTest, FileErrorsAreFatal) {
     SCOPED_TRACE(c.what);
     EXPECT_FT_FATAL(Load(c.content), c.message);
   }
+}
+
+// A read that fails is the run-time error stop with its code, wherever it strikes while the
+// file is loaded: at the first read, in the middle, at the look-ahead that finds the end. An
+// error at the look-ahead after the end marker is none of the loader's: it reads no further.
+int faultAt = 0;
+int FailRead(uint16_t, uint32_t nth) { return static_cast<int>(nth) == faultAt ? 30 : 0; }
+
+TEST_F(ResourceTest, AReadErrorIsTheRunTimeErrorStop) {
+  // 151 bytes: read 1 takes 128, read 2 the rest, read 3 looks for more.
+  std::vector<std::string> lines{"RESOURCE_BEGIN", "MENU \"Main Menu.text\"", std::string(100, 'x'), "MENU_END"};
+  const std::string noEnd = Vrf(lines);
+  lines.push_back("RESOURCE_END");
+  const std::string withEnd = Vrf(lines);
+  ASSERT_EQ(noEnd.size(), 151u);
+  for (const int read : {1, 2, 3}) {
+    SCOPED_TRACE(read);
+    faultAt = read;
+    EXPECT_EXIT(AS_PROGRAM(DosSetReadFault(FailRead), Load(noEnd)), ::testing::ExitedWithCode(30), "");
+  }
+  DosSetReadFault(FailRead);
+  Load(withEnd);
+  DosSetReadFault(nullptr);
+  EXPECT_EQ(FTIndex->lineCount, 4);
 }
 
 TEST_F(ResourceTest, ACtrlZInTheFileIsReadPast) {
