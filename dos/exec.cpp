@@ -225,4 +225,9 @@ int DosProgramError(std::string_view program) {
   return access(path.text, X_OK) == 0 ? 0 : 5;
 }
 
+const char* DosProgramFile(std::string_view program) {
+  static DosHostPath path;
+  return FindProgram(program.substr(0, kNameMax), path) == 0 ? path.text : nullptr;
+}
+
 uint16_t DosExitCode() { return lastCompletion; }

@@ -22,6 +22,10 @@ int DosExecFile(std::string_view hostFile, std::string_view tail, bool handArea 
 // the DOS error code the start would fail with (2, 3, 5, ...). Nothing is started.
 int DosProgramError(std::string_view program);
 
+// The host file DosExec would start for the program (valid until the next call), or nullptr
+// when there is none.
+const char* DosProgramFile(std::string_view program);
+
 // The completion code of the last program run: low byte its exit code, high byte how it
 // ended (0 normal, 1 Ctrl-C, 2 critical error, 3 stayed resident).
 uint16_t DosExitCode();

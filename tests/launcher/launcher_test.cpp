@@ -95,6 +95,7 @@ class LauncherRun : public ::testing::Test {
     std::string zoliv = launcher_.empty() ? BuildDir() + "/zoliv" : launcher_;
     pid_t pid = fork();
     if (pid == 0) {
+      setsid();  // no controlling terminal: the launcher has none to write to
       if (chdir(dir_.c_str()) != 0) _exit(120);
       int in = open("/dev/null", O_RDONLY);
       int out = open((dir_ + "/screen").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -215,11 +216,12 @@ TEST_F(LauncherRun, EightyLeadingBlanksMakeAnEmptyProgramThatFails) {
   EXPECT_TRUE(EndedWithZero(o));
 }
 
-TEST_F(LauncherRun, WaitPromptAlsoAfterAFailedStart) {
+TEST_F(LauncherRun, WaitAfterAFailedStartWithoutATerminal) {
+  // Without a terminal no key will come: the launcher goes on, and writes nothing into its
+  // redirected output (the prompt on a terminal: wait_key.sh).
   Outcome o = Run({}, {"0 1 1 NOSUCH.EXE"});
   EXPECT_EQ(o.log, (Lines{"menu [82] last=0 err=0 wait=0", "menu [82] last=1 err=2 wait=0"}));
-  EXPECT_NE(o.screen.find("\x1b[25;1HPress a key to continue..."), std::string::npos);
-  EXPECT_EQ(o.screen.find("continue...\n"), std::string::npos);  // no line break
+  EXPECT_EQ(o.screen, "");
 }
 
 TEST_F(LauncherRun, MenuProgramFromTheCurrentDirectoryElseBesideTheLauncher) {
