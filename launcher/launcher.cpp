@@ -224,7 +224,8 @@ int LauncherMain(int argc, const char* const* argv) {
 
   TtyLeaveScreen();
   WriteKeptErrors();
-  // What the menus showed of their end went with the alternate screen.
+  // What the menus showed of their end went with their screen.
+  if (TtyKind() == 0) menuEnd = 0;
   if (menuEnd >> 8) std::fprintf(stderr, "zoliv: the menu program was ended by signal %d\n", menuEnd & 0xFF);
   else if (menuEnd) std::fprintf(stderr, "zoliv: the menu program ended with exit code %d\n", menuEnd);
   HandoffRemove();
