@@ -36,6 +36,13 @@ struct Pty {
     }
     return true;
   }
+  // Reads what comes within ms.
+  void Drain(int ms) {
+    char buf[4096];
+    pollfd p{master, POLLIN, 0};
+    for (ssize_t n; poll(&p, 1, ms) > 0 && (n = read(master, buf, sizeof buf)) > 0;)
+      out.append(buf, static_cast<size_t>(n));
+  }
   ~Pty() {
     if (pid > 0) {
       kill(pid, SIGKILL);
@@ -114,7 +121,8 @@ TEST(WindowSize, AShortXtermIsAskedToGrowAndGetsItsSizeBack) {
   Pty pty;
   Start(pty, "xterm", 80, 24);
   EXPECT_EQ(SizeRequests(pty.out), std::vector<std::string>{"\x1b[8;25;80t"});
-  EXPECT_NE(pty.out.find("too small"), std::string::npos) << "the notice until it grows";
+  EXPECT_TRUE(pty.ReadUntil("too small")) << "the notice until it grows";
+  pty.Drain(200);  // the rest of the first frame
   // The terminal grows: the screen is redrawn whole, without the notice.
   winsize ws{};
   ws.ws_col = 80;
