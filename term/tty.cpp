@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
-#include <term.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 
 #include "term/mode.h"
 #include "term/render.h"
+#include "term/terminfo.h"
 
 namespace {
 
@@ -57,32 +57,28 @@ void WriteAll(const char* s) { WriteAll(s, Length(s)); }
 void WriteAll(std::string_view s) { WriteAll(s.data(), s.size()); }
 
 // A terminfo string into a fixed buffer, all or nothing.
-void Capability(const char* name, char* buffer, size_t size) {
+void Capability(const TerminfoEntry& entry, TerminfoString which, char* buffer, size_t size) {
   buffer[0] = 0;
-  char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1) || Length(s) >= size) return;
+  const char* s = TerminfoGet(entry, which);
+  if (s == nullptr || Length(s) >= size) return;
   std::memcpy(buffer, s, Length(s) + 1);
 }
 
 void ReadCapabilities() {
   const char* term = std::getenv("TERM");
   vt = term != nullptr && *term != 0 && std::strcmp(term, "dumb") != 0;
-  int err = 0;
-  if (setupterm(nullptr, outFd, &err) != 0) return;  // unknown: no alternate screen
-  char cup[64];
-  Capability("cup", cup, sizeof cup);
-  vt = cup[0] != 0;
-  Capability("smcup", enterAlt, sizeof enterAlt);
-  Capability("rmcup", leaveAlt, sizeof leaveAlt);
-  Capability("oc", colorsReset, sizeof colorsReset);
+  static TerminfoEntry entry;
+  if (!TerminfoRead(term, entry)) return;  // unknown: no alternate screen
+  vt = TerminfoGet(entry, kCursorAddress) != nullptr;
+  Capability(entry, kEnterCaMode, enterAlt, sizeof enterAlt);
+  Capability(entry, kExitCaMode, leaveAlt, sizeof leaveAlt);
+  Capability(entry, kOrigColors, colorsReset, sizeof colorsReset);
   if (!enterAlt[0] || !leaveAlt[0]) enterAlt[0] = leaveAlt[0] = 0;
   // Where the alternate screen is the DEC private mode, it can be entered again without
   // clearing it (without moving there when already on it, as after most programs).
   if (std::strstr(enterAlt, "\x1b[?1049h")) std::strcpy(reenterAlt, "\x1b[?1047h");
   // xterm and the terminals that follow it reset their colours with OSC 104.
-  if (!colorsReset[0] && term && std::strncmp(term, "xterm", 5) == 0)
-    std::strcpy(colorsReset, "\x1b]104\x07");
-  del_curterm(cur_term);
+  if (!colorsReset[0] && std::strncmp(term, "xterm", 5) == 0) std::strcpy(colorsReset, "\x1b]104\x07");
 }
 
 // xterm's window-size request (CSI 8 ; rows ; columns t) into buffer.
