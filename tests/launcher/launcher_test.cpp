@@ -336,6 +336,23 @@ TEST_F(LauncherRun, WordsOfItsOwnAndItsStartAsALoginShell) {
     EXPECT_NE(help.screen.find(word), std::string::npos) << word;
   EXPECT_TRUE(help.log.empty());
 
+  // SHELL naming the launcher itself, and no COMSPEC: the programs get /bin/sh as the user's
+  // shell, so that PROMPT does not start the menus again; with COMSPEC, SHELL stays.
+  const std::string probeShell = "0 0 1 C:\\BIN\\SH -c \"echo $SHELL > shell.txt\"";
+  const char* userShell = std::getenv("SHELL");
+  const std::string shellBefore = userShell ? userShell : "";
+  for (const char* comspec : {"", "C:\\BIN\\BASH"}) {
+    SCOPED_TRACE(comspec);
+    setenv("SHELL", (BuildDir() + "/zoliv").c_str(), 1);
+    if (*comspec) setenv("COMSPEC", comspec, 1);
+    else unsetenv("COMSPEC");
+    Outcome o = Run({}, {probeShell});
+    unsetenv("COMSPEC");
+    EXPECT_TRUE(EndedWithZero(o));
+    EXPECT_EQ(ReadFile(dir_ + "/shell.txt"), *comspec ? BuildDir() + "/zoliv\n" : "/bin/sh\n");
+  }
+  setenv("SHELL", shellBefore.c_str(), 1);
+
   // Started by login as "-zoliv": the menus of the home directory, not of where it was.
   const std::string home = dir_ + "/home";
   ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
