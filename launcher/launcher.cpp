@@ -144,6 +144,23 @@ void RunHandedBack(HandoffBlock& block) {
   }
 }
 
+// Started by login (as "-zoliv"): the menus of the home directory; where the login left it
+// when there is none.
+void GoHome() {
+  const char* home = std::getenv("HOME");
+  if (home && *home && chdir(home) != 0) std::fprintf(stderr, "zoliv: %s: %s\n", home, std::strerror(errno));
+}
+
+// The menus' last screen, with what they showed of an error or a signal, went with the
+// alternate screen (or the clear at the end): one line says how they ended.
+void SayHowTheMenusEnded(uint16_t completion) {
+  if (TtyKind() == 0 || completion == 0) return;
+  if (completion >> 8)
+    std::fprintf(stderr, "zoliv: the menu program was ended by signal %d\n", completion & 0xFF);
+  else
+    std::fprintf(stderr, "zoliv: the menu program ended with exit code %d\n", completion);
+}
+
 }  // namespace
 
 PString PassOnText(int argc, const char* const* argv) {
@@ -188,11 +205,7 @@ int LauncherMain(int argc, const char* const* argv) {
                stderr);
     return 1;
   }
-  if (argc >= 1 && argv[0][0] == '-') {
-    const char* home = std::getenv("HOME");
-    if (home && *home && chdir(home) != 0) {
-    }  // started where the login left it, then
-  }
+  if (argc >= 1 && argv[0][0] == '-') GoHome();
   uint16_t segment = 0;
   HandoffBlock* block = HandoffCreate(segment);
   if (!block) {  // no block, no menu; the exit code stays 0
@@ -224,10 +237,7 @@ int LauncherMain(int argc, const char* const* argv) {
 
   TtyLeaveScreen();
   WriteKeptErrors();
-  // What the menus showed of their end went with their screen.
-  if (TtyKind() == 0) menuEnd = 0;
-  if (menuEnd >> 8) std::fprintf(stderr, "zoliv: the menu program was ended by signal %d\n", menuEnd & 0xFF);
-  else if (menuEnd) std::fprintf(stderr, "zoliv: the menu program ended with exit code %d\n", menuEnd);
+  SayHowTheMenusEnded(menuEnd);
   HandoffRemove();
   return 0;
 }
