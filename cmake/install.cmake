@@ -70,6 +70,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION shells)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries zolmenu links against, as dpkg-shlibdeps finds them (zoliv is static).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The demo's items run free, ps and uptime (procps) and ip (iproute2).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "procps, iproute2")
 # The package lists zoliv in /etc/shells while it is installed (a login shell, chsh -s).
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${pkg}/postinst ${pkg}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
