@@ -77,6 +77,14 @@ waitfor "ended 0"
 [ "$(row 2)" = "ended 0" ] || fail "the shell does not go on below it: $(screen)"
 [ "$(flags)" = "0 0 0 0 0 1" ] || fail "the terminal's modes at the end: $(flags)"
 
+# --- What the menu program says on standard error while the menus are up is not lost with
+# their screen: it comes after the pane's own content when zoliv ends.
+sized_session 80 25 "$M" "printf 'MARKER before the menus\\n'; env TERM=xterm-256color LANG=C.UTF-8 ZOLPC_COLORS=many $B/zoliv; echo \"ended \$?\"; sleep 600"
+waitfor "Killed item"
+keys Escape
+waitfor "ended 0"
+[[ "$(row 2)" == "ZOLPC_COLORS=many ignored"* ]] || fail "the menu program's word at its start: $(screen)"
+
 # --- The menu program killed: the pane's content, how the menus ended, and the shell below.
 sized_session 80 25 "$M" "printf 'MARKER before the menus\\n'; sh -c 'echo \$\$ > $T/lpid; exec env TERM=xterm-256color LANG=C.UTF-8 $B/zoliv'; echo \"ended \$?\"; sleep 600"
 waitfor "Killed item"
