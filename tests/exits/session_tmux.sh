@@ -32,8 +32,9 @@ mkdir "$M"
 printf '/P:"Main Menu",1\r\nHelp.\r\n<EOP>\r\n' > "$M/ZOLIV.HLP"
 printf '#!/bin/sh\nprintf "\\033[?1049h\\033[?2004h\\033[?1h\\033=\\033[?1000h\\033[?1006h\\033[?25l\\033[5 q"\nstty raw -echo\nkill -KILL $$\n' > "$M/killed.sh"
 printf '#!/bin/sh\nprintf "paste here: "\nIFS= read -r line\nprintf "%%s" "$line" > "%s/pasted"\n' "$T" > "$M/paste.sh"
-# A full-screen program: its own alternate screen, left again before it ends, as less does.
-printf '#!/bin/sh\nprintf "\\033[?1049h\\033[Hfull screen"\nsleep 0.3\nprintf "\\033[?1049l"\n' > "$M/screen.sh"
+# A full-screen program: its own alternate screen, left again before it ends, as less does,
+# but with the keypad and cursor keys left in application mode.
+printf '#!/bin/sh\nprintf "\\033[?1049h\\033[Hfull screen"\nsleep 0.3\nprintf "\\033[?1049l\\033[?1h\\033="\n' > "$M/screen.sh"
 chmod +x "$M/killed.sh" "$M/paste.sh" "$M/screen.sh"
 ln -s "$B/zolmenu" "$M/zolmenu"
 
