@@ -91,11 +91,15 @@ void KeepErrors() {
   savedErrFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 10);
   if (errorsFd < 0 || savedErrFd < 0) {
     if (errorsFd >= 0) close(errorsFd);
-    errorsFd = -1;
+    if (savedErrFd >= 0) close(savedErrFd);
+    errorsFd = savedErrFd = -1;
   }
 }
 
 void RunMenuKeepingErrors() {
+  // Kept for the end, not without bound: past 64 KiB, what earlier starts said goes.
+  if (errorsFd >= 0 && lseek(errorsFd, 0, SEEK_END) > 65536 && ftruncate(errorsFd, 0) == 0)
+    lseek(errorsFd, 0, SEEK_SET);
   if (errorsFd >= 0) dup2(errorsFd, STDERR_FILENO);
   RunMenu();
   if (errorsFd >= 0) dup2(savedErrFd, STDERR_FILENO);
