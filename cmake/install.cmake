@@ -3,6 +3,20 @@
 include(GNUInstallDirs)
 
 install(TARGETS zoliv zolmenu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Without the compilers' notes (.comment), which the programs do not need.
+if(CMAKE_OBJCOPY)
+  foreach(prog zoliv zolmenu)
+    install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${prog}\")")
+  endforeach()
+endif()
+
+# The licence, the Debian copyright file and changelog, and what lintian is told about the
+# package on purpose (packaging/debian/).
+set(pkg ${CMAKE_SOURCE_DIR}/packaging/debian)
+install(FILES ${pkg}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${pkg}/zoliv.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME zoliv)
 
 # The demo directory as it stands at install time (an installed zoliv finds the zolmenu
 # installed beside it). The scripts are programs that menu items run.
@@ -28,6 +42,14 @@ foreach(page ${man_pages})
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_outputs})
 
+# The Debian changelog, compressed as the manual pages are.
+set(changelog ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND ${ZOL_GZIP} -9 -n -c ${pkg}/changelog > ${changelog}
+  DEPENDS ${pkg}/changelog VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${changelog})
+install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_PACKAGE_NAME zoliv)
 set(CPACK_PACKAGE_VENDOR "ZOL IV maintainers")
 set(CPACK_PACKAGE_CONTACT "ZOL IV maintainers <maintainers@users.noreply.c-seed-8e967ccb.example>")
@@ -48,4 +70,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION shells)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries zolmenu links against, as dpkg-shlibdeps finds them (zoliv is static).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The demo's items run free, ps and uptime (procps) and ip (iproute2).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "procps, iproute2")
+# The package lists zoliv in /etc/shells while it is installed (a login shell, chsh -s).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${pkg}/postinst ${pkg}/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 include(CPack)

@@ -234,4 +234,9 @@ int DosProgramError(std::string_view program) {
   return magic.starts_with("\x7F" "ELF") || magic.starts_with("#!") ? 0 : 11;
 }
 
+const char* DosProgramFile(std::string_view program) {
+  static DosHostPath path;
+  return FindProgram(program.substr(0, kNameMax), path) == 0 ? path.text : nullptr;
+}
+
 uint16_t DosExitCode() { return lastCompletion; }

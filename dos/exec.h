@@ -24,6 +24,10 @@
 // program nor a script with a "#!" line, ...). Nothing is started.
 [[nodiscard]] int DosProgramError(std::string_view program);
 
+// The host file DosExec would start for the program (valid until the next call), or nullptr
+// when there is none.
+const char* DosProgramFile(std::string_view program);
+
 // The completion code of the last program run: low byte its exit code, high byte how it
 // ended (0 normal, 1 Ctrl-C, 2 critical error, 3 stayed resident).
 uint16_t DosExitCode();

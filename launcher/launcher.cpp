@@ -1,14 +1,19 @@
 #include "launcher/launcher.h"
 
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "dos/exec.h"
 #include "launcher/handoff.h"
+#include "launcher/usage.h"
 #include "term/tty.h"
 #include "util/strings.h"
 
@@ -41,16 +46,91 @@ void FindInstalledMenu() {
   std::memcpy(installedMenu + dirLength, kInstalledMenu, sizeof kInstalledMenu);
 }
 
-// The menu program from the current directory, else the one installed beside the launcher. A
-// menu program that does not start hands nothing back, and the launcher ends.
-void RunMenu() {
-  if (DosExec(kMenuProgram, menuTail.view(), true) == 2 && installedMenu[0])
-    (void)DosExecFile(installedMenu, menuTail.view(), true);
+// A menu program in the current directory runs only when neither it nor the directory can
+// have been put there by someone else: both belong to the user (or root) and neither is
+// writable by group or others, as git trusts a repository. Otherwise entering a directory
+// would be enough to run its code. Empty when it may run, else why not.
+const char* Untrusted(const char* file) {
+  struct stat f, d;
+  if (stat(file, &f) != 0 || stat(".", &d) != 0) return "it cannot be examined";
+  const uid_t me = geteuid();
+  if (f.st_uid != me && f.st_uid != 0) return "it belongs to another user";
+  if (d.st_uid != me && d.st_uid != 0) return "the directory belongs to another user";
+  if (f.st_mode & (S_IWGRP | S_IWOTH)) return "others may change it";
+  if (d.st_mode & (S_IWGRP | S_IWOTH)) return "others may change the directory";
+  return "";
 }
 
-// A program that a signal ended may have left the terminal as it had it.
-void RecoverTerminal() {
-  if (DosExitCode() >> 8 != 0) TtyRecover();
+// The menu program from the current directory, else the one installed beside the launcher.
+// The refusal of an untrusted one is said once a run.
+void RunMenu() {
+  static bool told = false;
+  const char* own = DosProgramFile(kMenuProgram);
+  const char* why = own ? Untrusted(own) : "";
+  if (own && !*why) {
+    (void)DosExecFile(own, menuTail.view(), true);
+    return;
+  }
+  if (*why && !told) {
+    told = true;
+    std::fprintf(stderr, "zoliv: %s in this directory not run: %s; running %s\n", own, why,
+                 installedMenu[0] ? installedMenu : "none");
+  }
+  if (installedMenu[0]) (void)DosExecFile(installedMenu, menuTail.view(), true);
+}
+
+// The menu program's standard error, while the menus are on the alternate screen, which
+// goes away with them: kept here and written out once the user's screen is back. -1 when
+// standard error goes elsewhere.
+int errorsFd = -1;
+int savedErrFd = -1;
+
+void KeepErrors() {
+  if (TtyKind() != 2 || !isatty(STDERR_FILENO)) return;
+  errorsFd = memfd_create("zoliv-errors", MFD_CLOEXEC);
+  savedErrFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 10);
+  if (errorsFd < 0 || savedErrFd < 0) {
+    if (errorsFd >= 0) close(errorsFd);
+    if (savedErrFd >= 0) close(savedErrFd);
+    errorsFd = savedErrFd = -1;
+  }
+}
+
+void RunMenuKeepingErrors() {
+  // Kept for the end, not without bound: past 64 KiB, what earlier starts said goes.
+  if (errorsFd >= 0 && lseek(errorsFd, 0, SEEK_END) > 65536 && ftruncate(errorsFd, 0) == 0)
+    lseek(errorsFd, 0, SEEK_SET);
+  if (errorsFd >= 0) dup2(errorsFd, STDERR_FILENO);
+  RunMenu();
+  if (errorsFd >= 0) dup2(savedErrFd, STDERR_FILENO);
+}
+
+void WriteKeptErrors() {
+  if (errorsFd < 0) return;
+  static char buf[4096];
+  off_t at = 0;
+  for (ssize_t n; (n = pread(errorsFd, buf, sizeof buf, at)) > 0; at += n)
+    if (write(STDERR_FILENO, buf, static_cast<size_t>(n)) < 0) break;
+}
+
+// A program that a signal ended may have left the terminal as it had it; any program may have
+// left modes of its own.
+void RecoverTerminal(bool always) {
+  const bool signalled = DosExitCode() >> 8 != 0;
+  if (signalled || always) TtyRecover(signalled);
+}
+
+// The launcher is the account's shell: SHELL names it. A program that starts the user's
+// shell (the PROMPT item without COMSPEC, an editor's shell escape) gets /bin/sh, not the
+// menus nested in themselves.
+void NoNestedMenus() {
+  const char* comspec = std::getenv("COMSPEC");
+  const char* shell = std::getenv("SHELL");
+  if ((comspec && *comspec) || !shell || !*shell) return;
+  struct stat a, b;
+  if (stat(shell, &a) == 0 && stat("/proc/self/exe", &b) == 0 && a.st_dev == b.st_dev &&
+      a.st_ino == b.st_ino)
+    setenv("SHELL", "/bin/sh", 1);
 }
 
 void RunHandedBack(HandoffBlock& block) {
@@ -58,13 +138,29 @@ void RunHandedBack(HandoffBlock& block) {
   program = SplitProgramWord(block.Command);
   programTail = ProgramTail(block.Command, passOn);
   // DOS cuts the name and the tail to its own limits.
+  TtyClearScreen();  // the program starts on a clear screen; the menus clear their own
   block.ExecError = static_cast<uint8_t>(DosExec(program.view(), programTail.view()));
-  RecoverTerminal();
+  RecoverTerminal(true);
   if (block.WaitFlag & 1) {
     TtyGotoXY(1, kPromptRow);
     TtyWrite(kWaitPrompt);
     TtyReadKey();
   }
+}
+
+// Started by login (as "-zoliv"): the menus of the home directory; where the login left it
+// when there is none.
+void GoHome() {
+  const char* home = std::getenv("HOME");
+  if (home && *home && chdir(home) != 0) std::fprintf(stderr, "zoliv: %s: %s\n", home, std::strerror(errno));
+}
+
+// A menu program that a signal ended could not say so itself, and its last screen went with
+// the alternate screen (or the clear at the end): one line says how it ended. An exit with an
+// error has said why on standard error already, and that is written out at the end.
+void SayHowTheMenusEnded(uint16_t completion) {
+  if (TtyKind() == 0 || (completion >> 8) == 0) return;
+  std::fprintf(stderr, "zoliv: the menu program was ended by signal %d\n", completion & 0xFF);
 }
 
 }  // namespace
@@ -96,6 +192,22 @@ PString ProgramTail(const PString& arguments, const PString& passOn) {
 }
 
 int LauncherMain(int argc, const char* const* argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kLauncherUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::puts("zoliv " ZOL_VERSION);
+    return 0;
+  }
+  // As a login shell: a menu account runs the menus, and nothing given to its shell with -c
+  // (a command over ssh, scp, sftp, rsync).
+  if (argc >= 2 && std::strcmp(argv[1], "-c") == 0) {
+    std::fputs("zoliv: this account runs the ZOL IV menus only, no command given with -c\n",
+               stderr);
+    return 1;
+  }
+  if (argc >= 1 && argv[0][0] == '-') GoHome();
   uint16_t segment = 0;
   HandoffBlock* block = HandoffCreate(segment);
   if (!block) {  // no block, no menu; the exit code stays 0
@@ -106,21 +218,28 @@ int LauncherMain(int argc, const char* const* argv) {
   block->WaitFlag = 0;
   block->Command = kHandoffNoop;
   block->ExecError = 0;
-  TtySaveModes();
+  NoNestedMenus();
   passOn = PassOnText(argc, argv);
   menuTail = MenuTail(segment, passOn);
   FindInstalledMenu();
+  TtyOpen();
+  TtyEnterScreen();
+  KeepErrors();
 
+  uint16_t menuEnd = 0;
   do {
     block->Command = kHandoffNoop;
     block->WaitFlag = 0;
-    TtyClearScreen();
-    RunMenu();
-    RecoverTerminal();
+    RunMenuKeepingErrors();
+    menuEnd = DosExitCode();
+    RecoverTerminal(false);
     // A menu program that failed or did not end normally hands nothing back.
-    if (DosExitCode() == 0 && !(block->Command == kHandoffNoop)) RunHandedBack(*block);
+    if (menuEnd == 0 && !(block->Command == kHandoffNoop)) RunHandedBack(*block);
   } while (!(block->Command == kHandoffNoop));
 
+  TtyLeaveScreen();
+  WriteKeptErrors();
+  SayHowTheMenusEnded(menuEnd);
   HandoffRemove();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "dos/env.h"
 #include "dos/files.h"
 #include "dos/runtime.h"
+#include "pc/machine.h"
 #include "util/paths.h"
 #include "util/strings.h"
 #include "win/screen.h"
@@ -35,6 +36,9 @@ void HandBack(uint8_t item, const PString& command, const PString& directory) {
   Block->Command = HandedCommand(command, directory);
   Block->LastItem = item;
   Block->ExecError = 0;
+  // The launcher clears the screen for the program, or ends and shows the user's own screen
+  // again: the terminal is given back first, so the restored screen is not sent to it.
+  PcShutdown();
   WPopScreen();
   DosExit(0);
 }

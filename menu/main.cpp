@@ -2,10 +2,40 @@
 #include <string_view>
 
 #include "dos/runtime.h"
+#include "launcher/usage.h"
 #include "menu/check.h"
 #include "menu/startup.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: zolmenu --check [--strict] [FILE]\n"
+    "The ZOL IV menu program. It is started by zoliv, which hands it the two numbers of its\n"
+    "hand-off block and passes on its own words (/m the black-and-white look, /ng no palette\n"
+    "and no widget font); started otherwise it refuses to run.\n"
+    "\n"
+    "  zolmenu --check [--strict] [FILE]\n"
+    "                          lists the errors and warnings of FILE (zoliv.vrf when none\n"
+    "                          is given) and of its help file, one a line; exit code 1 when\n"
+    "                          an error is listed (--strict: also a warning)\n"
+    "  zolmenu --help          this text\n"
+    "  zolmenu --version       the version\n"
+    "\n" ZOL_USAGE_SETTINGS
+    "\n"
+    "See zolmenu(1), zoliv(1), zoliv.vrf(5) and ZOLIV.HLP(5).\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Asked alone, these need no terminal and no launcher.
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::cout << "zolmenu " ZOL_VERSION "\n";
+    return 0;
+  }
   // The checker for menu writers comes before everything else: it needs no terminal.
   if (argc >= 2 && std::string_view(argv[1]) == "--check") {
     bool strict = false, usage = false;

@@ -180,23 +180,6 @@ void Shutdown() {
   kind = Kind::None;  // nothing more is sent to a terminal that was given back
 }
 
-// xterm's window-size request (CSI 8 ; rows ; columns t).
-std::string SizeRequest(int cols, int rows) {
-  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
-}
-
-// A terminal smaller than the 80x25 screen (most open at 80x24, hiding the message and
-// status lines) is asked once to grow, where it understands the request (xterm and VTE; a
-// multiplexer does not pass it on), and gets its old size back at the end. Where it does not
-// grow, the renderer's notice stays.
-void AskForTheScreen(const std::string& term, int cols, int rows) {
-  if (cols >= kScreenCols && rows >= kScreenRows) return;
-  if (std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr) return;
-  if (term.rfind("xterm", 0) != 0 && std::getenv("VTE_VERSION") == nullptr) return;
-  TermModeAskSize(SizeRequest(std::max(cols, kScreenCols), std::max(rows, kScreenRows)),
-                  SizeRequest(cols, rows));
-}
-
 void PowerOn(AdapterModel model) {
   PcInstallFrontEnd({Idle, Sleep, Flush, Shutdown});
   VideoPowerOn(model);
@@ -263,7 +246,6 @@ void PcStartTerminal() {
   rc.consolePalette = TermIsLinuxConsole();
   TerminalSize(rc.termCols, rc.termRows);
   RenderInit(rc);
-  AskForTheScreen(t, rc.termCols, rc.termRows);
   TermModeEnter(inFd, outFd, mouse);
   TermModeSetRestoreText(RenderRestore());
   static bool atExit = false;

@@ -20,8 +20,6 @@ bool mouseOn = false;
 termios saved{};
 char restoreText[256];
 size_t restoreLength = 0;
-char growText[32], backText[32];  // the window-size request and the one giving it back
-size_t growLength = 0, backLength = 0;
 volatile sig_atomic_t redraw = 0;
 volatile sig_atomic_t continued = 0;  // a SIGCONT came since the stop was raised
 
@@ -54,13 +52,6 @@ void RawModes() {
   raw.c_cc[VTIME] = 0;
   tcsetattr(inputFd, TCSANOW, &raw);
   if (mouseOn) WriteAll(kMouseOn, sizeof kMouseOn - 1);
-  WriteAll(growText, growLength);
-}
-
-size_t Keep(char* buffer, size_t size, std::string_view text) {
-  const size_t n = text.size() < size ? text.size() : 0;  // all or nothing
-  std::memcpy(buffer, text.data(), n);
-  return n;
 }
 
 void OnFatal(int sig, siginfo_t* info, void*) {
@@ -182,18 +173,11 @@ void TermModeSetRestoreText(std::string_view text) {
   restoreLength = n;
 }
 
-void TermModeAskSize(std::string_view grow, std::string_view back) {
-  if (active) return;  // only before the modes are taken
-  growLength = Keep(growText, sizeof growText, grow);
-  backLength = Keep(backText, sizeof backText, back);
-}
-
 void TermModeRestore() {
   if (!active) return;
   active = false;
   WriteAll(restoreText, restoreLength);
   if (mouseOn) WriteAll(kTermMouseOff, sizeof kTermMouseOff - 1);
-  WriteAll(backText, backLength);
   // TCSAFLUSH also drops mouse reports that were on their way.
   tcsetattr(inputFd, TCSAFLUSH, &saved);
 }

@@ -15,12 +15,7 @@ bool TermModeEnter(int inFd, int outFd, bool mouse);
 // What the restore writes before the modes go back (cursor placement and the like); kept
 // in a fixed buffer so that a signal handler can send it.
 void TermModeSetRestoreText(std::string_view text);
-// A terminal that is asked for another window size: grow is sent whenever the modes are
-// taken (at the start, after a stop), back whenever the terminal is given back. Before
-// TermModeEnter only.
-void TermModeAskSize(std::string_view grow, std::string_view back);
-// Gives the terminal back: the restore text, mouse reporting off, the old window size, the
-// saved modes. Only async-signal-safe calls; does nothing the second time.
+// Gives the terminal back: the restore text, mouse reporting off, the saved modes. Only async-signal-safe calls; does nothing the second time.
 void TermModeRestore();
 // Takes the raw modes again after a stop and continue (SIGTSTP, SIGCONT).
 void TermModeResume();

@@ -1,58 +1,175 @@
 #include "term/tty.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "term/mode.h"
 #include "term/render.h"
+#include "term/terminfo.h"
 
 namespace {
 
 constexpr int kDrainMs = 30;  // the longest pause inside one key's byte sequence
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
+constexpr int kScreenCols = 80, kScreenRows = 25;
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kEndCount = sizeof kEndSignals / sizeof kEndSignals[0];
 
-termios savedMode;
+// Every mode a program may leave set, reset: bracketed paste, focus events, the mouse
+// reporting modes, application cursor keys and keypad, then the cursor's shape and
+// visibility. DEC private modes that a terminal does not know it ignores.
+constexpr char kModesOff[] =
+    "\x1b[?2004l\x1b[?1004l\x1b[?1005l\x1b[?1015l\x1b[?1l\x1b>";
+
+int outFd = -1, inFd = -1;  // the terminal; -1: none
+bool vt = false;            // it understands ANSI cursor addressing
 termios startMode;
 bool startSaved = false;
-struct sigaction previous[kSignalCount];
-bool installed[kSignalCount];
+// From terminfo: the alternate screen (entered, left, entered again without clearing) and
+// the colours' reset. Fixed buffers: a signal handler sends them.
+char enterAlt[64], leaveAlt[64], reenterAlt[16], colorsReset[32];
+char growText[32], backText[32];  // xterm's window-size request, and the one giving it back
+volatile sig_atomic_t onScreen = 0;
+struct sigaction previous[kEndCount];
+bool installed[kEndCount];
 
-void WriteAll(std::string_view s) {
-  while (!s.empty()) {
-    ssize_t n = write(STDOUT_FILENO, s.data(), s.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    s.remove_prefix(static_cast<size_t>(n));
+size_t Length(const char* s) { return std::strlen(s); }
+
+void WriteAll(const char* p, size_t n) {
+  while (outFd >= 0 && n > 0) {
+    const ssize_t w = write(outFd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<size_t>(w);
   }
 }
+void WriteAll(const char* s) { WriteAll(s, Length(s)); }
+void WriteAll(std::string_view s) { WriteAll(s.data(), s.size()); }
 
-void RestoreSignals() {
-  for (int i = 0; i < kSignalCount; ++i)
-    if (installed[i]) sigaction(kSignals[i], &previous[i], nullptr);
+// A terminfo string into a fixed buffer, all or nothing.
+void Capability(const TerminfoEntry& entry, TerminfoString which, char* buffer, size_t size) {
+  buffer[0] = 0;
+  const char* s = TerminfoGet(entry, which);
+  if (s == nullptr || Length(s) >= size) return;
+  std::memcpy(buffer, s, Length(s) + 1);
 }
 
-// Gives the terminal its mode back, then lets the signal do what it did before (the
-// launcher's data area is removed there).
-void OnSignal(int sig) {
-  tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
-  RestoreSignals();
+void ReadCapabilities() {
+  const char* term = std::getenv("TERM");
+  vt = term != nullptr && *term != 0 && std::strcmp(term, "dumb") != 0;
+  static TerminfoEntry entry;
+  if (!TerminfoRead(term, entry)) return;  // unknown: no alternate screen
+  vt = TerminfoGet(entry, kCursorAddress) != nullptr;
+  Capability(entry, kEnterCaMode, enterAlt, sizeof enterAlt);
+  Capability(entry, kExitCaMode, leaveAlt, sizeof leaveAlt);
+  Capability(entry, kOrigColors, colorsReset, sizeof colorsReset);
+  if (!enterAlt[0] || !leaveAlt[0]) enterAlt[0] = leaveAlt[0] = 0;
+  // Where the alternate screen is the DEC private mode, it can be entered again without
+  // clearing it (without moving there when already on it, as after most programs).
+  if (std::strstr(enterAlt, "\x1b[?1049h")) std::strcpy(reenterAlt, "\x1b[?1047h");
+  // xterm and the terminals that follow it reset their colours with OSC 104.
+  if (!colorsReset[0] && std::strncmp(term, "xterm", 5) == 0) std::strcpy(colorsReset, "\x1b]104\x07");
+}
+
+// xterm's window-size request (CSI 8 ; rows ; columns t) into buffer.
+void SizeRequest(char* buffer, int cols, int rows) {
+  char* p = buffer;
+  auto number = [&p](int v) {
+    char digits[8];
+    int n = 0;
+    do digits[n++] = static_cast<char>('0' + v % 10); while ((v /= 10) > 0 && n < 7);
+    while (n > 0) *p++ = digits[--n];
+  };
+  std::memcpy(p, "\x1b[8;", 4);
+  p += 4;
+  number(rows);
+  *p++ = ';';
+  number(cols);
+  *p++ = 't';
+  *p = 0;
+}
+
+// A terminal smaller than the 80x25 screen (most open at 80x24, hiding the status line) is
+// asked to grow where it understands the request (xterm and VTE; a multiplexer does not pass
+// it on). Where it does not grow, the menus' notice says so.
+void PlanSize() {
+  winsize ws{};
+  if (ioctl(outFd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return;
+  if (ws.ws_col >= kScreenCols && ws.ws_row >= kScreenRows) return;
+  if (std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr) return;
+  const char* term = std::getenv("TERM");
+  const bool xterm = term != nullptr && std::strncmp(term, "xterm", 5) == 0;
+  if (!xterm && std::getenv("VTE_VERSION") == nullptr) return;
+  SizeRequest(growText, ws.ws_col > kScreenCols ? ws.ws_col : kScreenCols,
+              ws.ws_row > kScreenRows ? ws.ws_row : kScreenRows);
+  SizeRequest(backText, ws.ws_col, ws.ws_row);
+}
+
+void OnEnd(int sig) {
+  TtyLeaveScreen();
+  for (int i = 0; i < kEndCount; ++i)
+    if (installed[i]) sigaction(kEndSignals[i], &previous[i], nullptr);
   raise(sig);
 }
 
-void InstallSignals() {
-  struct sigaction sa {};
-  sa.sa_handler = OnSignal;
+// A stop (Ctrl+Z) stops the whole job: the menu program gives the terminal back first, then
+// the launcher the user's screen and size; continued, the launcher takes its screen again
+// and has whatever runs on it redraw. The wait for the child's own stop is bounded: a
+// program that ignores the stop key does not hold the launcher.
+void OnStop(int) {
+  const int savedErrno = errno;
+  const bool was = onScreen;
+  for (int i = 0; i < 40; ++i) {
+    siginfo_t info{};
+    if (waitid(P_ALL, 0, &info, WSTOPPED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0) break;
+    timespec t{0, 5000000L};
+    nanosleep(&t, nullptr);
+  }
+  if (was) TtyLeaveScreen();
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here
+  struct sigaction sa{};
+  sa.sa_handler = OnStop;
   sigemptyset(&sa.sa_mask);
-  for (int i = 0; i < kSignalCount; ++i) {
-    struct sigaction old {};
-    sigaction(kSignals[i], nullptr, &old);
-    installed[i] = old.sa_handler != SIG_IGN;
-    if (installed[i]) sigaction(kSignals[i], &sa, &previous[i]);
+  sigaction(SIGTSTP, &sa, nullptr);
+  if (was) {
+    WriteAll(enterAlt);
+    WriteAll(growText);
+    onScreen = 1;
+    kill(0, SIGWINCH);  // the program on the screen draws it whole again
+  }
+  errno = savedErrno;
+}
+
+void InstallSignals() {
+  struct sigaction sa{};
+  sa.sa_handler = OnEnd;
+  sigemptyset(&sa.sa_mask);
+  for (int i = 0; i < kEndCount; ++i) {
+    struct sigaction old{};
+    sigaction(kEndSignals[i], nullptr, &old);
+    installed[i] = old.sa_handler != SIG_IGN;  // ignored (nohup): stays ignored
+    if (installed[i]) sigaction(kEndSignals[i], &sa, &previous[i]);
+  }
+  struct sigaction old{};
+  sigaction(SIGTSTP, nullptr, &old);
+  if (old.sa_handler != SIG_IGN) {
+    sa.sa_handler = OnStop;
+    sigaction(SIGTSTP, &sa, nullptr);
   }
 }
 
@@ -61,11 +178,11 @@ void InstallSignals() {
 // the open terminal, which every program on it shares), and a read would then return at once.
 bool ReadByte(unsigned char& c, int timeoutMs) {
   for (;;) {
-    pollfd p{STDIN_FILENO, POLLIN, 0};
+    pollfd p{inFd, POLLIN, 0};
     int ready = poll(&p, 1, timeoutMs);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return false;
-    ssize_t r = read(STDIN_FILENO, &c, 1);
+    ssize_t r = read(inFd, &c, 1);
     if (r == 1) return true;
     if (r < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     return false;  // the end of the input, or no input to read
@@ -100,9 +217,49 @@ void ReadRestOfKey(unsigned char c) {
 
 }  // namespace
 
-void TtyClearScreen() { WriteAll("\x1b[H\x1b[2J"); }
+void TtyOpen() {
+  // The terminal on standard output, or the controlling one when output is redirected (as
+  // less and dialog do); keys from standard input when it is the terminal, else from there.
+  int tty = -1;
+  if (!isatty(STDOUT_FILENO) || !isatty(STDIN_FILENO))
+    tty = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  outFd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : tty;
+  inFd = isatty(STDIN_FILENO) ? STDIN_FILENO : tty;
+  if (inFd >= 0) startSaved = tcgetattr(inFd, &startMode) == 0;
+  if (outFd >= 0) {
+    ReadCapabilities();
+    PlanSize();
+  }
+  InstallSignals();
+}
+
+void TtyEnterScreen() {
+  WriteAll(enterAlt);
+  WriteAll(growText);
+  onScreen = 1;
+  TtyClearScreen();
+}
+
+void TtyLeaveScreen() {
+  if (onScreen) {
+    onScreen = 0;
+    WriteAll(kRenderPlain);
+    WriteAll(backText);
+    if (enterAlt[0]) WriteAll(leaveAlt);
+    else TtyClearScreen();
+  }
+  if (startSaved) tcsetattr(inFd, TCSANOW, &startMode);  // keys typed ahead stay for the shell
+}
+
+void TtyClearScreen() {
+  if (vt) WriteAll("\x1b[H\x1b[2J");
+}
 
 void TtyGotoXY(int column, int row) {
+  if (!vt) {
+    if (outFd >= 0) WriteAll("\r\n");
+    return;
+  }
   char buf[16] = "\x1b[";
   size_t n = 2;
   auto number = [&](int v) {
@@ -121,30 +278,32 @@ void TtyGotoXY(int column, int row) {
 void TtyWrite(std::string_view text) { WriteAll(text); }
 
 void TtyReadKey() {
-  bool terminal = tcgetattr(STDIN_FILENO, &savedMode) == 0;
+  if (inFd < 0) return;  // no terminal: no key will ever come
+  termios savedMode;
+  const bool terminal = tcgetattr(inFd, &savedMode) == 0;
   if (terminal) {
-    InstallSignals();
     termios raw = savedMode;
     raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
     raw.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    tcsetattr(inFd, TCSANOW, &raw);
   }
   unsigned char first = 0;
   if (ReadByte(first, -1)) ReadRestOfKey(first);
-  if (terminal) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
-    RestoreSignals();
+  if (terminal) tcsetattr(inFd, TCSANOW, &savedMode);
+}
+
+void TtyRecover(bool flush) {
+  if (vt) {
+    WriteAll(kRenderPlain);
+    WriteAll(kTermMouseOff);
+    WriteAll(kModesOff);
+    WriteAll(colorsReset);
+    if (onScreen) WriteAll(reenterAlt[0] ? reenterAlt : enterAlt);
   }
-}
-
-void TtySaveModes() { startSaved = tcgetattr(STDIN_FILENO, &startMode) == 0; }
-
-void TtyRecover() {
-  if (!startSaved) return;
-  WriteAll(kRenderPlain);
-  WriteAll(kTermMouseOff);
   // TCSAFLUSH also drops what the program's terminal modes let through unread (mouse reports).
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &startMode);
+  if (startSaved) tcsetattr(inFd, flush ? TCSAFLUSH : TCSANOW, &startMode);
 }
+
+int TtyKind() { return outFd < 0 ? 0 : enterAlt[0] ? 2 : 1; }

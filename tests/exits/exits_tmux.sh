@@ -109,7 +109,7 @@ for way in key:Escape:0 menu:TERM:0 menu:HUP:0 menu:INT:0 menu:KILL:0 \
   if [ "$how" = crash ]; then start "$T/crash" 80 25; else start "$M" 80 25; fi
   waitfor "Cooked item"
   menu=$(menu_pid)
-  [ "$(flags)" = "1 0 0" ] || fail "$way: mouse reporting on and the cursor hidden while the menus run: $(flags)"
+  [ "$(flags)" = "1 0 1" ] || fail "$way: mouse reporting on, the cursor hidden, the alternate screen while the menus run: $(flags)"
   case $how in
     key | crash) keys "$what" ;;
     menu) kill "-$what" "$menu" ;;
@@ -136,11 +136,12 @@ menu=$(menu_pid)
 keys Enter
 check_clean "fatal resource error" 0
 
-# --- WFatal (a heap too small for the menu's window): the message stays on row 1.
+# --- WFatal (a heap too small for the menu's window): its message went with the alternate
+# screen; the menu program's line on standard error says it below the user's screen.
 start "$M" 80 25 ZOLPC_HEAP=3000
 wait_file "$T/rc"
 menu=
-[[ "$(row 1)" == *"Couldnt"* ]] || fail "no WFatal message on row 1: $(row 1)"
+waitfor "zolmenu: starting the menus: WRegionStoreAlloc: Couldnt VMemAlloc store"
 check_clean "WFatal" 0
 
 # --- A hand-back: the program runs on a cooked terminal with echo and line editing, without
@@ -153,7 +154,7 @@ keys Enter
 waitfor "type here:"
 wait_file "$T/during"
 [ "$(cat "$T/during")" = "$(cat "$T/before")" ] || fail "hand-back: modes of the handed-back program"
-[ "$(flags)" = "0 1 0" ] || fail "hand-back: mouse reporting, cursor shown, alternate screen: $(flags)"
+[ "$(flags)" = "0 1 1" ] || fail "hand-back: mouse reporting, cursor shown, alternate screen: $(flags)"
 keys -l "helx"
 keys BSpace
 keys -l "lo"

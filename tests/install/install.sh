@@ -52,6 +52,30 @@ for src in "$SRC"/man/*.[0-9]; do
 done
 ((pages > 0)) || fail "no manual pages in man/"
 
+# The installed programs' own words: usage and version on standard output with 0, without a
+# terminal; -c (a login shell asked to run a command) refused on standard error with 1.
+for prog in zoliv zolmenu; do
+  out=$("$P/bin/$prog" --help < /dev/null 2> "$T/err") || fail "$prog --help: exit code $?"
+  [[ $out == "Usage: $prog "* && ! -s $T/err ]] || fail "$prog --help: $out $(cat "$T/err")"
+  for word in /m /ng ZOLPC_COLORS; do grep -qF -- "$word" <<< "$out" || fail "$prog --help lacks $word"; done
+  out=$("$P/bin/$prog" --version < /dev/null) || fail "$prog --version: exit code $?"
+  [[ $out == "$prog 1.1" ]] || fail "$prog --version: $out"
+done
+grep -qF -- '--check' <<< "$("$P/bin/zolmenu" --help)" || fail "zolmenu --help lacks --check"
+rc=0
+out=$(setsid "$P/bin/zoliv" -c "touch $T/ran" < /dev/null 2> "$T/err") || rc=$?
+[[ $rc == 1 && -z $out && ! -e $T/ran && $(wc -l < "$T/err") == 1 ]] \
+  || fail "zoliv -c: exit code $rc, output [$out], errors [$(cat "$T/err")]"
+
+# A menu program in a directory that others may write is not run; the installed one is.
+mkdir -m 777 "$T/shared"
+printf '#!/bin/sh\ntouch %s/ran\n' "$T" > "$T/shared/zolmenu"
+chmod 755 "$T/shared/zolmenu"
+(cd "$T/shared" && setsid "$P/bin/zoliv" < /dev/null > /dev/null 2> "$T/err") || true
+[[ ! -e $T/ran ]] || fail "the menu program of a directory others may write was run"
+grep -q "zolmenu in this directory not run: others may change the directory; running $P/bin/zolmenu" "$T/err" \
+  || fail "no word of the refusal: $(cat "$T/err")"
+
 # The Debian package, built into the temporary directory.
 if command -v dpkg-deb > /dev/null && command -v dpkg-shlibdeps > /dev/null; then
   cpack --config "$B/CPackConfig.cmake" -G DEB -B "$T/pkg" > "$T/cpack.log" 2>&1 \
@@ -69,5 +93,26 @@ if command -v dpkg-deb > /dev/null && command -v dpkg-shlibdeps > /dev/null; the
     [[ -e $f ]] || continue
     [[ -x $f ]] || fail "packaged demo script ${f##*/} not executable"
   done
+  # The package as released (a build of its own, with the release flags): nothing that
+  # lintian calls an error or a warning, nor any note (hardening included).
+  if command -v lintian > /dev/null; then
+    cmake -S "$SRC" -B "$T/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOL_TESTS=OFF \
+      -DZOL_BENCH=OFF > "$T/release.log" 2>&1 && cmake --build "$T/release" -j 4 >> "$T/release.log" 2>&1 \
+      && cpack --config "$T/release/CPackConfig.cmake" -G DEB -B "$T/relpkg" >> "$T/release.log" 2>&1 \
+      || { tail -20 "$T/release.log"; fail "the release package"; }
+    deb=$(ls "$T"/relpkg/zoliv_*.deb)
+    lintian -I --pedantic --fail-on error,warning "$deb" > "$T/lintian" 2>&1 \
+      || fail "lintian: $(cat "$T/lintian")"
+    if grep -E '^[EWIP]: ' "$T/lintian"; then fail "lintian notes: $(cat "$T/lintian")"; fi
+  fi
+  # Installed as root where no zoliv package is: listed in /etc/shells, and no more once
+  # purged.
+  if [[ $EUID == 0 ]] && command -v dpkg > /dev/null && ! dpkg -s zoliv > /dev/null 2>&1; then
+    dpkg -i "$deb" > "$T/dpkg.log" 2>&1 || { dpkg --purge zoliv > /dev/null 2>&1; fail "dpkg -i: $(cat "$T/dpkg.log")"; }
+    listed=$(grep -cx /usr/bin/zoliv /etc/shells || true)
+    dpkg --purge zoliv > "$T/dpkg.log" 2>&1 || fail "dpkg --purge: $(cat "$T/dpkg.log")"
+    [[ $listed == 1 ]] || fail "/etc/shells after the install: $listed lines of /usr/bin/zoliv"
+    ! grep -qx /usr/bin/zoliv /etc/shells || fail "/usr/bin/zoliv still in /etc/shells after the purge"
+  fi
 fi
 echo PASS

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -95,6 +96,7 @@ class LauncherRun : public ::testing::Test {
     std::string zoliv = launcher_.empty() ? BuildDir() + "/zoliv" : launcher_;
     pid_t pid = fork();
     if (pid == 0) {
+      setsid();  // no controlling terminal: the launcher has none to write to
       if (chdir(dir_.c_str()) != 0) _exit(120);
       int in = open("/dev/null", O_RDONLY);
       int out = open((dir_ + "/screen").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -105,7 +107,7 @@ class LauncherRun : public ::testing::Test {
       setenv("LAUNCHER_SCRIPT", (dir_ + "/script").c_str(), 1);
       setenv("LAUNCHER_LOG", (dir_ + "/log").c_str(), 1);
       for (int sig : ignored) signal(sig, SIG_IGN);
-      std::vector<char*> argv{zoliv.data()};
+      std::vector<char*> argv{argv0_.empty() ? zoliv.data() : argv0_.data()};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
       if (inProcess_) {
@@ -140,6 +142,7 @@ class LauncherRun : public ::testing::Test {
 
   std::string dir_, dosDir_;
   std::string launcher_;  // the launcher program to run; empty for the built one
+  std::string argv0_;     // the name it is started under; empty for its path
   bool inProcess_ = false;
   rlim_t descriptors_ = 0;  // with inProcess_: the descriptors the run may have, 0 for any
 };
@@ -222,11 +225,12 @@ TEST_F(LauncherRun, EightyLeadingBlanksMakeAnEmptyProgramThatFails) {
   EXPECT_TRUE(EndedWithZero(o));
 }
 
-TEST_F(LauncherRun, WaitPromptAlsoAfterAFailedStart) {
+TEST_F(LauncherRun, WaitAfterAFailedStartWithoutATerminal) {
+  // Without a terminal no key will come: the launcher goes on, and writes nothing into its
+  // redirected output (the prompt on a terminal: wait_key.sh).
   Outcome o = Run({}, {"0 1 1 NOSUCH.EXE"});
   EXPECT_EQ(o.log, (Lines{"menu [82] last=0 err=0 wait=0", "menu [82] last=1 err=2 wait=0"}));
-  EXPECT_NE(o.screen.find("\x1b[25;1HPress a key to continue..."), std::string::npos);
-  EXPECT_EQ(o.screen.find("continue...\n"), std::string::npos);  // no line break
+  EXPECT_EQ(o.screen, "");
 }
 
 TEST_F(LauncherRun, MenuProgramFromTheCurrentDirectoryElseBesideTheLauncher) {
@@ -259,6 +263,113 @@ TEST_F(LauncherRun, MenuProgramFromTheCurrentDirectoryElseBesideTheLauncher) {
   EXPECT_TRUE(EndedWithZero(o));
   EXPECT_TRUE(o.log.empty());
   EXPECT_EQ(o.errors, "");
+}
+
+TEST_F(LauncherRun, AMenuProgramOthersMayHavePutHereIsNotRun) {
+  // The launcher as installed, with the stand-in beside it; in the current directory a copy
+  // of the stand-in that would log "menu" too, and the probe that says it ran.
+  const std::string bin = dir_ + "/bin", programs = BuildDir() + "/test-programs/";
+  ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);
+  launcher_ = bin + "/zoliv";
+  ASSERT_EQ(std::system(("cp " + BuildDir() + "/zoliv " + launcher_).c_str()), 0);
+  ASSERT_EQ(symlink((programs + "launcher_standin").c_str(), (bin + "/zolmenu").c_str()), 0);
+  const std::string here = dir_ + "/zolmenu";
+  unlink(here.c_str());
+  ASSERT_EQ(std::system(("cp " + programs + "launcher_probe " + here).c_str()), 0);
+  struct Case {
+    const char* what;
+    mode_t dirMode, fileMode;
+    uid_t owner;  // of the directory
+  };
+  const uid_t me = geteuid();
+  const Case cases[] = {
+      {"its own", 0700, 0755, me},
+      {"a directory others may write", 0777, 0755, me},
+      {"a directory its group may write", 0770, 0755, me},
+      {"a program others may change", 0700, 0757, me},
+      {"a directory of another user", 0755, 0755, 65534},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.owner != me && me != 0) continue;  // only root can give a directory away
+    ASSERT_EQ(chmod(here.c_str(), c.fileMode), 0);
+    ASSERT_EQ(chown(dir_.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), c.dirMode), 0);
+    Outcome o = Run({}, {});
+    ASSERT_EQ(chown(dir_.c_str(), me, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
+    EXPECT_TRUE(EndedWithZero(o));
+    if (c.owner == me && c.dirMode == 0700 && c.fileMode == 0755) {
+      ASSERT_EQ(o.log.size(), 1u);
+      EXPECT_EQ(o.log[0].rfind("probe [", 0), 0u) << "the directory's own menu program";
+      EXPECT_EQ(o.errors, "");
+      continue;
+    }
+    EXPECT_EQ(o.log, Lines{"menu [82] last=0 err=0 wait=0"}) << "the installed menu program";
+    EXPECT_NE(o.errors.find("zoliv: " + here + " in this directory not run: "), std::string::npos)
+        << o.errors;
+    EXPECT_EQ(std::count(o.errors.begin(), o.errors.end(), '\n'), 1) << o.errors;
+  }
+}
+
+TEST_F(LauncherRun, WordsOfItsOwnAndItsStartAsALoginShell) {
+  struct Case {
+    const char* what;
+    Lines args;
+    int code;
+    std::string screen, errors;
+    Lines log;
+  };
+  const std::string m0 = "menu [82] last=0 err=0 wait=0";
+  const Case cases[] = {
+      {"--version alone", {"--version"}, 0, "zoliv 1.1\n", "", {}},
+      {"-c: a shell's command is refused", {"-c", "echo hi"}, 1, "",
+       "zoliv: this account runs the ZOL IV menus only, no command given with -c\n", {}},
+      {"--help among other words is passed on", {"--help", "x"}, 0, "", "",
+       {"menu [82] [--help] [x] last=0 err=0 wait=0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Outcome o = Run(c.args, {});
+    EXPECT_TRUE(WIFEXITED(o.status) && WEXITSTATUS(o.status) == c.code);
+    EXPECT_EQ(o.screen, c.screen);
+    EXPECT_EQ(o.errors, c.errors);
+    EXPECT_EQ(o.log, c.log);
+  }
+  Outcome help = Run({"--help"}, {});
+  EXPECT_TRUE(EndedWithZero(help));
+  EXPECT_EQ(help.screen.rfind("Usage: zoliv [WORD]...\n", 0), 0u);
+  for (const char* word : {"/m", "/ng", "ZOLPC_COLORS"})
+    EXPECT_NE(help.screen.find(word), std::string::npos) << word;
+  EXPECT_TRUE(help.log.empty());
+
+  // SHELL naming the launcher itself, and no COMSPEC: the programs get /bin/sh as the user's
+  // shell, so that PROMPT does not start the menus again; with COMSPEC, SHELL stays.
+  const std::string probeShell = "0 0 1 C:\\BIN\\SH -c \"echo $SHELL > shell.txt\"";
+  const char* userShell = std::getenv("SHELL");
+  const std::string shellBefore = userShell ? userShell : "";
+  for (const char* comspec : {"", "C:\\BIN\\BASH"}) {
+    SCOPED_TRACE(comspec);
+    setenv("SHELL", (BuildDir() + "/zoliv").c_str(), 1);
+    if (*comspec) setenv("COMSPEC", comspec, 1);
+    else unsetenv("COMSPEC");
+    Outcome o = Run({}, {probeShell});
+    unsetenv("COMSPEC");
+    EXPECT_TRUE(EndedWithZero(o));
+    EXPECT_EQ(ReadFile(dir_ + "/shell.txt"), *comspec ? BuildDir() + "/zoliv\n" : "/bin/sh\n");
+  }
+  setenv("SHELL", shellBefore.c_str(), 1);
+
+  // Started by login as "-zoliv": the menus of the home directory, not of where it was.
+  const std::string home = dir_ + "/home";
+  ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+  ASSERT_EQ(rename((dir_ + "/zolmenu").c_str(), (home + "/zolmenu").c_str()), 0);
+  setenv("HOME", home.c_str(), 1);
+  argv0_ = "-zoliv";
+  Outcome login = Run({}, {});
+  unsetenv("HOME");
+  EXPECT_TRUE(EndedWithZero(login));
+  EXPECT_EQ(login.log, Lines{m0});
 }
 
 TEST_F(LauncherRun, HandedBackProgramsDoNotGetTheBlock) {

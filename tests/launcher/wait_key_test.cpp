@@ -48,6 +48,7 @@ class WaitKey : public ::testing::Test {
     if (pid_ == 0) {
       dup2(slave_, STDIN_FILENO);
       if (nonBlocking) fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+      TtyOpen();
       TtyReadKey();
       std::string left;
       pollfd p{STDIN_FILENO, POLLIN, 0};

@@ -1,5 +1,6 @@
 // A terminal one row short of the screen: where it understands xterm's window-size request it
-// is asked once to grow to 80x25, and gets its old size back at the end.
+// is asked to grow to 80x25 once a run of the launcher, not at every start of the menus, and
+// gets its old size back when the launcher ends.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,13 @@ struct Pty {
     }
     return true;
   }
+  // Reads what comes within ms.
+  void Drain(int ms) {
+    char buf[4096];
+    pollfd p{master, POLLIN, 0};
+    for (ssize_t n; poll(&p, 1, ms) > 0 && (n = read(master, buf, sizeof buf)) > 0;)
+      out.append(buf, static_cast<size_t>(n));
+  }
   ~Pty() {
     if (pid > 0) {
       kill(pid, SIGKILL);
@@ -53,13 +62,28 @@ std::vector<std::string> SizeRequests(const std::string& out) {
   return found;
 }
 
-// Starts the screen fixture on a terminal of cols x rows with this TERM (and TMUX, when
-// given: inside a multiplexer).
+// The menus of the test: one item that hands a program back.
+std::string MenuDir() {
+  static std::string dir = [] {
+    char tmpl[] = "/tmp/zolsizeXXXXXX";
+    std::string d = mkdtemp(tmpl);
+    std::ofstream(d + "/zoliv.vrf")
+        << "RESOURCE_BEGIN\nSECTION_BEGIN \"DOS\"\nSECTION_BEGIN \"ENGLISH\"\n"
+           "MENU \"Main Menu.text\"\n\"Probe\"\nMENU_END\nMENU \"Main Menu.info\"\n"
+           "\"RUN C:\\BIN\\TRUE\"\nMENU_END\nSECTION_END\nSECTION_END\nRESOURCE_END\n";
+    return d;
+  }();
+  return dir;
+}
+
+// Starts the launcher in the menus' directory on a terminal of cols x rows with this TERM
+// (and TMUX, when given: inside a multiplexer).
 void Start(Pty& pty, const char* term, unsigned short cols, unsigned short rows,
            const char* tmux = nullptr) {
   winsize ws{};
   ws.ws_col = cols;
   ws.ws_row = rows;
+  const std::string dir = MenuDir();
   pty.pid = forkpty(&pty.master, nullptr, nullptr, &ws);
   ASSERT_GE(pty.pid, 0);
   if (pty.pid == 0) {
@@ -69,16 +93,22 @@ void Start(Pty& pty, const char* term, unsigned short cols, unsigned short rows,
     if (tmux) setenv("TMUX", tmux, 1);
     else unsetenv("TMUX");
     const char* d = std::getenv("ZOL_BUILD_DIR");
-    const std::string path = std::string(d ? d : ".") + "/test-programs/term_screen";
+    const std::string path = std::string(d ? d : ".") + "/zoliv";
+    if (chdir(dir.c_str()) != 0) _exit(126);
     execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  ASSERT_TRUE(pty.ReadUntil("BLINK")) << "no first frame";
+  ASSERT_TRUE(pty.ReadUntil("Probe")) << "no first frame";
 }
 
-// Types q (the fixture ends) and reads what it sends until its terminal closes (at most 5 s).
+// Runs the item (a hand-back, and the menus again), then ESC (the launcher ends), and reads
+// what comes until the terminal closes (at most 5 s).
 void End(Pty& pty) {
-  ASSERT_EQ(write(pty.master, "q", 1), 1);
+  const size_t before = pty.out.size();
+  ASSERT_EQ(write(pty.master, "\r", 1), 1);
+  ASSERT_TRUE(pty.ReadUntil("Probe", before + 1)) << "no menus after the hand-back";
+  usleep(200000);
+  ASSERT_EQ(write(pty.master, "\x1b", 1), 1);
   pty.ReadUntil("\x1b[8;never");  // returns when the terminal closes, or after 5 s
   for (int i = 0; i < 100; ++i, usleep(50000))
     if (waitpid(pty.pid, nullptr, WNOHANG) == pty.pid) {
@@ -91,6 +121,7 @@ TEST(WindowSize, AShortXtermIsAskedToGrowAndGetsItsSizeBack) {
   Pty pty;
   Start(pty, "xterm", 80, 24);
   EXPECT_EQ(SizeRequests(pty.out), std::vector<std::string>{"\x1b[8;25;80t"});
+  pty.Drain(200);  // the rest of the first frame
   EXPECT_EQ(pty.out.find("too small"), std::string::npos) << "one row short: no notice";
   // The terminal grows: the screen is redrawn whole, without the notice.
   winsize ws{};
@@ -98,9 +129,9 @@ TEST(WindowSize, AShortXtermIsAskedToGrowAndGetsItsSizeBack) {
   ws.ws_row = 25;
   ioctl(pty.master, TIOCSWINSZ, &ws);
   const size_t grown = pty.out.size();
-  ASSERT_TRUE(pty.ReadUntil("BLINK", grown));
+  ASSERT_TRUE(pty.ReadUntil("Probe", grown));
   EXPECT_EQ(pty.out.find("too small", grown), std::string::npos);
-  End(pty);  // asked once, and the old size given back at the end
+  End(pty);  // asked once a run, and the old size given back at the end
   EXPECT_EQ(SizeRequests(pty.out), (std::vector<std::string>{"\x1b[8;25;80t", "\x1b[8;24;80t"}));
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+// The terminal's compiled terminfo entry, read directly: the launcher stays resident while
+// every program runs, and needs only a few strings of it, not the terminfo library.
+
+#include <cstddef>
+
+// Index of a string capability in a compiled entry.
+enum TerminfoString { kCursorAddress = 10, kEnterCaMode = 28, kExitCaMode = 40, kOrigColors = 298 };
+
+struct TerminfoEntry {
+  char data[8192];  // the file
+  size_t size = 0;
+  // Where the parts begin in data, once read.
+  size_t offsets = 0, table = 0;
+  int strings = 0, tableSize = 0;
+};
+
+// Finds and reads the entry of the terminal named term where ncurses looks for it ($TERMINFO,
+// ~/.terminfo, $TERMINFO_DIRS, /etc/terminfo, /lib/terminfo, /usr/share/terminfo). False
+// when there is none, or it is not a compiled entry.
+bool TerminfoRead(const char* term, TerminfoEntry& entry);
+// A string capability of the entry; nullptr when it has none.
+const char* TerminfoGet(const TerminfoEntry& entry, TerminfoString which);

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The launcher in the user's terminal session, in tmux: the pane's content from before zoliv
+# is there again when it ends, also after the menu program was killed, and while zoliv is
+# suspended; a program that switches screens itself comes back to the menus on theirs; a
+# program that took the alternate screen, bracketed paste,
+# application keys, mouse reporting and a hidden, reshaped cursor and was killed so leaves the
+# menus their terminal as before; redirected input and output: the menus and the key wait
+# still use the terminal, and nothing goes into the redirected output.
+set -euo pipefail
+B=${ZOL_BUILD_DIR:?}
+source "$ZOL_SOURCE_DIR/tests/tmux.bash"
+
+M=$T/menus
+mkdir "$M"
+{
+  echo 'RESOURCE_BEGIN'
+  echo 'SECTION_BEGIN "DOS"'
+  echo 'SECTION_BEGIN "ENGLISH"'
+  echo 'MENU "Main Menu.text"'
+  for i in Killed Paste Wait Screen; do echo "\"$i item\""; done
+  echo 'MENU_END'
+  echo 'MENU "Main Menu.info"'
+  echo '"RUN KILLED.SH"'
+  echo '"RUN PASTE.SH"'
+  echo '"WAIT C:\BIN\ECHO waited for"'
+  echo '"WAIT SCREEN.SH"'
+  echo 'MENU_END'
+  echo 'SECTION_END'
+  echo 'SECTION_END'
+  echo 'RESOURCE_END'
+} | crlf "$M/zoliv.vrf"
+printf '/P:"Main Menu",1\r\nHelp.\r\n<EOP>\r\n' > "$M/ZOLIV.HLP"
+printf '#!/bin/sh\nprintf "\\033[?1049h\\033[?2004h\\033[?1h\\033=\\033[?1000h\\033[?1006h\\033[?25l\\033[5 q"\nstty raw -echo\nkill -KILL $$\n' > "$M/killed.sh"
+printf '#!/bin/sh\nprintf "paste here: "\nIFS= read -r line\nprintf "%%s" "$line" > "%s/pasted"\n' "$T" > "$M/paste.sh"
+# A full-screen program: its own alternate screen, left again before it ends, as less does,
+# but with the keypad and cursor keys left in application mode.
+printf '#!/bin/sh\nprintf "\\033[?1049h\\033[Hfull screen"\nsleep 0.3\nprintf "\\033[?1049l\\033[?1h\\033="\n' > "$M/screen.sh"
+chmod +x "$M/killed.sh" "$M/paste.sh" "$M/screen.sh"
+ln -s "$B/zolmenu" "$M/zolmenu"
+
+flags() { "${S[@]}" display -p '#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{keypad_cursor_flag} #{keypad_flag} #{cursor_flag}'; }
+wait_file() { for _ in $(seq 200); do [ -e "$1" ] && return; sleep 0.05; done; fail "no $1 (line ${BASH_LINENO[0]})"; }
+
+# --- The pane's own content comes back when zoliv ends, with the prompt on a fresh line.
+sized_session 80 25 "$M" "printf 'MARKER before the menus\\n'; env TERM=xterm-256color LANG=C.UTF-8 $B/zoliv; echo \"ended \$?\"; sleep 600"
+waitfor "Killed item"
+screen | grep -q "MARKER before" && fail "the menus share the pane's own screen"
+before=$(flags)
+[ "${before%% *}" = 1 ] || fail "the menus are not on the alternate screen: $before"
+
+# A killed program that took every mode: the menus come back with the flags they had.
+keys Enter
+waitfor "Killed item"
+sleep 0.3
+[ "$(flags)" = "$before" ] || fail "after the killed program: $(flags), before: $before"
+# Bracketed paste is off again: a paste into the next program arrives as it is.
+keys Down Enter
+waitfor "paste here:"
+"${S[@]}" set-buffer "pasted text"
+"${S[@]}" paste-buffer -p
+keys Enter
+wait_file "$T/pasted"
+[ "$(cat "$T/pasted")" = "pasted text" ] || fail "the paste arrived as $(od -c "$T/pasted")"
+waitfor "Killed item"
+# A program that switched screens itself: the key prompt comes on the menus' screen, not on
+# the pane's own, and the menus come back there (the bar is on the paste item).
+keys Down Down Enter
+waitfor "full screen"
+waitfor "Press a key to continue"
+[ "$(flags | cut -d' ' -f1)" = 1 ] || fail "the key prompt is not on the alternate screen: $(flags)"
+screen | grep -q MARKER && fail "the key prompt is on the pane's own screen: $(screen)"
+keys Space
+waitfor "Killed item"
+[ "$(flags)" = "$before" ] || fail "after the full-screen program: $(flags), before: $before"
+keys Escape
+waitfor "ended 0"
+[ "$(row 1)" = "MARKER before the menus" ] || fail "the pane's content is not back: $(screen)"
+[ "$(row 2)" = "ended 0" ] || fail "the shell does not go on below it: $(screen)"
+[ "$(flags)" = "0 0 0 0 0 1" ] || fail "the terminal's modes at the end: $(flags)"
+
+# --- What the menu program says on standard error while the menus are up is not lost with
+# their screen: it comes after the pane's own content when zoliv ends.
+sized_session 80 25 "$M" "printf 'MARKER before the menus\\n'; env TERM=xterm-256color LANG=C.UTF-8 ZOLPC_COLORS=many $B/zoliv; echo \"ended \$?\"; sleep 600"
+waitfor "Killed item"
+keys Escape
+waitfor "ended 0"
+[[ "$(row 2)" == "ZOLPC_COLORS=many ignored"* ]] || fail "the menu program's word at its start: $(screen)"
+
+# --- The menu program killed: the pane's content, how the menus ended, and the shell below.
+sized_session 80 25 "$M" "printf 'MARKER before the menus\\n'; sh -c 'echo \$\$ > $T/lpid; exec env TERM=xterm-256color LANG=C.UTF-8 $B/zoliv'; echo \"ended \$?\"; sleep 600"
+waitfor "Killed item"
+pkill -KILL -P "$(cat "$T/lpid")"
+waitfor "ended 0"
+[ "$(screen | sed -n 1,3p)" = "MARKER before the menus
+zoliv: the menu program was ended by signal 9
+ended 0" ] || fail "after the killed menu program: $(screen)"
+
+# --- Suspended (Ctrl+Z) from a shell: the shell's screen with the job stopped, and back with
+# fg; then ESC, and the shell's screen again.
+sized_session 80 25 "$M" "env PS1='$ ' TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile -i"
+keys "echo MARKER; $B/zoliv" Enter
+waitfor "Killed item"
+keys C-z
+waitfor "Stopped"
+[ "$(flags | cut -d' ' -f1)" = 0 ] || fail "suspended on the alternate screen: $(flags)"
+[ "$(row 2)" = MARKER ] || fail "the shell's screen is not back while suspended: $(screen)"
+keys fg Enter
+waitfor "Killed item"
+[ "$(flags)" = "$before" ] || fail "continued: $(flags), before: $before"
+keys Escape
+gone "Killed item"
+[ "$(row 2)" = MARKER ] || fail "the shell's screen is not back at the end: $(screen)"
+
+# --- Standard input and output redirected (as nohup does): the menus and the key wait use
+# the terminal all the same, and the output file gets nothing.
+sized_session 80 25 "$M" "env TERM=xterm-256color LANG=C.UTF-8 $B/zoliv < /dev/null > $T/out; echo \"ended \$?\"; sleep 600"
+waitfor "Wait item"
+keys Down Down Enter
+waitfor "Press a key to continue"
+screen | grep -q "waited for" && fail "the program's output went to the terminal, not its own output"
+keys Space
+waitfor "Wait item"
+keys Escape
+waitfor "ended 0"
+grep -q "waited for" "$T/out" || fail "the handed-back program's redirected output: $(cat -v "$T/out")"
+grep -q $'\e' "$T/out" && fail "escape sequences in the redirected output: $(cat -v "$T/out")"
+echo ok

@@ -1,0 +1,70 @@
+// The launcher's terminfo reader against the system's database, and against entries that
+// are not ones.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "term/terminfo.h"
+
+namespace {
+
+std::string Get(const TerminfoEntry& e, TerminfoString which) {
+  const char* s = TerminfoGet(e, which);
+  return s ? s : "(none)";
+}
+
+TEST(Terminfo, TheSystemsEntries) {
+  static TerminfoEntry e;
+  struct Case {
+    const char* term;
+    std::string smcup, rmcup, oc;
+    bool cup;
+  };
+  const Case cases[] = {
+      {"xterm", "\x1b[?1049h\x1b[22;0;0t", "\x1b[?1049l\x1b[23;0;0t", "(none)", true},
+      {"screen", "\x1b[?1049h", "\x1b[?1049l", "(none)", true},
+      {"linux", "(none)", "(none)", "\x1b]R", true},
+      {"dumb", "(none)", "(none)", "(none)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    ASSERT_TRUE(TerminfoRead(c.term, e));
+    EXPECT_EQ(Get(e, kEnterCaMode), c.smcup);
+    EXPECT_EQ(Get(e, kExitCaMode), c.rmcup);
+    EXPECT_EQ(Get(e, kOrigColors), c.oc);
+    EXPECT_EQ(TerminfoGet(e, kCursorAddress) != nullptr, c.cup);
+  }
+}
+
+TEST(Terminfo, NamesAndFilesThatAreNoEntries) {
+  static TerminfoEntry e;
+  char tmpl[] = "/tmp/zoltiXXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  ASSERT_EQ(mkdir((dir + "/b").c_str(), 0700), 0);
+  setenv("TERMINFO", dir.c_str(), 1);
+  const struct { const char* name; std::string content; } files[] = {
+      {"bad-magic", std::string("\x1a\x02\x05\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12)},
+      {"bad-short", std::string("\x1a\x01", 2)},
+      // Right magic, a string table said to run past the end of the file.
+      {"bad-table", std::string("\x1a\x01\x01\x00\x00\x00\x00\x00\x01\x00\xff\x7f", 12) + "x"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    std::ofstream(dir + "/b/" + f.name) << f.content;
+    EXPECT_FALSE(TerminfoRead(f.name, e));
+    EXPECT_EQ(TerminfoGet(e, kEnterCaMode), nullptr);
+  }
+  for (const char* name : {"", "../../etc/passwd", ".hidden", "no-such-terminal-here"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(TerminfoRead(name, e));
+  }
+  EXPECT_FALSE(TerminfoRead(nullptr, e));
+  unsetenv("TERMINFO");
+  std::system(("rm -rf " + dir).c_str());
+}
+
+}  // namespace
