@@ -44,7 +44,6 @@ constexpr int kIdleSleepMs = 20;
 constexpr long kHeadlessIdleSleepNs = 1000000;
 constexpr int kQuickPolls = 16;
 constexpr uint16_t kKeyboardHead = 0x1A, kKeyboardTail = 0x1C;
-constexpr int kScreenCols = 80, kScreenRows = 25;  // the emulated screen at power-on
 
 int64_t NowMs() {
   using namespace std::chrono;
