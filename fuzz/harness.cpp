@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "devices/tasks.h"
+#include "dos/files.h"
 #include "dos/heap.h"
 #include "menu/startup.h"
 #include "pc/bios_services.h"
