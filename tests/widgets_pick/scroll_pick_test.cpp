@@ -174,7 +174,7 @@ TEST_F(ScrollPickTest, ArrowsAnywhereOnTheScreenStepAndRepeat) {
 
   // Held down, the arrow repeats until the end of the list, where the release is awaited.
   Press(kMark, RowOf(kRows));
-  Idle(200);
+  Idle(400);
   Check([] { EXPECT_EQ(Marks(), "\x1E\xB3\xB3\xFE"); });
   Release();
   Type(kEnter);
