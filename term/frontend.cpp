@@ -38,10 +38,12 @@ uint32_t sleepRemainder = 0;    // headless: milliseconds not yet a hundredth on
 std::vector<TermEvent> events;
 int quietPolls = 0;             // polls in a row that found nothing new and no key taken
 int overduePolls = 0;           // idle waits in a row that found a task already due
+int64_t delayEndNs = 0;         // when the last delay ended, on the monotonic clock
 
 constexpr long kHeadlessIdleSleepNs = 1000000;
 constexpr int kQuickPolls = 16;
 constexpr int kOverduePolls = 8, kOverdueWaitMs = 20;
+constexpr int64_t kDelayChainNs = 3000000;  // a delay this soon after the last one follows it
 constexpr uint16_t kKeyboardHead = 0x1A, kKeyboardTail = 0x1C;
 constexpr int kScreenCols = 80, kScreenRows = 25;  // the emulated screen at power-on
 
@@ -173,8 +175,17 @@ void Sleep(uint16_t ms) {
     sleepRemainder %= 10;
     return;
   }
-  timespec t{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  // Delays in a row (n steps of 1 ms between quick polls of the mouse) keep to one schedule,
+  // so that together they last their sum: each slept on its own would come back late by the
+  // timer's slack and the work between, and 40 steps of 1 ms would take 45 ms or more.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const int64_t nowNs = now.tv_sec * 1000000000LL + now.tv_nsec;
+  const bool chained = nowNs >= delayEndNs && nowNs - delayEndNs < kDelayChainNs;
+  delayEndNs = (chained ? delayEndNs : nowNs) + ms * 1000000LL;
+  const timespec end{static_cast<time_t>(delayEndNs / 1000000000LL),
+                     static_cast<long>(delayEndNs % 1000000000LL)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &end, nullptr) == EINTR) {
   }
 }
 
