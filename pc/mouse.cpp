@@ -18,6 +18,7 @@ struct Report {
 };
 std::deque<Report> waiting;  // read from the terminal, taken at the end of the round
 constexpr size_t kMaxWaiting = 1024;
+bool readInRound = false;  // the program has read the mouse since the round began
 
 void ClampPosition() {
   mouse.x = std::clamp(mouse.x, mouse.minX, mouse.maxX);
@@ -68,12 +69,19 @@ void MouseReport(int column, int row, uint8_t buttons) {
   waiting.push_back({column, row, static_cast<uint8_t>(buttons & 3)});
 }
 
-bool MouseEndRound() {
-  bool changed = (mouse.latched & ~mouse.buttons) != 0;
+bool MouseEndRound(bool unread) {
+  if (!readInRound && !unread) return false;  // what nobody has read yet stays
+  readInRound = false;
+  // Buttons up now that were down in a read of the ending round or go up below: a press of
+  // one of them waits, so that a round sees it up between two clicks.
+  uint8_t released = mouse.latched & ~mouse.buttons;
+  bool changed = released != 0;
   mouse.latched = 0;
+  ++mouse.rounds;
   while (!waiting.empty()) {
     const Report& r = waiting.front();
-    if (r.buttons & ~mouse.buttons & mouse.latched) break;  // pressed again: the next round's
+    if (r.buttons & ~mouse.buttons & released) break;
+    released |= mouse.buttons & ~r.buttons;
     Take(r);
     waiting.pop_front();
     changed = true;
@@ -94,6 +102,7 @@ void MouseDriver(Registers& r) {
       mouse.located = false;
       mouse.latched = 0;
       waiting.clear();
+      readInRound = false;
       r.ax = 0xFFFF;
       r.bx = 2;
       break;
@@ -109,6 +118,7 @@ void MouseDriver(Registers& r) {
       r.bx = mouse.buttons | mouse.latched;
       r.cx = mouse.latched ? std::clamp(mouse.latchX, mouse.minX, mouse.maxX) : mouse.x;
       r.dx = mouse.latched ? std::clamp(mouse.latchY, mouse.minY, mouse.maxY) : mouse.y;
+      readInRound = true;
       break;
     case 4:
       mouse.x = r.cx;

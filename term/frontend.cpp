@@ -39,6 +39,7 @@ std::vector<TermEvent> events;
 int quietPolls = 0;             // polls in a row that found nothing new and no key taken
 int overduePolls = 0;           // idle waits in a row that found a task already due
 int64_t delayEndNs = 0;         // when the last delay ended, on the monotonic clock
+uint32_t roundAtPoll = 0;       // headless: the mouse's round at the last poll
 
 constexpr long kHeadlessIdleSleepNs = 1000000;
 constexpr int kQuickPolls = 16;
@@ -129,18 +130,22 @@ int WaitMs() {
 
 void Idle() {
   if (kind != Kind::Terminal) {
-    // Headless, keys come only from the tests: polled a while without finding one, a loop
-    // that polls only the mouse ends its round, and a poll then sleeps a little, so that a
-    // loop waiting here in vain does not spin.
+    // Headless, keys come only from the tests: a poll that finds none, after one that found
+    // none, sleeps a little, so that a loop waiting here in vain does not spin. A loop that
+    // polls only the mouse ends its round after a while.
     KeyboardFeed();
     const bool none = BiosRawWord(kKeyboardHead) == BiosRawWord(kKeyboardTail);
-    quietPolls = none ? quietPolls + 1 : 0;
-    if (quietPolls > kQuickPolls && !MouseEndRound()) {
+    // Polls since the mouse's round last ended.
+    quietPolls = Mouse().rounds == roundAtPoll ? quietPolls + 1 : 0;
+    roundAtPoll = Mouse().rounds;
+    if (quietPolls > kQuickPolls) MouseEndRound();
 #ifndef ZOL_FUZZ  // a fuzz target types its keys from a task at every turn: no waiting
+    if (none && quiet) {
       timespec t{0, kHeadlessIdleSleepNs};
       nanosleep(&t, nullptr);
-#endif
     }
+#endif
+    quiet = none;
     return;
   }
   if (TermModeTakeRedraw()) Resized();

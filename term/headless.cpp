@@ -25,7 +25,7 @@ void HeadlessTypeBytes(std::string_view bytes) {
 
 void HeadlessMouse(int column, int row, uint8_t buttons) {
   MouseReport(column, row, buttons);
-  MouseEndRound();
+  MouseEndRound(true);
 }
 
 std::string HeadlessRenderFrame() { return RenderFrame(); }

@@ -55,8 +55,10 @@ TEST(MouseDriver, ShowAndHideKeepAVisibilityCount) {
   EXPECT_EQ(Mouse().visibility, -1);  // reset hides
 }
 
-// Reports from the terminal, taken at the end of the round in which they were read.
+// A report from the terminal, taken at the end of the round in which it was read (a round
+// ends only once the mouse has been read in it).
 void Report(int col, int row, uint8_t buttons) {
+  Int33(3);
   MouseReport(col, row, buttons);
   MouseEndRound();
 }
@@ -92,7 +94,8 @@ TEST(MouseDriver, APressIsDownForTheWholeRoundAfterItCame) {
   } cases[] = {
       {"press and release in one read", {{10, 1}, {10, 0}, {30, 0}}, {1, 0, 0}},
       {"held", {{10, 1}}, {1, 1, 1}},
-      {"two clicks in one read: two rounds", {{10, 1}, {10, 0}, {10, 1}, {10, 0}}, {1, 1, 0}},
+      {"two clicks in one read", {{10, 1}, {10, 0}, {10, 1}, {10, 0}}, {1, 0, 1, 0}},
+      {"let go and pressed again in one read", {{10, 1}, {}, {10, 0}, {10, 1}}, {1, 0, 1, 1}},
       {"both buttons, one after the other", {{10, 1}, {10, 3}, {10, 2}, {10, 0}}, {3, 0}},
       {"a release without a press", {{10, 0}}, {0, 0}},
       {"motion while held", {{10, 2}, {11, 2}, {12, 2}}, {2, 2}},
@@ -101,10 +104,18 @@ TEST(MouseDriver, APressIsDownForTheWholeRoundAfterItCame) {
     SCOPED_TRACE(c.what);
     FreshMouse(true);
     Int33(0);
-    for (auto [col, buttons] : c.reports) MouseReport(col, 5, buttons);
+    // An empty pair stands for the end of a round between reads.
+    size_t next = 0;
+    const auto read = [&] {
+      for (; next < c.reports.size() && c.reports[next] != std::pair<int, uint8_t>{}; ++next)
+        MouseReport(c.reports[next].first, 5, c.reports[next].second);
+      ++next;
+    };
+    read();
     EXPECT_EQ(Int33(3).bx, 0) << "nothing before the round ends";
     for (size_t round = 0; round < c.rounds.size(); ++round) {
       MouseEndRound();
+      if (round == 0) read();
       for (int reader = 0; reader < 3; ++reader) EXPECT_EQ(Int33(3).bx, c.rounds[round]) << round;
     }
   }
@@ -116,6 +127,8 @@ TEST(MouseDriver, AClickIsReadWhereItsPressWas) {
   MouseReport(10, 5, 1);
   MouseReport(10, 5, 0);
   MouseReport(30, 7, 0);  // the pointer moved on
+  EXPECT_FALSE(MouseEndRound()) << "a round in which nobody read the mouse goes on";
+  Int33(3);
   EXPECT_TRUE(MouseEndRound());
   Registers r = Int33(3);
   EXPECT_EQ(r.cx, 80);
@@ -125,6 +138,7 @@ TEST(MouseDriver, AClickIsReadWhereItsPressWas) {
   EXPECT_EQ(r.bx, 0);
   EXPECT_EQ(r.cx, 240);
   EXPECT_FALSE(MouseEndRound());
+  Int33(3);
   MouseReport(3, 3, 1);  // a reset forgets a press not read
   MouseReport(3, 3, 0);
   Int33(0);
