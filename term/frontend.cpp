@@ -39,7 +39,8 @@ std::vector<TermEvent> events;
 int quietPolls = 0;             // polls in a row that found nothing new and no key taken
 int overduePolls = 0;           // idle waits in a row that found a task already due
 int64_t delayEndNs = 0;         // when the last delay ended, on the monotonic clock
-uint32_t roundAtPoll = 0;       // headless: the mouse's round at the last poll
+uint32_t roundAtPoll = 0;       // headless: the mouse's round at the last poll,
+int pollsInRound = 0;           // and the polls since it began
 
 constexpr long kHeadlessIdleSleepNs = 1000000;
 constexpr int kQuickPolls = 16;
@@ -135,10 +136,9 @@ void Idle() {
     // polls only the mouse ends its round after a while.
     KeyboardFeed();
     const bool none = BiosRawWord(kKeyboardHead) == BiosRawWord(kKeyboardTail);
-    // Polls since the mouse's round last ended.
-    quietPolls = Mouse().rounds == roundAtPoll ? quietPolls + 1 : 0;
+    pollsInRound = Mouse().rounds == roundAtPoll ? pollsInRound + 1 : 0;
     roundAtPoll = Mouse().rounds;
-    if (quietPolls > kQuickPolls) MouseEndRound();
+    if (pollsInRound > kQuickPolls) MouseEndRound();
 #ifndef ZOL_FUZZ  // a fuzz target types its keys from a task at every turn: no waiting
     if (none && quiet) {
       timespec t{0, kHeadlessIdleSleepNs};
@@ -232,7 +232,7 @@ void PowerOn(AdapterModel model) {
   Mouse() = MouseState{};
   events.clear();
   quiet = false;
-  quietPolls = overduePolls = 0;
+  quietPolls = overduePolls = pollsInRound = 0;
   sleepRemainder = 0;
 }
 
