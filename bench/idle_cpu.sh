@@ -6,7 +6,8 @@
 # as a share of one core and the times a second the process went to sleep and woke again
 # (its voluntary context switches); the targets are 0.05 % and 1.2 wake-ups a second (the
 # clock's one), against 0.32-0.48 % and 49.4 with the old 20 ms poll.
-# Usage: bench/idle_cpu.sh [build-dir] [seconds]   (60 for the targets)   (a build without sanitizers; made when missing)
+# Usage: bench/idle_cpu.sh [build-dir] [seconds]   (a build without sanitizers, made when
+# missing; 60 seconds for the targets)
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 B=$(realpath -m "${1:-$SRC/build-bench}")  # the programs run in a directory of their own
@@ -33,7 +34,6 @@ cleanup() {
   rm -rf "$T"
 }
 trap cleanup EXIT
-hz=$(getconf CLK_TCK)
 # The help viewer's page, found in the current directory of every program measured.
 printf '%s\r\n' '/P:"Main Menu",1' 'A help page' '<EOP>' >"$T/ZOLIV.HLP"
 
@@ -62,7 +62,8 @@ measure() {
   done
   [[ -n $pid ]] || { echo "$label: did not start" >&2; exit 1; }
   sleep 1  # start-up is not idling
-  ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+  # CPU time in nanoseconds (the scheduler's own count: clock ticks are too coarse here).
+  ticks() { awk '{print $1}' "/proc/$pid/schedstat"; }
   wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$pid/status"; }
   local before after woke slept start_ns end_ns
   before=$(ticks)
@@ -74,7 +75,7 @@ measure() {
   end_ns=$(date +%s%N)
   "${S[@]}" capture-pane -p | sed -n "${clockRow}p" | grep -q ':' || { echo "$label: the clock did not run" >&2; exit 1; }
   "${S[@]}" capture-pane -p | grep -q -- "$ready" || { echo "$label: '$ready' is not on the screen" >&2; exit 1; }
-  awk -v t=$((after - before)) -v hz="$hz" -v ns=$((end_ns - start_ns)) -v label="$label" \
+  awk -v t=$((after - before)) -v hz=1000000000 -v ns=$((end_ns - start_ns)) -v label="$label" \
     -v w=$((woke - slept)) \
     'BEGIN { cpu = t / hz; wall = ns / 1e9;
              printf "%s: %.3f s CPU in %.1f s = %.3f %% of one core, %.2f wake-ups a second\n",
