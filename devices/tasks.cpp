@@ -2,8 +2,11 @@
 // one task along on every run, so that a task that is often due cannot starve the others.
 #include "devices/tasks.h"
 
+#include <algorithm>
+
 #include "dos/env.h"
 #include "dos/heap.h"
+#include "pc/machine.h"
 
 namespace {
 
@@ -29,9 +32,42 @@ bool Due(const TTask& t, int32_t now) {
   return elapsed < 0 || elapsed > t.interval;
 }
 
+// A run is stamped with the start of its interval on the grid of whole intervals counted
+// from midnight. Stamped with the time of the run itself, every run would come at least a
+// hundredth after the last one had become due, and a clock of 100 hundredths would drift by
+// a second every 100 seconds; on the grid it runs once in every second, just after the
+// second begins, however late the poll that runs it comes.
+int32_t RunStamp(const TTask& t, int32_t now) {
+  return t.interval > 0 ? now - now % t.interval : now;
+}
+
+// For the front end's idle wait: milliseconds until the first task falls due, -1 when none
+// is registered. A task that is running (it waits for keys) is not waited for.
+int32_t MsUntilDue() {
+  if (!gHead) return -1;
+  const int32_t now = VTaskClock();
+  int32_t soonest = -1;
+  const TTask* t = gHead;
+  do {
+    if (!t->running) {
+      // Due once the time of day has passed lastRun + interval; a whole hundredth later at
+      // most, since now may lie anywhere in its hundredth.
+      const int64_t left =
+          Due(*t, now) ? 0 : (int64_t{t->lastRun} + std::max(t->interval, 0) + 1 - now) * 10;
+      const int32_t ms = static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
+      if (soonest < 0 || ms < soonest) soonest = ms;
+    }
+    t = t->next;
+  } while (t != gHead);
+  return soonest;
+}
+
 }  // namespace
 
-void VTaskInit() { gHead = gTail = gStart = nullptr; }
+void VTaskInit() {
+  gHead = gTail = gStart = nullptr;
+  PcInstallNextDue(MsUntilDue);
+}
 
 void VTaskAdd(TTaskProc procedure, int32_t interval, uint8_t priority, const PString& name) {
   auto* t = HeapNew<TTask>();
@@ -69,7 +105,10 @@ void VTaskRemove(const PString& name) {
 }
 
 void VTaskRun(uint8_t threshold) {
-  if (!gStart) return;
+  if (!gStart) {
+    PcPollDone();
+    return;
+  }
   int32_t now = VTaskClock();
   TTask* p = gStart;
   do {
@@ -77,13 +116,14 @@ void VTaskRun(uint8_t threshold) {
       p->running = true;
       p->procedure(2, &p->data);
       p->running = false;
-      p->lastRun = now;
+      p->lastRun = RunStamp(*p, now);
       break;
     }
     p = p->next;
   } while (p != gStart);
   // The procedure may have waited for keys, and so run the list itself meanwhile.
   if (gStart) gStart = gStart->next;
+  PcPollDone();  // every poll of the polling loops ends here
 }
 
 int32_t VTaskClock() {

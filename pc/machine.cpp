@@ -1,8 +1,11 @@
 #include "pc/machine.h"
 
+#include "pc/mouse.h"
+
 namespace {
 
 PcFrontEnd frontEnd{};
+int32_t (*nextDue)() = nullptr;
 
 }  // namespace
 
@@ -12,7 +15,10 @@ void PcIdlePoll() {
   if (frontEnd.idle) frontEnd.idle();
 }
 
+void PcPollDone() { MouseEndRound(); }
+
 void PcSleep(uint16_t ms) {
+  MouseEndRound();
   if (frontEnd.sleep) frontEnd.sleep(ms);
 }
 
@@ -23,3 +29,7 @@ void PcFlush() {
 void PcShutdown() {
   if (frontEnd.shutdown) frontEnd.shutdown();
 }
+
+void PcInstallNextDue(int32_t (*msUntilDue)()) { nextDue = msUntilDue; }
+
+int32_t PcMsUntilDue() { return nextDue ? nextDue() : -1; }

@@ -19,14 +19,25 @@ struct PcFrontEnd {
 void PcInstallFrontEnd(const PcFrontEnd& frontEnd);
 
 // The key-waiting test and the mouse read call this: take new input into the keyboard and
-// the mouse, flush a changed screen, and when called again with nothing new, sleep briefly
-// so that polling loops cost next to no CPU.
+// the mouse, and when polled a while with nothing new, flush a changed screen and wait for
+// the next deadline (input, the next periodic task due, the ESC timeout), so that an idle
+// polling loop costs nothing.
 void PcIdlePoll();
-// A delay: flushes a changed screen, then sleeps ms milliseconds on the host clock (no keys
-// are read, no tasks run). The headless front end advances its clock instead of sleeping.
+// One poll of the program's polling loops is over (the periodic tasks have had their turn):
+// the mouse's round ends (pc/mouse.h).
+void PcPollDone();
+// A delay: ends the mouse's round, flushes a changed screen, then sleeps ms milliseconds on
+// the host clock (no keys are read, no tasks run). The headless front end advances its
+// clock instead of sleeping.
 void PcSleep(uint16_t ms);
 // Sends a changed screen to the terminal (delays, before a program start, at exit).
 void PcFlush();
 // Gives the terminal back: cooked mode, echo, mouse reporting off, cursor shown, palette
 // reset; the screen content stays. Safe to call more than once and from a signal handler.
 void PcShutdown();
+
+// The program's periodic tasks tell the front end when the next one falls due, so that an
+// idle poll waits until then and no longer: milliseconds from now (0 when one is due), or -1
+// when none is waiting. Installed by the task list; with none installed none is waiting.
+void PcInstallNextDue(int32_t (*msUntilDue)());
+int32_t PcMsUntilDue();

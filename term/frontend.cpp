@@ -39,10 +39,15 @@ uint32_t sleepRemainder = 0;    // headless: milliseconds not yet a hundredth on
 std::vector<TermEvent> events;
 int quietPolls = 0;             // polls in a row that found nothing new and no key taken
 bool headlessSleeps = true;     // headless: an idle poll may sleep (HeadlessIdleSleep)
+int overduePolls = 0;           // idle waits in a row that found a task already due
+int64_t delayEndNs = 0;         // when the last delay ended, on the monotonic clock
+uint32_t roundAtPoll = 0;       // headless: the mouse's round at the last poll,
+int pollsInRound = 0;           // and the polls since it began
 
-constexpr int kIdleSleepMs = 20;
 constexpr long kHeadlessIdleSleepNs = 1000000;
 constexpr int kQuickPolls = 16;
+constexpr int kOverduePolls = 8, kOverdueWaitMs = 20;
+constexpr int64_t kDelayChainNs = 3000000;  // a delay this soon after the last one follows it
 constexpr uint16_t kKeyboardHead = 0x1A, kKeyboardTail = 0x1C;
 
 int64_t NowMs() {
@@ -112,12 +117,29 @@ void Resized() {
   RenderResize(cols, rows);
 }
 
+// How long an idle poll may wait for input: until the earliest deadline, the ESC timeout or
+// the next periodic task falling due; -1 (no timeout) when nothing is due. A task that stays
+// due, in a loop that gives the tasks no turn, is waited for at the old polling pace rather
+// than spun on.
+int WaitMs() {
+  int wait = TermInputWaitMs(NowMs());
+  int due = PcMsUntilDue();
+  overduePolls = due == 0 ? overduePolls + 1 : 0;
+  if (overduePolls > kOverduePolls) due = kOverdueWaitMs;
+  if (due >= 0 && (wait < 0 || due < wait)) wait = due;
+  return wait;
+}
+
 void Idle() {
   if (kind != Kind::Terminal) {
     // Headless, keys come only from the tests: a poll that finds none, after one that found
-    // none, sleeps a little, so that a loop waiting here in vain does not spin.
+    // none, sleeps a little, so that a loop waiting here in vain does not spin. A loop that
+    // polls only the mouse ends its round after a while.
     KeyboardFeed();
     const bool none = BiosRawWord(kKeyboardHead) == BiosRawWord(kKeyboardTail);
+    pollsInRound = Mouse().rounds == roundAtPoll ? pollsInRound + 1 : 0;
+    roundAtPoll = Mouse().rounds;
+    if (pollsInRound > kQuickPolls) MouseEndRound();
     if (none && quiet && headlessSleeps) {
       timespec t{0, kHeadlessIdleSleepNs};
       nanosleep(&t, nullptr);
@@ -127,23 +149,20 @@ void Idle() {
   }
   if (TermModeTakeRedraw()) Resized();
   // Polled again and again after finding nothing new, and no key taken since: wait for input
-  // a little (the idle rule), or until a waiting ESC has to be decided. A program that takes
-  // keys is not idle, and type-ahead goes at its own pace. The first polls after an event do
-  // not sleep: a widget polls the mouse and the key-waiting test a few times on its way to
-  // reading a key and its scan code, and a sleep there would delay every key it answers.
+  // until the next deadline (the idle rule). A program that takes keys is not idle, and
+  // type-ahead goes at its own pace. The first polls after an event do not wait: a widget
+  // polls the mouse and the key-waiting test a few times on its way to reading a key and its
+  // scan code, and a wait there would delay every key it answers. A loop that polls only the
+  // mouse ends its round here; it sees the release before anything waits.
   const bool taken = BiosRawWord(kKeyboardHead) != headAtPoll;
   quietPolls = quiet && !taken ? quietPolls + 1 : 0;
-  if (quietPolls > kQuickPolls) {
-    MouseIdle();  // every reader has seen a click by now
+  if (quietPolls > kQuickPolls && !MouseEndRound()) {
     // The frame goes out once the program has drawn all it will draw before it waits: sent
     // on every quick poll, a new screen would leave in pieces (the window, then its bar,
     // then the clock), and a terminal shows each piece as it comes.
     PcFlush();
-    int wait = kIdleSleepMs;
-    const int esc = TermInputWaitMs(NowMs());
-    if (esc >= 0 && esc < wait) wait = esc;
     pollfd p{inFd, POLLIN, 0};
-    poll(&p, 1, wait);
+    poll(&p, 1, WaitMs());
   }
   const bool read = ReadInput();
   const bool any = DeliverInputEvents() || read;
@@ -153,14 +172,24 @@ void Idle() {
 
 void Sleep(uint16_t ms) {
   PcFlush();
+  quietPolls = 0;  // a program that times something polls again at once after it
   if (kind != Kind::Terminal) {
     sleepRemainder += ms;
     AdvanceFixedClock(sleepRemainder / 10);
     sleepRemainder %= 10;
     return;
   }
-  timespec t{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  // Delays in a row (n steps of 1 ms between quick polls of the mouse) keep to one schedule,
+  // so that together they last their sum: each slept on its own would come back late by the
+  // timer's slack and the work between, and 40 steps of 1 ms would take 45 ms or more.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const int64_t nowNs = now.tv_sec * 1000000000LL + now.tv_nsec;
+  const bool chained = nowNs >= delayEndNs && nowNs - delayEndNs < kDelayChainNs;
+  delayEndNs = (chained ? delayEndNs : nowNs) + ms * 1000000LL;
+  const timespec end{static_cast<time_t>(delayEndNs / 1000000000LL),
+                     static_cast<long>(delayEndNs % 1000000000LL)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &end, nullptr) == EINTR) {
   }
 }
 
@@ -185,6 +214,7 @@ void PowerOn(AdapterModel model) {
   Mouse() = MouseState{};
   events.clear();
   quiet = false;
+  quietPolls = overduePolls = pollsInRound = 0;
   sleepRemainder = 0;
 }
 
@@ -233,7 +263,6 @@ void PcStartTerminal() {
   const std::string t = term ? term : "";
   const bool mouse = t != "linux" && t != "dumb" && !t.empty();  // xterm mouse reporting
   Mouse().present = mouse;
-  Mouse().holdClicks = true;
   TermInputConfig in;
   in.utf8 = LocaleIsUtf8();
   in.escDelayMs = EscDelaySetting();

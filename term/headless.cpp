@@ -23,6 +23,9 @@ void HeadlessTypeBytes(std::string_view bytes) {
   DeliverInputEvents();
 }
 
-void HeadlessMouse(int column, int row, uint8_t buttons) { MouseReport(column, row, buttons); }
+void HeadlessMouse(int column, int row, uint8_t buttons) {
+  MouseReport(column, row, buttons);
+  MouseEndRound(true);
+}
 
 std::string HeadlessRenderFrame() { return RenderFrame(); }

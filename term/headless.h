@@ -13,7 +13,8 @@ void HeadlessIdleSleep(bool on);
 void HeadlessTypeKey(uint16_t biosKey);
 // Raw terminal bytes through the input decoder, as if the terminal had sent them.
 void HeadlessTypeBytes(std::string_view bytes);
-// The mouse: pointer to cell (column, row), 0-based, with these buttons down.
+// The mouse: pointer to cell (column, row), 0-based, with these buttons down, as a new round
+// begins (a press is seen down by every read until the next round ends).
 void HeadlessMouse(int column, int row, uint8_t buttons);
 // What the renderer would send to a terminal for the current screen since the last frame.
 std::string HeadlessRenderFrame();

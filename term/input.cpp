@@ -167,9 +167,17 @@ void MouseEvent(std::vector<TermEvent>& out, long column, long row) {
 }
 
 // One mouse report: button code as xterm gives it (low bits: 0 left, 1 middle, 2 right,
-// 3 release; 32 motion; 64 wheel), 1-based position, press or release.
+// 3 release; 32 motion; 64 wheel: 0 up, 1 down), 1-based position, press or release.
 void MouseReportBytes(std::vector<TermEvent>& out, long code, long x, long y, bool release) {
-  if (code & (64 | 128)) return;  // wheel and extra buttons: the PC mouse has none
+  if (code & 128) return;  // buttons 8 to 11: the PC mouse has none
+  if (code & 64) {
+    // The wheel has no button on the PC: a notch up or down is the Up or Down key, after the
+    // pointer has moved there. Sideways notches and the releases some terminals send for a
+    // notch mean nothing.
+    MouseEvent(out, x - 1, y - 1);
+    if (!release && !(code & 32) && (code & 3) < 2) Key(out, (code & 3) == 0 ? 0x4800 : 0x5000);
+    return;
+  }
   static constexpr uint8_t kBit[3] = {1, 4, 2};
   const long button = code & 3;
   if (!(code & 32)) {

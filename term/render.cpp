@@ -399,7 +399,7 @@ void BuildKey(const Layout& l, const uint8_t* page) {
   const int shape = BiosDataWord(0x60), page_ = BiosDataByte(0x62) & 7;
   const int cursor = BiosDataWord(0x50 + 2 * page_);
   const int head[] = {l.cols, l.rows, static_cast<int>(v.model), v.mode, v.attrMode, v.colorSelect,
-                      shape, cursor, m.visibility == 0 ? m.x / 8 : -1, m.y / 8,
+                      shape, cursor, MousePointerDrawn() ? m.x / 8 : -1, m.y / 8,
                       cfg.termCols, cfg.termRows};
   Append(key, head, sizeof head);
   Append(key, page, size_t(l.cols) * size_t(l.rows) * 2);
@@ -462,7 +462,7 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
   }
   const uint32_t monoNormal = Convert(0xAAAAAA), monoBright = Convert(0xFFFFFF),
                  monoBlack = Convert(0x000000);
-  const int pointerX = m.visibility == 0 ? m.x / 8 : -1, pointerY = m.y / 8;
+  const int pointerX = MousePointerDrawn() ? m.x / 8 : -1, pointerY = m.y / 8;
   blankBg = mono || cfg.depth == ColorDepth::Mono ? monoBlack : cfg.depth == ColorDepth::Ansi8 ? conv[0] & 7 : conv[0];
   cells.resize(size_t(l.cols) * size_t(l.rows));
   for (int r = 0; r < l.rows; ++r)

@@ -131,12 +131,7 @@ void RepeatDelay(const TScrollList& l) {
     WMouseWaitRelease();
     return;
   }
-  for (int i = 0; i < kRepeatSteps; ++i) {
-    uint16_t buttons, x, y;
-    WMouseRead(buttons, x, y);
-    if (buttons == 0) return;
-    VCRTDelay(1);
-  }
+  WMouseWaitReleaseFor(kRepeatSteps);
 }
 
 uint8_t ScreenChar(uint16_t x, uint16_t y) {

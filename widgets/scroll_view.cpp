@@ -73,21 +73,35 @@ int ClickedPosition(int at, int firstTrack, int lastTrack, int along, int length
 }
 
 // A left click on the pointer's screen cell (col, row): acts when it is on one of the bars,
-// whose cells are relative to the current window's outer corner.
-void Click(TView& v, const TScrollBar* vBar, const TScrollBar* hBar, int col, int row) {
+// whose cells are relative to the current window's outer corner. True when it was on an
+// arrow.
+bool Click(TView& v, const TScrollBar* vBar, const TScrollBar* hBar, int col, int row) {
   const TWin* win = WSettings.WCurrentWin;
-  if (!win) return;
+  if (!win) return false;
   const int c = col - win->X1, r = row - win->Y1;
   if (vBar && r >= vBar->Y1 && r <= vBar->Y2 && c >= vBar->X1 &&
       c < vBar->X1 + std::max(vBar->Track.Length(), 1)) {
-    v.top = ClickedPosition(r, vBar->Y1 + 1, vBar->Y2 - 1, row - win->Y1 - v.startY + 1,
+    const int firstTrack = vBar->Y1 + 1, lastTrack = vBar->Y2 - 1;
+    v.top = ClickedPosition(r, firstTrack, lastTrack, row - win->Y1 - v.startY + 1,
                             vBar->Y2 - vBar->Y1, v.top, v.count, v.LastTop());
-  } else if (hBar && r == hBar->Y1 && c >= hBar->X1 && c <= hBar->X2) {
-    v.left = ClickedPosition(c, hBar->X1 + hBar->StartArrow.Length(),
-                             hBar->X2 - hBar->EndArrow.Length(), col - win->X1 - v.startX + 1,
-                             hBar->X2 - hBar->X1, v.left, v.width, v.LastLeft());
+    return r < firstTrack || r > lastTrack;
   }
+  if (hBar && r == hBar->Y1 && c >= hBar->X1 && c <= hBar->X2) {
+    const int firstTrack = hBar->X1 + hBar->StartArrow.Length();
+    const int lastTrack = hBar->X2 - hBar->EndArrow.Length();
+    v.left = ClickedPosition(c, firstTrack, lastTrack, col - win->X1 - v.startX + 1,
+                             hBar->X2 - hBar->X1, v.left, v.width, v.LastLeft());
+    return c < firstTrack || c > lastTrack;
+  }
+  return false;
 }
+
+// A held arrow repeats as a held key does: a step at the press, the next after
+// kFirstRepeatMs, then one every kRepeatMs (25 steps a second) until the button is let go,
+// in real time however often the view is polled. Kept across calls: in event mode the view
+// returns after every step.
+constexpr int kFirstRepeatMs = 300, kRepeatMs = 40;
+int gHeldSteps = 0;  // steps of the arrow held down now
 
 void Key(TView& v, uint8_t scan) {
   switch (scan) {
@@ -139,14 +153,16 @@ int16_t WScrollView(uint16_t flags, const TMenuItems& lines, int16_t textWidth, 
   }
 
   int shownTop = -1, shownLeft = -1;
+  const auto show = [&] {
+    if (v.top == shownTop && v.left == shownLeft) return;
+    v.Draw();
+    WSetScrollBar(vBar, ThumbPosition(v.top, v.rows, v.count), v.count);
+    WSetScrollBar(hBar, ThumbPosition(v.left, v.columns, v.width), v.width);
+    shownTop = v.top;
+    shownLeft = v.left;
+  };
   for (;;) {
-    if (v.top != shownTop || v.left != shownLeft) {
-      v.Draw();
-      WSetScrollBar(vBar, ThumbPosition(v.top, v.rows, v.count), v.count);
-      WSetScrollBar(hBar, ThumbPosition(v.left, v.columns, v.width), v.width);
-      shownTop = v.top;
-      shownLeft = v.left;
-    }
+    show();
 
     // Poll until a key waits or a mouse button is down.
     bool keyWaiting = false;
@@ -160,9 +176,17 @@ int16_t WScrollView(uint16_t flags, const TMenuItems& lines, int16_t textWidth, 
           break;
         }
         if (buttons & kButtonLeft) {
-          Click(v, vBar, hBar, col, row);
+          const int top = v.top, left = v.left;
+          if (Click(v, vBar, hBar, col, row) && (v.top != top || v.left != left)) {
+            show();
+            const bool released = WMouseWaitReleaseFor(gHeldSteps++ == 0 ? kFirstRepeatMs : kRepeatMs);
+            if (released) gHeldSteps = 0;
+          } else {
+            gHeldSteps = 0;
+          }
           break;
         }
+        gHeldSteps = 0;
       }
       if ((keyWaiting = VInKeyPressed())) break;
     }

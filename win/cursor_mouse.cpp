@@ -1,6 +1,7 @@
 // The text cursor (video BIOS function 01h) and the mouse (INT 33h).
 #include "win/cursor_mouse.h"
 
+#include "console/console.h"
 #include "devices/tasks.h"
 #include "pc/registers.h"
 #include "win/screen.h"
@@ -74,6 +75,18 @@ void WMouseWaitRelease() {
     if (buttons == 0) return;
     VTaskRun(0);
   }
+}
+
+bool WMouseWaitReleaseFor(uint16_t ms) {
+  if (!WMouseOn) return true;
+  for (uint16_t i = 0; i < ms; ++i) {
+    uint16_t buttons, column, row;
+    WMouseRead(buttons, column, row);
+    if (buttons == 0) return true;
+    VTaskRun(0);
+    VCRTDelay(1);
+  }
+  return false;
 }
 
 bool WMouseReset() {

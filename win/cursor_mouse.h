@@ -15,6 +15,8 @@ void WMouseHide();
 void WMouseRead(uint16_t& buttons, uint16_t& column, uint16_t& row);
 // Waits until no button is down, giving the periodic tasks their turns meanwhile.
 void WMouseWaitRelease();
+// The same for at most ms steps of 1 ms (a held button's repeat); true when released.
+bool WMouseWaitReleaseFor(uint16_t ms);
 
 // Mouse driver reset (which also hides its pointer); true when a driver answers.
 bool WMouseReset();

@@ -10,6 +10,7 @@
 #include "dos/env.h"
 #include "dos/heap.h"
 #include "pc/clock.h"
+#include "pc/machine.h"
 
 namespace {
 
@@ -94,11 +95,59 @@ TEST_F(Tasks, TaskNotDueIsSkippedButTheStartStillMoves) {
 }
 
 TEST_F(Tasks, ElapsedEqualToTheIntervalIsNotYetDue) {
+  SetClock(11, 59, 59, 99);
   Add("A", 100);
-  EXPECT_EQ(Run(1), "A");
+  EXPECT_EQ(Run(1), "A");  // at 12:00:00.00
   AdvanceFixedClock(99);
   EXPECT_EQ(Run(1), "");   // exactly 100 since the last run
   EXPECT_EQ(Run(1), "A");  // 101
+}
+
+// A run late in its interval counts from the interval's start, on the grid of whole
+// intervals from midnight: the clock task of 100 hundredths shows every second once, just
+// after it begins, however the polls fall. Ten minutes of polls every hundredth, and of
+// polls every 7 hundredths, from a start in the middle of a second.
+TEST_F(Tasks, RunsKeepToTheirIntervalsFromMidnight) {
+  for (int every : {1, 7}) {
+    SCOPED_TRACE(every);
+    VTaskInit();
+    gNames.clear();
+    SetClock(12, 0, 0, 37);
+    Add("A", 100);
+    std::vector<int32_t> runs;
+    for (int32_t t = 0; t < 60000; t += every) {
+      gRuns.clear();
+      VTaskRun(0);
+      if (!gRuns.empty()) runs.push_back(VTaskClock());
+      AdvanceFixedClock(static_cast<uint32_t>(every));
+    }
+    ASSERT_EQ(runs.size(), 601u);  // at the start, then once in each of the 600 seconds
+    for (size_t i = 1; i < runs.size(); ++i) {
+      EXPECT_EQ(runs[i] / 100 - runs[i - 1] / 100, 1) << i;
+      EXPECT_LE(runs[i] % 100, every) << i;  // within its first hundredth, or the poll after
+    }
+  }
+}
+
+// The front end's idle wait: until the first task falls due, a hundredth after the end of its
+// interval at most; not for a task that waits for keys inside itself.
+TEST_F(Tasks, TheNextTaskDueIsToldToTheFrontEnd) {
+  EXPECT_EQ(PcMsUntilDue(), -1) << "no task";
+  Add("A", 100);
+  EXPECT_EQ(PcMsUntilDue(), 0) << "a fresh task is due";
+  Run(1);  // at 12:00:00.01, counted from 12:00:00.00
+  EXPECT_EQ(PcMsUntilDue(), 1000);  // due at 12:00:01.01
+  Add("B", 8640000);
+  EXPECT_EQ(PcMsUntilDue(), 1000);
+  AdvanceFixedClock(60);
+  EXPECT_EQ(PcMsUntilDue(), 400);
+  static int32_t inside = -2;
+  VTaskInit();
+  VTaskAdd([](uint16_t event, int32_t*) {
+    if (event == 2) inside = PcMsUntilDue();
+  }, 0, 0, "Waiter");
+  Run(1);
+  EXPECT_EQ(inside, -1) << "a running task is not waited for";
 }
 
 TEST_F(Tasks, FreshTaskWaitsForItsIntervalAfterMidnight) {

@@ -2,7 +2,8 @@
 // all 16 colours on all 8 backgrounds, a blinking cell, a loaded glyph) and then waits for
 // keys, showing the last other keys as BIOS key codes on row 21. Keys: c changes one cell, b moves
 // a bar (two rows recoloured), h hides the cursor, q ends, e ends through the run-time error stop, x with exit code 1, s crashes,
-// a aborts, o overflows the stack. With --clock a clock in the top right corner changes once a second; with
+// a aborts, o overflows the stack. With --clock a clock in the top right corner changes once a
+// second, a periodic task run after every key-waiting test as the menus' clock is; with
 // --glyphs the widget font is loaded and shown as the widgets put it together.
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <initializer_list>
 
 #include "console/glyphs.h"
+#include "devices/tasks.h"
 #include "dos/env.h"
 #include "dos/runtime.h"
 #include "pc/memory.h"
@@ -101,6 +103,16 @@ void ShowKey(uint16_t key) {
 
 int* volatile crashAt = reinterpret_cast<int*>(uintptr_t{16});
 
+// The clock: the time of day in the top right corner.
+void Clock(uint16_t event, int32_t*) {
+  if (event != 2) return;
+  uint8_t h, m, s, hs;
+  DosGetTime(h, m, s, hs);
+  char t[16];
+  std::snprintf(t, sizeof t, "%02u:%02u:%02u", h, m, s);
+  Text(72, 0, t, 0x1F);
+}
+
 void Run(int argc, char** argv) {
   const bool clock = argc > 1 && std::strcmp(argv[1], "--clock") == 0;
   PcStartTerminal();
@@ -113,19 +125,12 @@ void Run(int argc, char** argv) {
     }
   }
   bool barDown = false;
-  uint8_t lastSecond = 255;
+  VTaskInit();
+  if (clock) VTaskAdd(Clock, 100, 1, "clock");
   for (;;) {
-    if (clock) {
-      uint8_t h, m, s, hs;
-      DosGetTime(h, m, s, hs);
-      if (s != lastSecond) {
-        lastSecond = s;
-        char t[16];
-        std::snprintf(t, sizeof t, "%02u:%02u:%02u", h, m, s);
-        Text(72, 0, t, 0x1F);
-      }
-    }
-    if (BiosDataWord(0x1A) == BiosDataWord(0x1C)) continue;  // the key-waiting test
+    const bool none = BiosDataWord(0x1A) == BiosDataWord(0x1C);  // the key-waiting test
+    VTaskRun(0);
+    if (none) continue;
     Registers r;
     r.ah = 0;
     Intr(0x16, r);

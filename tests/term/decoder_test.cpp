@@ -150,7 +150,6 @@ TEST(Decoder, BadInputGivesNoStrayKeys) {
       "\x1b[?1;2c",                // a terminal's answer to a query
       "\x1b[200~",                 // bracketed paste marker
       "\x80\xbf\xfe\xff",          // stray continuation and invalid bytes
-      "\x1b[<64;10;5M",            // wheel
       "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23",  // runaway
       "\x1b[12",                   // truncated, then quiet
       "\xe2\x96",                  // truncated UTF-8
@@ -163,6 +162,25 @@ TEST(Decoder, BadInputGivesNoStrayKeys) {
   EXPECT_EQ(Keys(Decode("\x1b[1\r")), std::vector<uint16_t>{0x1C0D});
   // Invalid UTF-8 in the middle does not eat the next key.
   EXPECT_EQ(Keys(Decode("\xc3q")), std::vector<uint16_t>{0x1071});
+}
+
+// A wheel notch is Up or Down where the pointer is; it presses and lets go of nothing.
+TEST(Decoder, WheelNotchesAreUpAndDown) {
+  const struct { const char* bytes; const char* events; } cases[] = {
+      {"\x1b[<64;10;5M", "M9,4,0 K4800 "},
+      {"\x1b[<65;10;5M", "M9,4,0 K5000 "},
+      {"\x1b[<69;10;5M", "M9,4,0 K5000 "},  // with Shift
+      {"\x1b[<65;10;5m", "M9,4,0 "},        // a release some terminals send
+      {"\x1b[<66;10;5M\x1b[<67;10;5M", "M9,4,0 M9,4,0 "},  // sideways
+      {"\x1b[<97;10;5M", "M9,4,0 "},        // with the motion bit: no notch
+      {"\x1b[M`*%", "M9,4,0 K4800 "},       // X10
+      {"\x1b[<0;3;4M\x1b[<65;3;4M\x1b[<0;3;4m", "M2,3,1 M2,3,1 K5000 M2,3,0 "},
+      {"\x1b\x1b[<64;10;5M", "K011B M9,4,0 K4800 "},  // Esc before it is still Esc
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    EXPECT_EQ(Describe(Decode(c.bytes)), c.events);
+  }
 }
 
 TEST(Decoder, SgrAndX10MouseReports) {

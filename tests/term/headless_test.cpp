@@ -33,6 +33,8 @@ TEST(Headless, TypedBytesAndKeysReachTheBiosQueueInOrder) {
 TEST(Headless, MouseReportsReachTheDriver) {
   PcStartHeadless();
   HeadlessTypeBytes("\x1b[<0;11;4M");  // terminal cell 11,4 (1-based), left button down
+  EXPECT_EQ(Mouse().buttons, 0) << "taken when the round ends";
+  MouseEndRound(true);
   EXPECT_EQ(Mouse().x, 80);
   EXPECT_EQ(Mouse().y, 24);
   EXPECT_EQ(Mouse().buttons, 1);
@@ -40,6 +42,7 @@ TEST(Headless, MouseReportsReachTheDriver) {
   EXPECT_EQ(Mouse().x, 16);
   EXPECT_EQ(Mouse().buttons, 2);
   HeadlessTypeBytes("\x1b[<0;9999;9999m");  // far outside: nothing moves, the button goes
+  MouseEndRound(true);
   EXPECT_EQ(Mouse().x, 16);
   EXPECT_EQ(Mouse().y, 24);
   EXPECT_EQ(Mouse().buttons, 0);
@@ -58,19 +61,24 @@ TEST(Headless, ATapInOneReadIsAClickAndTheMarginsOfALargerTerminalAreNot) {
   RenderInit({ColorDepth::True24, true, 100, 35});  // the screen at columns 11.., rows 6..
   HeadlessRenderFrame();
   HeadlessTypeBytes("\x1b[<0;21;8M\x1b[<0;21;8m");  // emulated cell 10,2
+  MouseEndRound(true);
   Registers r = MouseRead();
   EXPECT_EQ(r.bx, 1);
   EXPECT_EQ(r.cx, 80);
   EXPECT_EQ(r.dx, 16);
+  EXPECT_EQ(MouseRead().bx, 1) << "every reader of the round";
+  MouseEndRound(true);
   EXPECT_EQ(MouseRead().bx, 0);
   // Below the screen (not the status line), top left (not the F10 corner), right of it.
   for (const char* margin : {"\x1b[<0;50;33M", "\x1b[<0;1;1M", "\x1b[<0;95;10M"}) {
     HeadlessTypeBytes(margin);
+    MouseEndRound(true);
     r = MouseRead();
     EXPECT_EQ(r.bx, 0) << margin + 1;
     EXPECT_EQ(r.cx, 80) << margin + 1;
     EXPECT_EQ(r.dx, 16) << margin + 1;
     HeadlessTypeBytes("\x1b[<0;1;1m");
+    MouseEndRound(true);
   }
 }
 

@@ -145,6 +145,28 @@ TEST(Render, MousePointerIsDrawnNotWritten) {
   EXPECT_TRUE(Has(f, "48;2;0;0;170")) << f;
 }
 
+// A pointer shown but never placed by a report is not drawn in the middle of the screen;
+// placed, it is drawn; gone out to the margins of a larger terminal, it is not.
+TEST(Render, ThePointerAppearsOnlyWhereAReportPutIt) {
+  Start();
+  Put(40, 12, 'm', 0x17);
+  Mouse().present = true;
+  Registers r;
+  r.ax = 0;  // reset: the pointer in the middle, cell (40, 12) from 0
+  Intr(0x33, r);
+  r.ax = 1;  // show
+  Intr(0x33, r);
+  std::string f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "48;2;0;0;170mm")) << f;
+  EXPECT_FALSE(Has(f, "48;2;170;85;0")) << f;
+  HeadlessMouse(40, 12, 0);
+  f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "38;2;0;0;0;48;2;170;85;0mm")) << f;
+  HeadlessMouse(85, 12, 0);
+  f = HeadlessRenderFrame();
+  EXPECT_TRUE(Has(f, "48;2;0;0;170")) << f;
+}
+
 TEST(Render, CursorPositionShapeAndVisibility) {
   Start();
   Registers r;

@@ -1,13 +1,18 @@
 #pragma once
 // The pushed screen of the window tests with the mouse present, and a script of input events
-// that the widgets meet while they poll: one step at each turn of the periodic tasks, which
-// every key-waiting test and every wait for the mouse buttons gives.
+// that the widgets meet while they poll: a step at the third turn in a row of the periodic
+// tasks (which every key-waiting test and every wait for the mouse buttons gives) at which no
+// key was taken since the turn before. A widget that is still reading keys takes one between
+// turns, and one that waits lets the turns pass, so a step never depends on how often a widget
+// polls.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "devices/in_chain.h"
 #include "devices/tasks.h"
+#include "pc/bios_services.h"
 #include "pc/mouse.h"
 #include "term/headless.h"
 #include "win/options.h"
@@ -24,6 +29,7 @@ class PickTest : public ScreenTest {
     steps_.clear();
     next_ = 0;
     spare_ = 0;
+    emptyTurns_ = 0;
     VTaskAdd(Step, -1, 1, "script");  // due at every turn
   }
   void TearDown() override { HeadlessMouse(0, 0, 0); }
@@ -47,18 +53,15 @@ class PickTest : public ScreenTest {
     for (int i = 0; i < turns; ++i) steps_.push_back([] {});
   }
   static void Do(std::function<void()> f) { steps_.push_back(std::move(f)); }
-  // A look at the screen once the widget has handled the steps before: reading a key and
-  // its scan code takes several turns of the tasks.
-  static void Check(std::function<void()> f) {
-    Idle(12);
-    Do(std::move(f));
-  }
+  // A look at the screen once the widget has handled the steps before.
+  static void Check(std::function<void()> f) { Do(std::move(f)); }
   static bool ScriptDone() { return next_ >= steps_.size(); }
   // Forgets the script (a child process that played it is gone with its progress).
   static void NewScript() {
     steps_.clear();
     next_ = 0;
     spare_ = 0;
+    emptyTurns_ = 0;
   }
 
   static constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kUp = 0x4800, kDown = 0x5000,
@@ -71,9 +74,16 @@ class PickTest : public ScreenTest {
   // failed test rather than a hang.
   static void Step(uint16_t event, int32_t*) {
     if (event != 2) return;
+    const uint16_t head = BiosRawWord(0x1A);
+    const bool none = head == headSeen_ && VInPending.Length() == pendingSeen_;
+    headSeen_ = head;
+    pendingSeen_ = VInPending.Length();
+    emptyTurns_ = none ? emptyTurns_ + 1 : 0;
+    if (emptyTurns_ < 3) return;
+    emptyTurns_ = 0;
     if (next_ < steps_.size()) {
       steps_[next_++]();
-    } else if (++spare_ == 100000) {
+    } else if (++spare_ == 30000) {
       ADD_FAILURE() << "the widget was still waiting after the script ended";
       HeadlessMouse(0, 0, 0);
       HeadlessTypeKey(kEsc);
@@ -83,6 +93,9 @@ class PickTest : public ScreenTest {
   static inline std::vector<std::function<void()>> steps_;
   static inline size_t next_ = 0;
   static inline int spare_ = 0;
+  static inline int emptyTurns_ = 0;  // turns in a row at which no key was taken
+  static inline uint16_t headSeen_ = 0;
+  static inline int pendingSeen_ = 0;
 };
 
 // A pick list's window: its interior starts at screen (6, 4) and the list at its cell (2, 2),

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Pick lists in a real terminal: keys and SGR mouse reports typed into the pane reach the
-# plain menu and the scrolling list, and the chosen item comes out when the program ends.
+# plain menu and the scrolling list, and the chosen item comes out when the program ends. A
+# press held on a new item only moves the bar; one click on an arrow of the scrolling list is
+# one step; the wheel moves the bar and chooses nothing.
 set -euo pipefail
 P="$ZOL_BUILD_DIR/test-programs/pick_demo"
 source "$ZOL_SOURCE_DIR/tests/tmux.bash"
@@ -22,9 +24,19 @@ start menu
 waitbar 7
 keys Down
 waitbar 9
-click 0 14 10  # Games: the first click moves the bar
+mouse 0 14 10 M  # Games, held over many polls: the bar moves there, nothing is chosen
 waitbar 10
-click 0 14 10  # the second chooses it
+sleep 0.5
+mouse 0 14 10 m
+sleep 0.3
+[[ "$(screen)" != *picked=* ]] || fail "a held press chose"
+mouse 65 20 10 M  # the wheel: Down, and Up again
+waitbar 11
+mouse 64 20 10 M
+waitbar 10
+sleep 0.3
+[[ "$(screen)" != *picked=* ]] || fail "the wheel chose"
+click 0 14 10  # a click on the current item chooses it
 waitfor "picked=4"
 waitfor "rc=0"
 
@@ -36,6 +48,23 @@ keys End
 waitbar 9
 [[ "$(row 9)" == *"   ■ Quit"* ]] || fail "scrolled to the end: $(screen | sed -n 7,9p)"
 [[ "$(row 7)" == *"   ▲ Utilities"* ]] || fail "top row: $(screen | sed -n 7,9p)"
+# One click on an arrow of the indicator column at column 15 is one step (separators too).
+click 0 15 9  # the end mark: nothing
+keys Home
+waitbar 7
+for want in 8 9; do
+  click 0 15 9
+  waitbar $want
+  sleep 0.3
+  [[ "$(bar_row)" == "$want" ]] || fail "one click moved the bar on to row $(bar_row)"
+done
+click 0 15 9  # the bar leaves the view: one row down
+waitfor "▲ ----------"
+[[ "$(row 9)" == *"   ▼ Games"* ]] || fail "one row down: $(screen | sed -n 7,9p)"
+click 0 15 7  # the up arrow
+waitbar 8
+sleep 0.3
+[[ "$(bar_row)" == 8 && "$(row 7)" == *"▲ ----------"* ]] || fail "one step up: $(screen | sed -n 7,9p)"
 click 2 30 15
 waitfor "picked=-1"
 echo ok

@@ -2,6 +2,9 @@
 // paging, hot keys, clicks on rows and arrows with their repeat, dragging, event mode.
 
 #include <string>
+#include <vector>
+
+#include "term/headless.h"
 
 #include "pick_fixture.h"
 #include "widgets/pick_lists.h"
@@ -174,12 +177,58 @@ TEST_F(ScrollPickTest, ArrowsAnywhereOnTheScreenStepAndRepeat) {
 
   // Held down, the arrow repeats until the end of the list, where the release is awaited.
   Press(kMark, RowOf(kRows));
-  Idle(200);
+  Idle(400);
   Check([] { EXPECT_EQ(Marks(), "\x1E\xB3\xB3\xFE"); });
   Release();
   Type(kEnter);
   EXPECT_EQ(Pick(top, 1), 10);
   EXPECT_EQ(top, 7);
+}
+
+// Mouse reports of every kind, as a terminal sends them (each string one read), on a list of
+// 10 from item 1: a click on another item only moves the bar there, a second click on it
+// chooses; nothing else chooses, and only Enter ends the list unless a click chose.
+TEST_F(ScrollPickTest, EveryKindOfMouseReportChoosesOnlyWhatWasClicked) {
+  MouseOn();
+  Numbered(10);
+  const auto at = [](int code, int col, int row, char end) {
+    return "\x1b[<" + std::to_string(code) + ";" + std::to_string(col) + ";" +
+           std::to_string(row) + end;
+  };
+  const std::string press3 = at(0, kX, RowOf(3), 'M'), release3 = at(0, kX, RowOf(3), 'm');
+  const std::string down = at(0, kMark, RowOf(kRows), 'M'), up = at(0, kMark, RowOf(kRows), 'm');
+  struct Case {
+    const char* what;
+    std::vector<std::string> reads;
+    bool enter;  // Enter is needed to end the list
+    int16_t current;
+  } cases[] = {
+      {"a click on item 3 in one read", {press3 + release3}, true, 3},
+      {"press and release in two reads", {press3, release3}, true, 3},
+      {"two clicks on item 3 in one read", {press3 + release3 + press3 + release3}, false, 3},
+      {"a release without a press", {release3, release3}, true, 1},
+      {"motion over the items", {at(35, kX, RowOf(2), 'M') + at(35, kX, RowOf(3), 'M')}, true, 1},
+      {"held from item 2 over item 3, let go below the rows",
+       {at(0, kX, RowOf(2), 'M'), at(32, kX, RowOf(3), 'M'), at(32, kX, RowOf(kRows + 1), 'M'),
+        at(0, kX, RowOf(kRows + 1), 'm')}, true, 3},
+      {"outside the screen", {at(0, 90, RowOf(3), 'M') + at(0, 90, RowOf(3), 'm')}, true, 1},
+      {"one click on the down arrow", {down + up}, true, 2},
+      {"the wheel: two notches down, one up", {at(65, kX, RowOf(1), 'M') + at(65, kX, RowOf(1), 'M'),
+                                               at(64, kX, RowOf(1), 'M')}, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewScript();
+    for (const std::string& r : c.reads) Do([r] { HeadlessTypeBytes(r); });
+    Check([] {});
+    bool ended = false;
+    Do([&ended] { ended = true; });  // reached only while the list still waits
+    if (c.enter) Type(kEnter);
+    int16_t top = 1;
+    EXPECT_EQ(Pick(top, 1), c.current);
+    EXPECT_EQ(ended, c.enter) << "the list ended by itself";
+    HeadlessMouse(0, 0, 0);
+  }
 }
 
 TEST_F(ScrollPickTest, TheBarFollowsAHeldButton) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dos/heap.h"
+#include "term/headless.h"
 #include "util/strings.h"
 #include "widgets/scroll_view.h"
 #include "widgets_pick/pick_fixture.h"
@@ -165,6 +166,50 @@ TEST_F(ScrollViewTest, ClicksOnTheWindowsBars) {
     Idle(2);
     while (!ScriptDone()) VInKeyPressed();
   }
+}
+
+// Mouse reports of every kind, as a terminal sends them (each string one read): a click on an
+// arrow is one step, however its press and release fall into reads; nothing else moves the
+// view, and only Enter ends it. A held arrow steps at its press, again after 300 ms and then
+// every 40 ms (a wait of one turn of the tasks a millisecond).
+TEST_F(ScrollViewTest, EveryKindOfMouseReportMovesOnlyAsTheBarsSay) {
+  MouseOn();
+  MakeLengths(std::vector<int>(100, 80));
+  const std::string down = "\x1b[<0;78;21M", up = "\x1b[<0;78;21m";
+  struct Case {
+    const char* what;
+    std::vector<std::string> reads;
+    int top;
+  } cases[] = {
+      {"press and release in one read", {down + up}, 2},
+      {"press and release in two reads", {down, up}, 2},
+      {"two clicks in one read", {down + up + down + up}, 3},
+      {"a release without a press", {up, up}, 1},
+      {"motion over the arrow", {"\x1b[<35;78;21M\x1b[<35;78;20M"}, 1},
+      {"held on the text, dragged onto the arrow", {"\x1b[<0;30;10M", "\x1b[<32;78;21M", up}, 2},
+      {"outside the screen", {"\x1b[<0;90;21M\x1b[<0;90;21m", "\x1b[<0;78;40M"}, 1},
+      {"a release outside the screen", {down, "\x1b[<0;90;40m"}, 2},
+      {"the wheel: two notches down, one up", {"\x1b[<65;30;10M\x1b[<65;30;10M", "\x1b[<64;30;10M"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewScript();
+    for (const std::string& r : c.reads) Do([r] { HeadlessTypeBytes(r); });
+    Type(kEnter);
+    uint16_t left = 1, top = 1;
+    EXPECT_EQ(View(left, top), 1);
+    EXPECT_EQ(top, c.top);
+    EXPECT_EQ(left, 1);
+    HeadlessMouse(0, 0, 0);
+  }
+  NewScript();
+  Do([down] { HeadlessTypeBytes(down); });
+  Idle(200);  // 600 turns
+  Do([up] { HeadlessTypeBytes(up); });
+  Type(kEnter);
+  uint16_t left = 1, top = 1;
+  EXPECT_EQ(View(left, top), 1);
+  EXPECT_NEAR(top - 1, 1 + (600 - 300) / 40, 2);
 }
 
 TEST_F(ScrollViewTest, ResultsOfTheEndingEvents) {
