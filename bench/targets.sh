@@ -4,8 +4,8 @@
 # directly, TERM=xterm, the menus in 16 colours; see bench/ptyterm.py):
 #  idle       wake-ups a second and CPU share of one core of the menus (launcher and menu
 #             program) with the title clock running, beside dialog --menu and less, all three
-#             idle at the same time for 60 s, taken in 15 windows of 4 s (limits 1.2/s and
-#             0.05 %; dialog and less show the floor, 0);
+#             idle at the same time for 60 s, taken in 15 windows of 4 s (limits 1.2/s over the
+#             whole 60 s, and 0.05 %; dialog and less show the floor, 0);
 #  first      the bytes of the first frame (start to the complete main menu) beside the
 #             minimal encoding of the same screen that this bench computes: the screen
 #             cleared in its most common background, then each row's cells that differ from
@@ -251,6 +251,10 @@ WINDOWS = 15
 window = idle / WINDOWS
 wakeups = {k: [] for k in idlers}
 cpu = {k: [] for k in idlers}
+# The limit holds over the whole time: a window of 4 s sees 4 or 5 ticks of a clock that ticks
+# once a second, so a window's figure alone says little.
+first = {k: times_scheduled(processes(s)) for k, s in idlers.items()}
+idle_start = time.perf_counter()
 for _ in range(WINDOWS):
     before = {k: (cpu_ns(processes(s)), times_scheduled(processes(s))) for k, s in idlers.items()}
     t0 = time.perf_counter()
@@ -264,6 +268,8 @@ for _ in range(WINDOWS):
         c, w = cpu_ns(processes(s)), times_scheduled(processes(s))
         wakeups[k].append((w - before[k][1]) / dt)
         cpu[k].append((c - before[k][0]) / 1e9 / dt * 100)
+overall = {k: (times_scheduled(processes(s)) - first[k]) / (time.perf_counter() - idle_start)
+           for k, s in idlers.items()}
 for s in sessions.values():
     s.end(b"\x1b")
 idlers["dialog"].end(b"\x1b")
@@ -272,9 +278,9 @@ idlers["less"].end(b"q")
 med = statistics.median
 header(runs, "peer")
 report(f"idle wake-ups a second ({idle:.0f} s)", "1/s", wakeups["zoliv"], "dialog", wakeups["dialog"],
-       "<= 1.2/s", med(wakeups["zoliv"]) <= 1.2)
-report("  the same beside less", "1/s", wakeups["zoliv"], "less", wakeups["less"], "<= 1.2/s",
-       med(wakeups["zoliv"]) <= 1.2)
+       f"<= 1.2/s over {idle:.0f} s: {overall['zoliv']:.2f}", overall["zoliv"] <= 1.2)
+report("  the same beside less", "1/s", wakeups["zoliv"], "less", wakeups["less"],
+       f"<= 1.2/s over {idle:.0f} s: {overall['zoliv']:.2f}", overall["zoliv"] <= 1.2)
 report(f"idle CPU, share of one core ({idle:.0f} s)", "%", cpu["zoliv"], "dialog", cpu["dialog"],
        "<= 0.05 %", med(cpu["zoliv"]) <= 0.05)
 report("  the same beside less", "%", cpu["zoliv"], "less", cpu["less"], "<= 0.05 %",
