@@ -31,7 +31,6 @@ constexpr char kModesOff[] =
     "\x1b[?2004l\x1b[?1004l\x1b[?1005l\x1b[?1015l\x1b[?1l\x1b>";
 
 int outFd = -1, inFd = -1;  // the terminal; -1: none
-bool vt = false;            // it understands ANSI cursor addressing
 termios startMode;
 bool startSaved = false;
 // From terminfo: the alternate screen (entered, left, entered again without clearing) and
@@ -66,10 +65,8 @@ void Capability(const TerminfoEntry& entry, TerminfoString which, char* buffer, 
 
 void ReadCapabilities() {
   const char* term = std::getenv("TERM");
-  vt = term != nullptr && *term != 0 && std::strcmp(term, "dumb") != 0;
   static TerminfoEntry entry;
   if (!TerminfoRead(term, entry)) return;  // unknown: no alternate screen
-  vt = TerminfoGet(entry, kCursorAddress) != nullptr;
   Capability(entry, kEnterCaMode, enterAlt, sizeof enterAlt);
   Capability(entry, kExitCaMode, leaveAlt, sizeof leaveAlt);
   Capability(entry, kOrigColors, colorsReset, sizeof colorsReset);
@@ -251,15 +248,12 @@ void TtyLeaveScreen() {
   if (startSaved) tcsetattr(inFd, TCSANOW, &startMode);  // keys typed ahead stay for the shell
 }
 
-void TtyClearScreen() {
-  if (vt) WriteAll("\x1b[H\x1b[2J");
-}
+// The menus draw with these sequences on every terminal, whatever its terminfo entry says
+// (TERM=dumb or unset included), so the launcher clears and places its prompt with them too:
+// a program never starts over the menus' picture, and none is left behind at the end.
+void TtyClearScreen() { WriteAll("\x1b[H\x1b[2J"); }
 
 void TtyGotoXY(int column, int row) {
-  if (!vt) {
-    if (outFd >= 0) WriteAll("\r\n");
-    return;
-  }
   char buf[16] = "\x1b[";
   size_t n = 2;
   auto number = [&](int v) {
@@ -295,13 +289,11 @@ void TtyReadKey() {
 }
 
 void TtyRecover(bool flush) {
-  if (vt) {
-    WriteAll(kRenderPlain);
-    WriteAll(kTermMouseOff);
-    WriteAll(kModesOff);
-    WriteAll(colorsReset);
-    if (onScreen) WriteAll(reenterAlt[0] ? reenterAlt : enterAlt);
-  }
+  WriteAll(kRenderPlain);
+  WriteAll(kTermMouseOff);
+  WriteAll(kModesOff);
+  WriteAll(colorsReset);
+  if (onScreen) WriteAll(reenterAlt[0] ? reenterAlt : enterAlt);
   // TCSAFLUSH also drops what the program's terminal modes let through unread (mouse reports).
   if (startSaved) tcsetattr(inFd, flush ? TCSAFLUSH : TCSANOW, &startMode);
 }

@@ -13,8 +13,7 @@
 namespace {
 
 constexpr uint16_t kIns = 0x5200, kDel = 0x5300, kBackspace = 0x0E08, kCtrlY = 0x1519,
-                   kTab = 0x0F09, kShiftTab = 0x0F00, kCtrlLeft = 0x7300, kCtrlRight = 0x7400,
-                   kF5 = 0x3F00;
+                   kTab = 0x0F09, kShiftTab = 0x0F00, kCtrlLeft = 0x7300, kCtrlRight = 0x7400;
 const std::string P(1, '\xFF');  // a placeholder
 
 class EditLineTest : public PickTest {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint16_t kCtrlLeft = 0x7300, kCtrlRight = 0x7400, kF5 = 0x3F00;
+constexpr uint16_t kCtrlLeft = 0x7300, kCtrlRight = 0x7400;
 
 // The file viewer's window on 80 x 25: columns 2-78, rows 3-22, both bars on the frame.
 class ScrollViewTest : public PickTest {
