@@ -78,7 +78,7 @@ void WMouseWaitRelease() {
 }
 
 bool WMouseWaitReleaseFor(uint16_t ms) {
-  if (!WMouseOn) return true;
+  if (!WSettings.WMouseOn) return true;
   for (uint16_t i = 0; i < ms; ++i) {
     uint16_t buttons, column, row;
     WMouseRead(buttons, column, row);
