@@ -11,6 +11,7 @@
 #include "term/frontend.h"
 #include "term/headless.h"
 #include "term/render.h"
+#include "tests/text_page.h"
 
 namespace {
 
@@ -137,31 +138,6 @@ struct Term {
     }
   }
 };
-
-void Put(int col, int row, uint8_t ch, uint8_t attr) {
-  uint8_t* p = RealPtr(0xB800, static_cast<uint16_t>((row * 80 + col) * 2));
-  p[0] = ch;
-  p[1] = attr;
-}
-void Fill(int col, int row, int width, int height, uint8_t ch, uint8_t attr) {
-  for (int r = row; r < row + height; ++r)
-    for (int c = col; c < col + width; ++c) Put(c, r, ch, attr);
-}
-void Text(int col, int row, const char* s, uint8_t attr) {
-  for (; *s; ++s) Put(col++, row, static_cast<uint8_t>(*s), attr);
-}
-void SetColour(int pcColour, uint8_t r, uint8_t g, uint8_t b) {
-  uint8_t* d = Video().dac[Video().attrPalette[pcColour] & 0x3F];
-  d[0] = r;
-  d[1] = g;
-  d[2] = b;
-}
-// The desktop palette of the menus: a teal, a dark grey and a mid grey beside the PC's own.
-void BlueGrey() {
-  SetColour(2, 0, 30, 42);
-  SetColour(5, 21, 21, 21);
-  SetColour(6, 32, 32, 32);
-}
 
 // The menus' main screen as the areas meet on it: title line with its gadget, a grey desktop,
 // a menu with a bar and a shadow, an alert with its buttons, a field, message and status lines.
