@@ -13,39 +13,20 @@
 #include "term/frontend.h"
 #include "term/headless.h"
 #include "term/render.h"
+#include "tests/text_page.h"
 
 namespace {
-
-void Put(int col, int row, uint8_t ch, uint8_t attr) {
-  uint8_t* p = RealPtr(0xB800, static_cast<uint16_t>((row * 80 + col) * 2));
-  p[0] = ch;
-  p[1] = attr;
-}
-
-void Text(int col, int row, const char* s, uint8_t attr) {
-  for (; *s; ++s) Put(col++, row, static_cast<uint8_t>(*s), attr);
-}
 
 void Recolour(int col, int row, int width, uint8_t attr) {
   for (int c = col; c < col + width; ++c) RealPtr(0xB800, static_cast<uint16_t>((row * 80 + c) * 2))[1] = attr;
 }
 
-void SetColour(int pcColour, uint8_t r, uint8_t g, uint8_t b) {
-  uint8_t* d = Video().dac[Video().attrPalette[pcColour] & 0x3F];
-  d[0] = r;
-  d[1] = g;
-  d[2] = b;
-}
-
 // The menus' first screen: their palette, the title line, a blank grey desktop, the framed main
 // menu with its bar and shadow, the blank message line and the status line.
 void Desktop() {
-  SetColour(2, 0, 30, 42);
-  SetColour(5, 21, 21, 21);
-  SetColour(6, 32, 32, 32);
-  for (int r = 0; r < 25; ++r)
-    for (int c = 0; c < 80; ++c) Put(c, r, ' ', 0x66);
-  for (int c = 0; c < 80; ++c) Put(c, 0, ' ', 0x31);
+  BlueGrey();
+  Fill(0, 0, 80, 25, ' ', 0x66);
+  Fill(0, 0, 80, 1, ' ', 0x31);
   Text(0, 0, " - ", 0x7F);
   Text(4, 0, "ZOL IV 1.1", 0x31);
   Text(45, 0, "\xB3 Date 12/22/26 \xB3 Time  2:05:07 PM", 0x31);
@@ -64,8 +45,8 @@ void Desktop() {
   Recolour(x1 + 2, y1 + 2, 14, 0x70);
   for (int r = y1 + 1; r <= y2 + 1; ++r) Recolour(x2 + 1, r, 2, 0x08);  // shadow
   Recolour(x1 + 2, y2 + 1, x2 - x1, 0x08);
-  for (int c = 0; c < 80; ++c) Put(c, 23, ' ', 0x31);
-  for (int c = 0; c < 80; ++c) Put(c, 24, ' ', 0x1F);
+  Fill(0, 23, 80, 1, ' ', 0x31);
+  Fill(0, 24, 80, 1, ' ', 0x1F);
   Text(1, 24, "Select a program to run, <ESC> to exit", 0x1F);
   Text(70, 24, "<F1> Help", 0x1F);
 }

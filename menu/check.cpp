@@ -158,7 +158,8 @@ bool NoteFinding(void* context, const TFTNote& note) {
       add(true, ShownName(c.shownName) + " Not Found!");
       return false;
     case FTNoteKind::OpenError:
-      add(true, (c.fileKind.empty() ? "cannot be opened: " : "not a regular file but " + c.fileKind + ", refused with ") +
+      add(true, (c.fileKind.empty() ? "cannot be opened: "
+                                    : "not a regular file but " + c.fileKind + ", refused with ") +
                     ErrorText(note.code) + ": the menu program stops with it");
       return false;
     case FTNoteKind::ReadError:
@@ -166,18 +167,19 @@ bool NoteFinding(void* context, const TFTNote& note) {
                     ": the menu program stops with it; what was read before it is checked");
       return false;
     case FTNoteKind::NoBegin:
-      add(true, FTErrorMessage(note).str() + (note.text == "RESOURCE_BEGIN"
-                                                  ? " (the start marker is the last line: nothing follows it)"
-                                                  : ""));
+      add(true, FTErrorMessage(note).str() +
+                    (note.text == "RESOURCE_BEGIN"
+                         ? " (the start marker is the last line: nothing follows it)"
+                         : ""));
       return false;
     case FTNoteKind::TooLarge:
       add(true, FTErrorMessage(note).str() + " (at most " + std::to_string(kMenuFileLines) +
                     " non-empty lines follow RESOURCE_BEGIN)");
       return true;
     case FTNoteKind::MoreSectionEnds:
-      add(true, FTErrorMessage(note).str() +
-                    (c.sectionCut ? " (the section path was cut at line " + std::to_string(c.sectionCut) + ")"
-                                  : ""));
+      add(true, FTErrorMessage(note).str() + (c.sectionCut ? " (the section path was cut at line " +
+                                                                 std::to_string(c.sectionCut) + ")"
+                                                           : ""));
       return true;
     case FTNoteKind::MenuNotFound:
       return true;  // told by the caller, which knows who looks for the menu
@@ -189,15 +191,20 @@ bool NoteFinding(void* context, const TFTNote& note) {
       return true;
     case FTNoteKind::SectionCut:
       if (!c.sectionCut) c.sectionCut = at;
-      add(false, "the section path grows longer than 255 characters and is cut: the names in it are cut "
-                 "too, and the section ends after it go wrong");
+      add(false,
+          "the section path grows longer than 255 characters and is cut: the names in it are cut "
+          "too, and the section ends after it go wrong");
       return true;
     case FTNoteKind::HeaderNoName:
       if (PosFrom("\"", note.text, 1)) {
-        c.unnamed.push_back({at, UpperText(TrimText(SubText(note.text, PosFrom("\"", note.text, 1) + 1, 255), 1, ' '))});
-        add(true, "the name of the entry has no closing double quote: no entry is registered by this line");
+        c.unnamed.push_back(
+            {at, UpperText(
+                     TrimText(SubText(note.text, PosFrom("\"", note.text, 1) + 1, 255), 1, ' '))});
+        add(true, "the name of the entry has no closing double quote: no entry is registered "
+                  "by this line");
       } else {
-        add(false, "the line is read as an entry header (" + Shown(SubText(UpperText(note.text), 1, 4)) +
+        add(false, "the line is read as an entry header (" +
+                       Shown(SubText(UpperText(note.text), 1, 4)) +
                        ") but names no entry in double quotes");
       }
       return true;
@@ -211,10 +218,12 @@ bool NoteFinding(void* context, const TFTNote& note) {
       add(false, "no closing double quote within 80 characters: the item's text is empty");
       return true;
     case FTNoteKind::ItemBeyondRoom:
-      add(false, "a menu holds " + std::to_string(kFTMenuItems) + " items: this one and those after it are not read");
+      add(false, "a menu holds " + std::to_string(kFTMenuItems) +
+                     " items: this one and those after it are not read");
       return true;
     case FTNoteKind::SettingLine:
-      add(false, "the menus do not use " + Shown(note.text) + " settings: the line changes nothing");
+      add(false,
+          "the menus do not use " + Shown(note.text) + " settings: the line changes nothing");
       return true;
     case FTNoteKind::OtherLine:
       add(false, "neither an item in double quotes nor a setting: the line is ignored");
@@ -271,7 +280,8 @@ size_t Distance(const std::string& a, const std::string& b, size_t most) {
 // "Could Not Find Menu" with the entry nearest to the name (in another section, or written
 // with other blanks or a letter or two apart), or the header whose quote was left open.
 std::string NotFoundText(const TCheck& c, const PString& name) {
-  std::string text = FTErrorMessage({FTNoteKind::MenuNotFound, 0, 0, 0, UpperText(SubText(name, 1, 80))}).str();
+  std::string text =
+      FTErrorMessage({FTNoteKind::MenuNotFound, 0, 0, 0, UpperText(SubText(name, 1, 80))}).str();
   text = Shown(std::string_view(text));
   const std::string want = Key(UpperText(SubText(name, 1, 80)));
   const size_t most = std::max<size_t>(1, want.size() / 5);
@@ -314,9 +324,11 @@ void CheckEntries(TCheck& c) {
       const std::string other = std::to_string(LineOf(c, read));
       Note(c, header, false,
            NameAt(read) == name
-               ? "entry " + Quoted(name) + " is never read: the one of the same name at line " + other + " is"
-               : "entry " + Quoted(name) + " is never read: lookups compare names in their first 80 characters, "
-                 "where it equals the one at line " + other);
+               ? "entry " + Quoted(name) + " is never read: the one of the same name at line " +
+                     other + " is"
+               : "entry " + Quoted(name) +
+                     " is never read: lookups compare names in their first 80 characters, "
+                     "where it equals the one at line " + other);
       continue;
     }
     if (!(SubText(UpperText(FTLine(header)), 1, 4) == "MENU")) continue;
@@ -327,8 +339,8 @@ void CheckEntries(TCheck& c) {
     if (FTReadMenuWith(name, texts, menu, place, report) && c.runsInto)
       Note(c, header, false,
            "menu " + Quoted(QuotedText(UpperText(FTLine(header)))) +
-               " has no MENU_END of its own: the lines from line " + std::to_string(LineOf(c, c.runsInto)) +
-               " on are read as its own");
+               " has no MENU_END of its own: the lines from line " +
+               std::to_string(LineOf(c, c.runsInto)) + " on are read as its own");
   }
 }
 
@@ -337,7 +349,8 @@ const std::set<std::string>& MenuFiles(TCheck& c) {
   if (!c.menuFilesListed) {
     c.menuFilesListed = true;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(".", ec)) c.menuFiles.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(".", ec))
+      c.menuFiles.insert(entry.path().filename().string());
   }
   return c.menuFiles;
 }
@@ -369,7 +382,8 @@ void CheckArguments(TCheck& c, int16_t n, const PString& arguments) {
   }
 }
 
-void CheckProgram(TCheck& c, int16_t n, const std::string& what, const PString& command, bool arguments) {
+void CheckProgram(TCheck& c, int16_t n, const std::string& what, const PString& command,
+                  bool arguments) {
   PString rest = command;
   const PString program = SplitProgramWord(rest);
   const std::string shown = what + " " + Quoted(program);
@@ -379,13 +393,16 @@ void CheckProgram(TCheck& c, int16_t n, const std::string& what, const PString& 
       const DosName dos = DosResolve(program.view());
       const std::string kind = dos.error ? "" : NotRegular(dos.hostPath);
       Note(c, n, false,
-           shown + (kind.empty() ? " may not be executed (no execute permission)" : " is " + kind + ", not a program") +
+           shown +
+               (kind.empty() ? " may not be executed (no execute permission)"
+                             : " is " + kind + ", not a program") +
                ": starting it fails with \"" + DosErrorText(err).str() + "\"");
       break;
     }
     case 11:
-      Note(c, n, false, shown + " is neither a Linux program nor a script with a #! line: starting it fails with \"" +
-                            DosErrorText(err).str() + "\"");
+      Note(c, n, false,
+           shown + " is neither a Linux program nor a script with a #! line: starting it fails "
+                   "with \"" + DosErrorText(err).str() + "\"");
       break;
     default:
       Note(c, n, true, shown + " cannot be started: " + DosErrorText(err).str());
@@ -410,7 +427,8 @@ void CheckView(TCheck& c, int16_t n, const PString& argument) {
   TextAssign(f, name.view());
   if (const int err = TextReset(f))
     Note(c, n, false,
-         "file " + Quoted(name) + " cannot be opened: " + DosErrorText(err).str() + ": the item shows nothing");
+         "file " + Quoted(name) + " cannot be opened: " + DosErrorText(err).str() +
+             ": the item shows nothing");
   else
     (void)TextClose(f);
 }
@@ -446,7 +464,8 @@ void FindMenusOpenBelow(TCheck& c, std::vector<std::string>& path, std::set<int1
     if (const auto open = std::find(path.begin(), path.end(), item.menu); open != path.end()) {
       if (told.insert(item.line).second)
         Note(c, item.line, false,
-             "MENU " + Quoted(item.name) + " opens a menu that is already open below it, on level " +
+             "MENU " + Quoted(item.name) +
+                 " opens a menu that is already open below it, on level " +
                  std::to_string(open - path.begin() + 1) + ": the two levels share one window");
       continue;
     }
@@ -464,7 +483,8 @@ void CheckAction(TCheck& c, int16_t n, const PString& line, const TVisit& from) 
       CheckProgram(c, n, "program", HandedCommand(action.argument, c.home), true);
       break;
     case TMenuAction::Prompt:
-      CheckProgram(c, n, "command interpreter (COMSPEC)", HandedCommand(PString(DosGetEnv("COMSPEC")), ""), false);
+      CheckProgram(c, n, "command interpreter (COMSPEC)",
+                   HandedCommand(PString(DosGetEnv("COMSPEC")), ""), false);
       break;
     case TMenuAction::View:
       CheckView(c, n, action.argument);
@@ -473,7 +493,8 @@ void CheckAction(TCheck& c, int16_t n, const PString& line, const TVisit& from) 
       CheckSubmenu(c, n, action.argument, from);
       break;
     case TMenuAction::Unknown:
-      Note(c, n, true, "unknown action " + Quoted(action.word) + ": choosing the item does nothing");
+      Note(c, n, true,
+           "unknown action " + Quoted(action.word) + ": choosing the item does nothing");
       break;
     case TMenuAction::None:
       break;
@@ -499,22 +520,27 @@ void CheckMenu(TCheck& c, const TVisit& visit) {
   if (!hasInfo) Note(c, textAt.header, true, NotFoundText(c, visit.stem + kInfoEntry));
   if (!textRead || !infoRead) return;  // an entry without its end was noted with the entry
 
-  if (text.count == 0) Note(c, textAt.header, false, "the menu has no items: its window only waits for ESC");
-  const std::string infoName = Quoted(visit.stem + kInfoEntry), textName = Quoted(visit.stem + kTextEntry);
+  if (text.count == 0)
+    Note(c, textAt.header, false, "the menu has no items: its window only waits for ESC");
+  const std::string infoName = Quoted(visit.stem + kInfoEntry),
+                    textName = Quoted(visit.stem + kTextEntry);
   for (int i = 1; i <= std::max(text.count, info.count); ++i) {
     if (i <= text.count) {
       if (const int width = WPickItemText(items[i]).Length(); width > kItemColumns)
         Note(c, textAt.items[i], false,
-             "item " + std::to_string(i) + " is " + std::to_string(width) + " characters wide: its window holds " +
-                 std::to_string(kItemColumns) + ", the rest is drawn over the frame and beyond");
+             "item " + std::to_string(i) + " is " + std::to_string(width) +
+                 " characters wide: its window holds " + std::to_string(kItemColumns) +
+                 ", the rest is drawn over the frame and beyond");
     }
     if (i > info.count) {
       if (!WIsSeparator(items[i]))
         Note(c, textAt.items[i], false,
-             "item " + std::to_string(i) + " has no action line in " + infoName + ": choosing it does nothing");
+             "item " + std::to_string(i) + " has no action line in " + infoName +
+                 ": choosing it does nothing");
     } else if (i > text.count) {
       Note(c, infoAt.items[i], false,
-           "action line " + std::to_string(i) + " has no item in " + textName + ": it is never chosen");
+           "action line " + std::to_string(i) + " has no item in " + textName +
+               ": it is never chosen");
     } else if (!WIsSeparator(items[i])) {
       CheckAction(c, infoAt.items[i], actions[i], visit);
     }
@@ -526,7 +552,8 @@ void CheckMenu(TCheck& c, const TVisit& visit) {
   THelpPage page;
   if (!ReadHelpPage(c.helpPath, topic, 1, page))
     Note(c, textAt.header, false,
-         "no help topic " + Quoted(topic) + " in " + ShownName(c.helpName.view()) + ": F1 shows \"No Help\"");
+         "no help topic " + Quoted(topic) + " in " + ShownName(c.helpName.view()) +
+             ": F1 shows \"No Help\"");
 }
 
 // The menus from the main menu on, then those in the menus' directory that nothing opens.
@@ -548,13 +575,15 @@ void WalkMenus(TCheck& c) {
     const int16_t header = index.headerLine[i];
     const PString name = TextOf(index.names[i]);
     const std::string_view v = name.view();
-    if (c.reached.count(header) || FTFind(name) != header || !(SubText(UpperText(FTLine(header)), 1, 4) == "MENU") ||
-        !v.starts_with(dir) || !(v.ends_with(".TEXT") || v.ends_with(".INFO")))
+    if (c.reached.count(header) || FTFind(name) != header ||
+        !(SubText(UpperText(FTLine(header)), 1, 4) == "MENU") || !v.starts_with(dir) ||
+        !(v.ends_with(".TEXT") || v.ends_with(".INFO")))
       continue;
     const PString80 stem(v.substr(dir.size(), v.size() - dir.size() - 5));
     if (!c.seen.insert(stem.str()).second) continue;
     Note(c, header, false,
-         "menu " + Quoted(stem) + " is never opened: no MENU item leads to it from \"" + kMainMenu + "\"");
+         "menu " + Quoted(stem) + " is never opened: no MENU item leads to it from \"" + kMainMenu +
+             "\"");
     CheckMenu(c, {stem, 0});
   }
 }
@@ -596,7 +625,8 @@ void ScanCharacters(TCheck& c, const fs::path& path, int32_t first, int32_t last
     if (line < first) continue;
     if (column == kLineMax + 1 && !cutNoted) {
       cutNoted = true;
-      c.notes.push_back({line, column, false, "the line is longer than 255 characters: the rest of it is not read"});
+      c.notes.push_back({line, column, false,
+                         "the line is longer than 255 characters: the rest of it is not read"});
     }
     if (utf8 && ch >= 0x80 && column <= kLineMax && Utf8ToCp437(ch) == kUtf8Replacement &&
         Cp437ToUnicode(kUtf8Replacement) != ch) {
@@ -605,7 +635,8 @@ void ScanCharacters(TCheck& c, const fs::path& path, int32_t first, int32_t last
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
       c.notes.push_back({line, column, false,
-                         (shown.empty() ? "" : "\"" + shown + "\" (") + code + (shown.empty() ? "" : ")") +
+                         (shown.empty() ? "" : "\"" + shown + "\" (") + code +
+                             (shown.empty() ? "" : ")") +
                              " has no glyph in code page 437: the menus show a stand-in"});
     }
   }
@@ -627,9 +658,10 @@ bool LoadFile(TCheck& c, const PString& name) {
 void CheckHelpFile(TCheck& c) {
   const PString path = HelpFileSearch(kMenuHelpFile);
   if (path.Empty()) {
-    c.helpNotes.push_back({0, 0, false,
-                           "Cannot find help file: " + std::string(kMenuHelpFile) +
-                               ", neither in this directory nor on PATH: F1 shows only that alert"});
+    c.helpNotes.push_back(
+        {0, 0, false,
+         "Cannot find help file: " + std::string(kMenuHelpFile) +
+             ", neither in this directory nor on PATH: F1 shows only that alert"});
     return;
   }
   c.helpName = path;
@@ -643,14 +675,15 @@ void CheckHelpFile(TCheck& c) {
     const std::string kind = dos.error ? "" : NotRegular(dos.hostPath);
     c.helpNotes.push_back(
         {0, 0, true,
-         (kind.empty() ? "cannot be read: " + ErrorText(err) : "not a regular file but " + kind + ", refused with " +
-                                                                ErrorText(err)) +
+         (kind.empty() ? "cannot be read: " + ErrorText(err)
+                       : "not a regular file but " + kind + ", refused with " + ErrorText(err)) +
              ": F1 shows an error alert instead of help"});
     return;
   }
   c.helpPath = path;
   c.helpNotes.push_back(
-      {0, 0, false, "no \"No Help\" topic: F1 on a window without a topic of its own shows an empty page"});
+      {0, 0, false,
+       "no \"No Help\" topic: F1 on a window without a topic of its own shows an empty page"});
 }
 
 void Write(std::ostream& out, const std::string& file, std::vector<TNote> notes) {
@@ -707,7 +740,8 @@ int CheckMenus(const std::string& file, std::ostream& out, bool strict) {
   Write(out, ShownName(shownName), c.notes);
   Write(out, ShownName(c.helpName.view()), c.helpNotes);
   auto fails = [&](const std::vector<TNote>& notes) {
-    return std::any_of(notes.begin(), notes.end(), [&](const TNote& n) { return n.error || strict; });
+    return std::any_of(notes.begin(), notes.end(),
+                       [&](const TNote& n) { return n.error || strict; });
   };
   return fails(c.notes) || fails(c.helpNotes) ? 1 : 0;
 }

@@ -17,6 +17,7 @@
 #include "menu/menu_loop.h"
 #include "resource/index.h"
 #include "term/frontend.h"
+#include "term/mode.h"
 #include "term/render.h"
 #include "util/dos_errors.h"
 #include "util/strings.h"
@@ -134,6 +135,7 @@ void MenuStart(int argc, char** argv) {
   // anything else is a call from outside, and nothing is written anywhere.
   Block = HandoffOpen(PString20(argv[1]), PString20(argv[2]));
   if (!Block) Refuse();
+  TermModeParentRedraws();  // the launcher's screen
   OpenMenuScreen(argc, argv);
   if (Block->ExecError > 0) WNotify("[1][Error:||" + DosErrorText(Block->ExecError) + "][Okay]");
 }

@@ -24,9 +24,11 @@ bool StartsWith(const PString& s, const char* prefix) {
 
 // The eight entry types, told by the first four characters of the header line.
 bool IsEntryHeader(const PString& upper) {
-  static const char* const kTypes[] = {"MENU", "DIAL", "TEXT", "INTE", "VIEW", "BOOL", "REAL", "COLO"};
+  static const char* const kTypes[] = {"MENU", "DIAL", "TEXT", "INTE",
+                                       "VIEW", "BOOL", "REAL", "COLO"};
   const PString type = SubText(upper, 1, 4);
-  return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return type == t; });
+  return std::any_of(std::begin(kTypes), std::end(kTypes),
+                     [&](const char* t) { return type == t; });
 }
 
 // The directory one level up: cut before its last backslash, then keep it up to and including
@@ -91,7 +93,8 @@ TFTIndex& NewIndex(int16_t maxLines) {
 bool MakeRoom(TFTIndex& index) {
   if (index.lineCount < index.room) return true;
   if (index.room >= INT16_MAX) return false;
-  const int16_t room = static_cast<int16_t>(std::min<int>(std::max<int>(index.room, 16) * 2, INT16_MAX));
+  const int16_t room =
+      static_cast<int16_t>(std::min<int>(std::max<int>(index.room, 16) * 2, INT16_MAX));
   auto* lines = static_cast<TextRef*>(GetMem(room * sizeof(TextRef)));
   std::copy_n(index.lines, index.lineCount, lines);
   std::fill(lines + index.lineCount, lines + room, nullptr);
@@ -104,7 +107,8 @@ bool MakeRoom(TFTIndex& index) {
 // Stores a non-empty line as the next one and follows what it says about sections (in the
 // loading directory) and names. False when loading ends there.
 bool StoreLine(TLoading& l, TFTIndex& index, PString& directory, const PString& line) {
-  if (index.lineCount == std::max<int16_t>(index.maxLines, 0) && !l.Note(FTNoteKind::TooLarge)) return false;
+  if (index.lineCount == std::max<int16_t>(index.maxLines, 0) && !l.Note(FTNoteKind::TooLarge))
+    return false;
   if (!MakeRoom(index)) return false;
   index.lines[index.lineCount++] = NewText(line);
   if (l.report.stored) l.report.stored(l.report.context, index.lineCount, l.fileLine);
@@ -112,7 +116,8 @@ bool StoreLine(TLoading& l, TFTIndex& index, PString& directory, const PString& 
   switch (FTKindOf(line)) {
     case FTLineKind::SectionBegin: {
       const PString name = QuotedText(upper);
-      if (directory.Length() + name.Length() + 1 > 255 && !l.Note(FTNoteKind::SectionCut)) return false;
+      if (directory.Length() + name.Length() + 1 > 255 && !l.Note(FTNoteKind::SectionCut))
+        return false;
       directory = directory + name + "\\";
       break;
     }
@@ -126,7 +131,8 @@ bool StoreLine(TLoading& l, TFTIndex& index, PString& directory, const PString& 
     case FTLineKind::EntryHeader: {
       const PString name = QuotedText(upper);
       if (name.Empty()) {
-        if (!upper.view().starts_with("MENU_END") && !l.Note(FTNoteKind::HeaderNoName, 0, line)) return false;
+        if (!upper.view().starts_with("MENU_END") && !l.Note(FTNoteKind::HeaderNoName, 0, line))
+          return false;
       } else if (index.nameCount < kFTMaxNames) {
         // The tables hold 600 names; a file of more lines than that registers no further ones.
         ++index.nameCount;
@@ -196,7 +202,9 @@ FTLineKind FTKindOf(const PString& line) {
 
 void FTInit() { FTIndex = nullptr; }
 
-void FTLoad(const PString& fileName, int16_t maxLines) { FTLoadWith(fileName, maxLines, FTFatalReport()); }
+void FTLoad(const PString& fileName, int16_t maxLines) {
+  FTLoadWith(fileName, maxLines, FTFatalReport());
+}
 
 bool FTLoadWith(const PString& fileName, int16_t maxLines, const TFTReport& report) {
   const PString file = SubText(fileName, 1, kNameMax);

@@ -194,7 +194,7 @@ void Sleep(uint16_t ms) {
 }
 
 void Flush() {
-  if (kind != Kind::Terminal) return;
+  if (kind != Kind::Terminal || TermModeHeld()) return;
   if (TermModeTakeRedraw()) Resized();
   const std::string frame = RenderFrame();
   if (frame.empty()) return;

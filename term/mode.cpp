@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -22,6 +23,18 @@ char restoreText[256];
 size_t restoreLength = 0;
 volatile sig_atomic_t redraw = 0;
 volatile sig_atomic_t continued = 0;  // a SIGCONT came since the stop was raised
+// On a screen the parent owns: after a continue the output waits for the parent's SIGWINCH,
+// or until heldUntilNs at the latest.
+bool parentRedraws = false;
+volatile sig_atomic_t held = 0;
+int64_t heldUntilNs = 0;
+constexpr int64_t kHoldNs = 1000000000LL;
+
+int64_t NowNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
 
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 
@@ -84,6 +97,9 @@ void OnStop(int) {
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
   continued = 0;
+  // Held from before the stop: the parent's SIGWINCH may come before this handler goes on.
+  heldUntilNs = INT64_MAX;
+  if (parentRedraws) held = 1;
   raise(SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here: the raised signal waited for this
   // Continued in the background (bg), the terminal is not ours until fg: wait for it. (A stop
@@ -100,15 +116,19 @@ void OnStop(int) {
   sa.sa_handler = OnStop;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTSTP, &sa, nullptr);
+  heldUntilNs = NowNs() + kHoldNs;
   if (was) TermModeResume();
   errno = savedErrno;
 }
 
 void OnContinue(int) {
-  redraw = 1;
+  if (!parentRedraws) redraw = 1;
   continued = 1;
 }
-void OnResize(int) { redraw = 1; }
+void OnResize(int) {
+  held = 0;
+  redraw = 1;
+}
 
 void Install(int sig, void (*handler)(int), struct sigaction* old,
              void (*action)(int, siginfo_t*, void*) = nullptr) {
@@ -190,7 +210,7 @@ void TermModeResume() {
   if (tcgetattr(inputFd, &now) == 0 && (now.c_lflag & ICANON)) saved = now;
   active = true;
   RawModes();
-  redraw = 1;
+  if (!parentRedraws) redraw = 1;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -199,6 +219,16 @@ void TermModeResume() {
 // callback given to the address sanitizer's: it calls this after each report instead.
 extern "C" void __ubsan_on_report() { TermModeRestore(); }
 #endif
+
+void TermModeParentRedraws() { parentRedraws = true; }
+
+bool TermModeHeld() {
+  if (!held) return false;
+  if (NowNs() < heldUntilNs) return true;
+  held = 0;  // no word from the parent: draw all the same
+  redraw = 1;
+  return false;
+}
 
 bool TermModeTakeRedraw() {
   if (!redraw) return false;

@@ -20,6 +20,13 @@ void TermModeRestore();
 // Takes the raw modes again after a stop and continue (SIGTSTP, SIGCONT).
 void TermModeResume();
 
+// The program runs on a screen its parent owns (the launcher's alternate screen): after a
+// stop and continue the parent takes that screen back and then asks for the redraw
+// (SIGWINCH). Until it has, output is held, or it would land on the user's own screen.
+void TermModeParentRedraws();
+// True while output is held after a continue (for a second at the most).
+bool TermModeHeld();
+
 // Set by SIGWINCH and by a continue after a stop: the terminal needs a full redraw.
 // Returns and clears the flag.
 bool TermModeTakeRedraw();

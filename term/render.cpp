@@ -134,7 +134,8 @@ struct Meeting {
   long areas[16][16] = {}; // neighbouring cells with these backgrounds
   long text[16][16] = {};  // something written in the one colour on the other
   long cells[16] = {};     // cells with this background
-  long darkText[16] = {};  // written cells on this background with text darker than it, less lighter
+  // Written cells on this background with text darker than it, less lighter.
+  long darkText[16] = {};
 };
 
 bool Written(uint8_t code) { return code != ' ' && code != 0 && code != 0xFF; }
@@ -144,7 +145,9 @@ void Meet(Meeting& m, const uint8_t* page, int cols, int rows, bool blinkOn) {
     m.which[i] = static_cast<int>(std::find(m.distinct, m.distinct + m.n, m.rgb[i]) - m.distinct);
     if (m.which[i] == m.n) m.distinct[m.n++] = m.rgb[i];
   }
-  auto back = [&](int at) { return m.which[blinkOn ? page[at * 2 + 1] >> 4 & 7 : page[at * 2 + 1] >> 4]; };
+  auto back = [&](int at) {
+    return m.which[blinkOn ? page[at * 2 + 1] >> 4 & 7 : page[at * 2 + 1] >> 4];
+  };
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
       const int at = r * cols + c, b = back(at), f = m.which[page[at * 2 + 1] & 0x0F];
@@ -193,7 +196,8 @@ int KindOf(uint32_t c) {
 
 // The terminal colours of a kind, darkest first.
 std::span<const uint8_t> Slots(int kind) {
-  return kind == 0 ? std::span<const uint8_t>(kGreys, 4) : std::span<const uint8_t>(kHues[kind - 1], 2);
+  return kind == 0 ? std::span<const uint8_t>(kGreys, 4)
+                   : std::span<const uint8_t>(kHues[kind - 1], 2);
 }
 
 // What an assignment of terminal colours costs: colours merged whose areas meet first, then
@@ -206,7 +210,9 @@ struct Cost {
 };
 
 // Sixteen or eight colours: the terminal shows two colours apart (eight: as backgrounds).
-bool Apart(int fg, int bg) { return cfg.depth == ColorDepth::Ansi8 ? (fg & 7) != (bg & 7) : fg != bg; }
+bool Apart(int fg, int bg) {
+  return cfg.depth == ColorDepth::Ansi8 ? (fg & 7) != (bg & 7) : fg != bg;
+}
 
 Cost CostOf(const Meeting& m, const int* ansi) {
   Cost cost;
@@ -303,7 +309,8 @@ void ChooseReverse(const Meeting& m, bool* reverse, bool* underline) {
   std::vector<int> present;
   for (int i = 0; i < m.n; ++i) {
     underline[i] = false;
-    const bool natural = m.darkText[i] != 0 ? m.darkText[i] > 0 : Luminance(m.distinct[i]) > Luminance(0x808080);
+    const bool natural =
+        m.darkText[i] != 0 ? m.darkText[i] > 0 : Luminance(m.distinct[i]) > Luminance(0x808080);
     reverse[i] = natural;
     if (m.cells[i] > 0) present.push_back(i);
   }
@@ -331,7 +338,8 @@ void ChooseReverse(const Meeting& m, bool* reverse, bool* underline) {
   for (size_t a = 0; a < n; ++a)
     for (size_t b = a + 1; b < n; ++b) {
       const int i = present[a], j = present[b];
-      if (m.areas[i][j] > 0 && reverse[i] == reverse[j]) underline[m.cells[i] < m.cells[j] ? i : j] = true;
+      if (m.areas[i][j] > 0 && reverse[i] == reverse[j])
+        underline[m.cells[i] < m.cells[j] ? i : j] = true;
     }
   for (int i = 0; i < m.n; ++i) lastReverse[i] = reverse[i];
 }
@@ -425,7 +433,9 @@ void EightColours(Cell& cell) {
 
 bool Blank(const Cell& cell) { return cell.ch == U' ' && !(cell.flags & (kReverse | kUnderline)); }
 // Whether two cells look the same: a blank shows only its background.
-bool Alike(const Cell& a, const Cell& b) { return a == b || (Blank(a) && Blank(b) && a.bg == b.bg); }
+bool Alike(const Cell& a, const Cell& b) {
+  return a == b || (Blank(a) && Blank(b) && a.bg == b.bg);
+}
 
 // The palette's colours as the DAC shows them.
 void PaletteColours(uint32_t* colour) {
@@ -448,7 +458,8 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
   const uint32_t* colour = meet.rgb;
   uint32_t conv[16];
   bool reverse[16] = {}, underline[16] = {};
-  if (!mono && (sixteen || cfg.depth == ColorDepth::Mono)) Meet(meet, page, l.cols, l.rows, blinkOn);
+  if (!mono && (sixteen || cfg.depth == ColorDepth::Mono))
+    Meet(meet, page, l.cols, l.rows, blinkOn);
   if (!mono && sixteen && cfg.consolePalette) {
     for (int i = 0; i < 16; ++i) conv[i] = kAnsi[i];  // the console's colours are the DAC's
   } else if (!mono && sixteen) {
@@ -463,7 +474,9 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
   const uint32_t monoNormal = Convert(0xAAAAAA), monoBright = Convert(0xFFFFFF),
                  monoBlack = Convert(0x000000);
   const int pointerX = MousePointerDrawn() ? m.x / 8 : -1, pointerY = m.y / 8;
-  blankBg = mono || cfg.depth == ColorDepth::Mono ? monoBlack : cfg.depth == ColorDepth::Ansi8 ? conv[0] & 7 : conv[0];
+  blankBg = mono || cfg.depth == ColorDepth::Mono ? monoBlack
+            : cfg.depth == ColorDepth::Ansi8      ? conv[0] & 7
+                                                  : conv[0];
   cells.resize(size_t(l.cols) * size_t(l.rows));
   for (int r = 0; r < l.rows; ++r)
     for (int c = 0; c < l.cols; ++c) {
@@ -495,8 +508,9 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
         }
         if (cfg.depth == ColorDepth::Mono) {
           cell.fg = cell.bg = 0;
-          cell.flags = static_cast<uint8_t>((cell.flags & ~kReverse) |
-                                            (fore == 0 && back == 7 ? kReverse : 0) | (bright ? kBold : 0));
+          cell.flags =
+              static_cast<uint8_t>((cell.flags & ~kReverse) |
+                                   (fore == 0 && back == 7 ? kReverse : 0) | (bright ? kBold : 0));
         } else {
           cell.flags &= ~kReverse;
         }
@@ -508,15 +522,18 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
         cell.fg = cell.bg = 0;
         if (Luminance(colour[fore]) == Luminance(colour[back])) cell.ch = U' ';
         if (reverse[area]) cell.flags |= kReverse;
-        if (underline[area] && cell.ch != U' ') cell.flags |= kUnderline;  // lines over blanks are noise
+        if (underline[area] && cell.ch != U' ')
+          cell.flags |= kUnderline;  // lines over blanks are noise
         if (Luminance(colour[fore]) > Luminance(0xAAAAAA)) cell.flags |= kBold;
       } else {
         const int fore = attr & 0x0F, back = blinkOn ? attr >> 4 & 0x07 : attr >> 4;
         cell.fg = conv[fore];
         cell.bg = conv[back];
         if (sixteen && cfg.consolePalette) cell.bg &= 7;  // the console has no bright backgrounds
-        if (sixteen && colour[fore] != colour[back] && !Apart(static_cast<int>(cell.fg), static_cast<int>(cell.bg)))
-          cell.fg = static_cast<uint32_t>(Readable(colour[fore], colour[back], static_cast<int>(cell.bg)));
+        if (sixteen && colour[fore] != colour[back] &&
+            !Apart(static_cast<int>(cell.fg), static_cast<int>(cell.bg)))
+          cell.fg = static_cast<uint32_t>(
+              Readable(colour[fore], colour[back], static_cast<int>(cell.bg)));
         if (cfg.depth == ColorDepth::Ansi8) EightColours(cell);
       }
     }
@@ -590,7 +607,8 @@ void AppendColour(std::string& s, bool background, uint32_t c) {
 // Whether the current attributes show the cell as it should look (a blank: its background).
 bool Shows(const Cell& want) {
   if (!sgrKnown || sgr.bg != want.bg) return false;
-  return Blank(want) ? !(sgr.flags & (kReverse | kUnderline)) : sgr.fg == want.fg && sgr.flags == want.flags;
+  return Blank(want) ? !(sgr.flags & (kReverse | kUnderline))
+                     : sgr.fg == want.fg && sgr.flags == want.flags;
 }
 
 void Sgr(std::string& out, const Cell& want) {
@@ -734,7 +752,8 @@ ColorDepth ColorDepthSetting() {
   if (v == "8") return ColorDepth::Ansi8;
   if (v == "mono") return ColorDepth::Mono;
   if (!v.empty() && v != "auto")
-    std::fprintf(stderr, "ZOLPC_COLORS=%s ignored: not truecolor, 24bit, 256, 16, 8, mono or auto\n",
+    std::fprintf(stderr,
+                 "ZOLPC_COLORS=%s ignored: not truecolor, 24bit, 256, 16, 8, mono or auto\n",
                  PcSetting("COLORS").c_str());
   const char* ct = std::getenv("COLORTERM");
   const std::string colorterm = ct ? ct : "";
@@ -805,8 +824,9 @@ std::string RenderFrame() {
       for (const Cell& cell : cells)
         if (Blank(cell)) ++count[cell.bg];
       if (!count.empty()) {
-        const auto most = std::max_element(count.begin(), count.end(),
-                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        const auto most =
+            std::max_element(count.begin(), count.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
         const Cell blank{U' ', most->first, most->first, 0};
         Sgr(out, blank);
         shadow.assign(cells.size(), blank);
@@ -905,7 +925,8 @@ bool TermErasesInColour() {
   if (std::getenv("TMUX") != nullptr || std::getenv("VTE_VERSION") != nullptr) return true;
   const char* t = std::getenv("TERM");
   const std::string_view term = t ? t : "";
-  for (const std::string_view family : {"xterm", "rxvt", "vte", "gnome", "konsole", "tmux", "linux"})
+  for (const std::string_view family :
+       {"xterm", "rxvt", "vte", "gnome", "konsole", "tmux", "linux"})
     if (term.starts_with(family)) return true;
   return false;
 }

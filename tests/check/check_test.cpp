@@ -107,7 +107,8 @@ struct Case {
 // stored line is line 2 of the file, so the 201st is line 202.
 Lines TooMany() {
   Lines body = kMain;
-  for (int i = 1; body.size() < 201 - 2; ++i) body.push_back("TEXT \"Pad" + std::to_string(i) + "\"");
+  for (int i = 1; body.size() < 201 - 2; ++i)
+    body.push_back("TEXT \"Pad" + std::to_string(i) + "\"");
   return Menus(body);
 }
 
@@ -124,11 +125,11 @@ Lines TwentySeven() {
 
 const Case kCases[] = {
     {"a clean file with every action",
-     Menus({"MENU \"Main Menu.text\"", "\"Run\"", "\"Wait\"", "\"View\"", "\"~\"", "\"Sub\"", "\"Shell\"",
-            "\"Back\"", "MENU_END", "MENU \"Main Menu.info\"", "\"run PROG.SH arg\"", "\"WAIT  prog.sh\"",
-            "\"VIEW   plain.txt\"", "\"\"", "\"MENU Sub\"", "\"PROMPT\"", "\"\"", "MENU_END",
-            "MENU \"Sub.text\"", "\"Again\"", "MENU_END", "MENU \"Sub.info\"", "\"RUNZOL C:\\BIN\\SH -c true\"",
-            "MENU_END"}),
+     Menus({"MENU \"Main Menu.text\"", "\"Run\"", "\"Wait\"", "\"View\"", "\"~\"", "\"Sub\"",
+            "\"Shell\"", "\"Back\"", "MENU_END", "MENU \"Main Menu.info\"", "\"run PROG.SH arg\"",
+            "\"WAIT  prog.sh\"", "\"VIEW   plain.txt\"", "\"\"", "\"MENU Sub\"", "\"PROMPT\"",
+            "\"\"", "MENU_END", "MENU \"Sub.text\"", "\"Again\"", "MENU_END", "MENU \"Sub.info\"",
+            "\"RUNZOL C:\\BIN\\SH -c true\"", "MENU_END"}),
      {}},
     {"the start marker in small letters",
      {"resource_begin", "MENU \"Main Menu.text\""},
@@ -136,13 +137,15 @@ const Case kCases[] = {
       "zoliv.vrf:2: error: No RESOURCE_BEGIN found."}},
     {"the start marker as the last line",
      {"comment", "RESOURCE_BEGIN"},
-     {"zoliv.vrf:2: error: No RESOURCE_BEGIN found. (the start marker is the last line: nothing follows it)"}},
+     {"zoliv.vrf:2: error: No RESOURCE_BEGIN found. (the start marker is the last line: nothing "
+      "follows it)"}},
     {"more than 200 lines: the menus are still checked",
      TooMany(),
-     {"zoliv.vrf:202: error: Exceeded Maximum Menu File Size. (at most 200 non-empty lines follow RESOURCE_BEGIN)"}},
+     {"zoliv.vrf:202: error: Exceeded Maximum Menu File Size. (at most 200 non-empty lines follow "
+      "RESOURCE_BEGIN)"}},
     {"a section end too many, and no end marker",
-     {"RESOURCE_BEGIN", "SECTION_END", "SECTION_BEGIN \"DOS\"", "SECTION_BEGIN \"ENGLISH\"", kMain[0], kMain[1],
-      kMain[2], kMain[3], kMain[4], kMain[5]},
+     {"RESOURCE_BEGIN", "SECTION_END", "SECTION_BEGIN \"DOS\"", "SECTION_BEGIN \"ENGLISH\"",
+      kMain[0], kMain[1], kMain[2], kMain[3], kMain[4], kMain[5]},
      {"zoliv.vrf:2: error: More SECTION_ENDS than SECTION_BEGINS.",
       "zoliv.vrf:10: warning: no RESOURCE_END: the file is read to its end"}},
     {"lines after the end marker",
@@ -151,103 +154,125 @@ const Case kCases[] = {
     {"no main menu",
      Menus({"MENU \"Other.text\"", "\"x\"", "MENU_END"}),
      {"zoliv.vrf: error: Could Not Find Menu \"MAIN MENU.TEXT\"",
-      "zoliv.vrf:4: warning: menu \"OTHER\" is never opened: no MENU item leads to it from \"Main Menu\"",
+      "zoliv.vrf:4: warning: menu \"OTHER\" is never opened: no MENU item leads to it from \"Main "
+      "Menu\"",
       "zoliv.vrf:4: error: Could Not Find Menu \"OTHER.INFO\""}},
     {"a .text entry without its .info",
      Menus({"MENU \"Main Menu.text\"", "\"Run\"", "MENU_END"}),
      {"zoliv.vrf:4: error: Could Not Find Menu \"MAIN MENU.INFO\""}},
     {"an entry without MENU_END at the end of the file",
-     {"RESOURCE_BEGIN", "SECTION_BEGIN \"DOS\"", "SECTION_BEGIN \"ENGLISH\"", kMain[0], kMain[1], kMain[2],
-      kMain[3], kMain[4]},
+     {"RESOURCE_BEGIN", "SECTION_BEGIN \"DOS\"", "SECTION_BEGIN \"ENGLISH\"", kMain[0], kMain[1],
+      kMain[2], kMain[3], kMain[4]},
      {"zoliv.vrf:7: error: Could Not Find End of Menu \"MAIN MENU.INFO\"",
       "zoliv.vrf:8: warning: no RESOURCE_END: the file is read to its end"}},
     {"an entry that runs on into the next",
-     Menus({"MENU \"Main Menu.text\"", "\"Run\"", "MENU \"Main Menu.info\"", "\"RUN PROG.SH\"", "MENU_END"}),
-     {"zoliv.vrf:4: warning: menu \"MAIN MENU.TEXT\" has no MENU_END of its own: the lines from line 6 on are "
-      "read as its own",
-      "zoliv.vrf:7: warning: item 2 has no action line in \"Main Menu.info\": choosing it does nothing"}},
+     Menus({"MENU \"Main Menu.text\"", "\"Run\"", "MENU \"Main Menu.info\"", "\"RUN PROG.SH\"",
+            "MENU_END"}),
+     {"zoliv.vrf:4: warning: menu \"MAIN MENU.TEXT\" has no MENU_END of its own: the lines from "
+      "line 6 on are read as its own",
+      "zoliv.vrf:7: warning: item 2 has no action line in \"Main Menu.info\": choosing it does "
+      "nothing"}},
     {"actions that cannot work",
-     Menus({"MENU \"Main Menu.text\"", "\"1\"", "\"2\"", "\"3\"", "\"4\"", "\"5\"", "\"6\"", "\"7\"", "\"8\"",
-            "MENU_END", "MENU \"Main Menu.info\"", "\"RUN NOTHERE.EXE\"", "\"WAIT plain.txt\"", "\"FROB x\"",
-            "\"MENU Missing\"", "\"VIEW gone.txt\"", "\"VIEW \"", "\"RUN NOHASH.SH\"",
+     Menus({"MENU \"Main Menu.text\"", "\"1\"", "\"2\"", "\"3\"", "\"4\"", "\"5\"", "\"6\"",
+            "\"7\"", "\"8\"", "MENU_END", "MENU \"Main Menu.info\"", "\"RUN NOTHERE.EXE\"",
+            "\"WAIT plain.txt\"", "\"FROB x\"", "\"MENU Missing\"", "\"VIEW gone.txt\"",
+            "\"VIEW \"", "\"RUN NOHASH.SH\"",
             "\"WAIT C:\\BIN\\WC -l GUIDE.TXT guide.txt PLAIN.TXT\"", "MENU_END"}),
      {"zoliv.vrf:15: error: program \"C:\\ROOT\\NOTHERE.EXE\" cannot be started: File Not Found",
-      "zoliv.vrf:16: warning: program \"C:\\ROOT\\plain.txt\" may not be executed (no execute permission): "
-      "starting it fails with \"Access Denied\"",
+      "zoliv.vrf:16: warning: program \"C:\\ROOT\\plain.txt\" may not be executed (no execute "
+      "permission): starting it fails with \"Access Denied\"",
       "zoliv.vrf:17: error: unknown action \"FROB\": choosing the item does nothing",
       "zoliv.vrf:18: error: Could Not Find Menu \"MISSING.TEXT\"",
-      "zoliv.vrf:19: warning: file \"gone.txt\" cannot be opened: File Not Found: the item shows nothing",
+      "zoliv.vrf:19: warning: file \"gone.txt\" cannot be opened: File Not Found: the item shows "
+      "nothing",
       "zoliv.vrf:20: warning: VIEW names no file",
-      "zoliv.vrf:21: warning: program \"C:\\ROOT\\NOHASH.SH\" is neither a Linux program nor a script with a #! "
-      "line: starting it fails with \"Invalid Format\"",
-      "zoliv.vrf:22: warning: argument \"GUIDE.TXT\" names the file \"guide.txt\" only in another case: the "
-      "program gets it as written and does not find it"}},
+      "zoliv.vrf:21: warning: program \"C:\\ROOT\\NOHASH.SH\" is neither a Linux program nor a "
+      "script with a #! line: starting it fails with \"Invalid Format\"",
+      "zoliv.vrf:22: warning: argument \"GUIDE.TXT\" names the file \"guide.txt\" only in another "
+      "case: the program gets it as written and does not find it"}},
     {"an unclosed quote in a MENU header, told on its line",
      Menus({"MENU \"Main Menu.text", "\"Run\"", "MENU_END", kMain[3], kMain[4], kMain[5]}),
-     {"zoliv.vrf:4: error: the name of the entry has no closing double quote: no entry is registered by this line",
-      "zoliv.vrf:7: error: Could Not Find Menu \"MAIN MENU.TEXT\" (nearest: the header without its closing double "
-      "quote at line 4)"}},
+     {"zoliv.vrf:4: error: the name of the entry has no closing double quote: no entry is "
+      "registered by this line",
+      "zoliv.vrf:7: error: Could Not Find Menu \"MAIN MENU.TEXT\" (nearest: the header without its "
+      "closing double quote at line 4)"}},
     {"a missing menu named with the nearest entry: another section, other blanks",
-     Menus({"MENU \"Main Menu.text\"", "\"A\"", "\"B\"", "MENU_END", "MENU \"Main Menu.info\"", "\"MENU Sub\"",
-            "\"MENU Two  Words\"", "MENU_END", "MENU \"Two Words.text\"", "\"x\"", "MENU_END",
-            "MENU \"Two Words.info\"", "\"\"", "MENU_END", "SECTION_END", "MENU \"Sub.text\"", "\"y\"", "MENU_END",
-            "SECTION_BEGIN \"ENGLISH\""}),
-     {"zoliv.vrf:9: error: Could Not Find Menu \"SUB.TEXT\" (nearest: \"\\DOS\\SUB.TEXT\" at line 19)",
-      "zoliv.vrf:10: error: Could Not Find Menu \"TWO  WORDS.TEXT\" (nearest: \"\\DOS\\ENGLISH\\TWO WORDS.TEXT\" at "
-      "line 12)",
-      "zoliv.vrf:12: warning: menu \"TWO WORDS\" is never opened: no MENU item leads to it from \"Main Menu\""}},
+     Menus({"MENU \"Main Menu.text\"", "\"A\"", "\"B\"", "MENU_END", "MENU \"Main Menu.info\"",
+            "\"MENU Sub\"", "\"MENU Two  Words\"", "MENU_END", "MENU \"Two Words.text\"", "\"x\"",
+            "MENU_END", "MENU \"Two Words.info\"", "\"\"", "MENU_END", "SECTION_END",
+            "MENU \"Sub.text\"", "\"y\"", "MENU_END", "SECTION_BEGIN \"ENGLISH\""}),
+     {"zoliv.vrf:9: error: Could Not Find Menu \"SUB.TEXT\" (nearest: \"\\DOS\\SUB.TEXT\" at line "
+      "19)",
+      "zoliv.vrf:10: error: Could Not Find Menu \"TWO  WORDS.TEXT\" (nearest: "
+      "\"\\DOS\\ENGLISH\\TWO WORDS.TEXT\" at line 12)",
+      "zoliv.vrf:12: warning: menu \"TWO WORDS\" is never opened: no MENU item leads to it from "
+      "\"Main Menu\""}},
     {"a section path cut at 255 characters",
-     {"RESOURCE_BEGIN", "SECTION_BEGIN \"" + std::string(100, 'A') + "\"", "SECTION_BEGIN \"" + std::string(100, 'B') + "\"",
-      "SECTION_BEGIN \"" + std::string(100, 'C') + "\"", "SECTION_END", "SECTION_END", "SECTION_END", "RESOURCE_END"},
+     {"RESOURCE_BEGIN", "SECTION_BEGIN \"" + std::string(100, 'A') + "\"",
+      "SECTION_BEGIN \"" + std::string(100, 'B') + "\"",
+      "SECTION_BEGIN \"" + std::string(100, 'C') + "\"", "SECTION_END", "SECTION_END",
+      "SECTION_END", "RESOURCE_END"},
      {"zoliv.vrf: error: Could Not Find Menu \"MAIN MENU.TEXT\"",
-      "zoliv.vrf:4: warning: the section path grows longer than 255 characters and is cut: the names in it are cut "
-      "too, and the section ends after it go wrong",
-      "zoliv.vrf:7: error: More SECTION_ENDS than SECTION_BEGINS. (the section path was cut at line 4)"}},
+      "zoliv.vrf:4: warning: the section path grows longer than 255 characters and is cut: the "
+      "names in it are cut too, and the section ends after it go wrong",
+      "zoliv.vrf:7: error: More SECTION_ENDS than SECTION_BEGINS. (the section path was cut at "
+      "line 4)"}},
     {"names equal in their first 80 characters",
-     Menus(Join(kMain, {"TEXT \"" + std::string(70, 'N') + "1\"", "TEXT \"" + std::string(70, 'N') + "2\""})),
+     Menus(Join(kMain, {"TEXT \"" + std::string(70, 'N') + "1\"",
+                        "TEXT \"" + std::string(70, 'N') + "2\""})),
      {"zoliv.vrf:10: warning: entry \"\\DOS\\ENGLISH\\" + std::string(70, 'N') +
-      "1\" is never read: lookups compare names in their first 80 characters, where it equals the one at line 11"}},
+      "1\" is never read: lookups compare names in their first 80 characters, where it equals the "
+      "one at line 11"}},
     {"a line cut at 255 characters, an item wider than its window",
-     Menus({"MENU \"Main Menu.text\"", "\"Run\" " + std::string(300, 'z'), "\"" + std::string(70, 'w') + "\"",
-            "MENU_END", "MENU \"Main Menu.info\"", "\"RUN PROG.SH\"", "\"RUN PROG.SH\"", "MENU_END"}),
-     {"zoliv.vrf:5:256: warning: the line is longer than 255 characters: the rest of it is not read",
-      "zoliv.vrf:6: warning: item 2 is 70 characters wide: its window holds 64, the rest is drawn over the frame and beyond"}},
+     Menus({"MENU \"Main Menu.text\"", "\"Run\" " + std::string(300, 'z'),
+            "\"" + std::string(70, 'w') + "\"", "MENU_END", "MENU \"Main Menu.info\"",
+            "\"RUN PROG.SH\"", "\"RUN PROG.SH\"", "MENU_END"}),
+     {"zoliv.vrf:5:256: warning: the line is longer than 255 characters: the rest of it is not "
+      "read",
+      "zoliv.vrf:6: warning: item 2 is 70 characters wide: its window holds 64, the rest is drawn "
+      "over the frame and beyond"}},
     {"lines the reader passes over",
-     Menus({"MENU \"Main Menu.text\"", "\"Run\"", "\"Open", "\"Spare\"", "KEYS=RS", "RUN PROG.SH", "MENU_END",
-            "MENU \"Main Menu.info\"", "\"RUN PROG.SH\"", "\"\"", "\"\"", "\"RUN PROG.SH\"", "MENU_END",
-            "MENU \"Empty.text\"", "MENU_END", "MENU \"Empty.info\"", "MENU_END"}),
-     {"zoliv.vrf:6: warning: no closing double quote within 80 characters: the item's text is empty",
+     Menus({"MENU \"Main Menu.text\"", "\"Run\"", "\"Open", "\"Spare\"", "KEYS=RS", "RUN PROG.SH",
+            "MENU_END", "MENU \"Main Menu.info\"", "\"RUN PROG.SH\"", "\"\"", "\"\"",
+            "\"RUN PROG.SH\"", "MENU_END", "MENU \"Empty.text\"", "MENU_END", "MENU \"Empty.info\"",
+            "MENU_END"}),
+     {"zoliv.vrf:6: warning: no closing double quote within 80 characters: the item's text is "
+      "empty",
       "zoliv.vrf:8: warning: the menus do not use KEYS settings: the line changes nothing",
       "zoliv.vrf:9: warning: neither an item in double quotes nor a setting: the line is ignored",
       "zoliv.vrf:15: warning: action line 4 has no item in \"Main Menu.text\": it is never chosen",
-      "zoliv.vrf:17: warning: menu \"EMPTY\" is never opened: no MENU item leads to it from \"Main Menu\"",
+      "zoliv.vrf:17: warning: menu \"EMPTY\" is never opened: no MENU item leads to it from \"Main "
+      "Menu\"",
       "zoliv.vrf:17: warning: the menu has no items: its window only waits for ESC"}},
     {"items after the 26th",
      TwentySeven(),
      {"zoliv.vrf:31: warning: a menu holds 26 items: this one and those after it are not read",
       "zoliv.vrf:60: warning: a menu holds 26 items: this one and those after it are not read"}},
     {"a MENU item on the fifth level",
-     Menus({"MENU \"Main Menu.text\"", "\"Down\"", "MENU_END", "MENU \"Main Menu.info\"", "\"MENU L2\"", "MENU_END",
-            "MENU \"L2.text\"", "\"Down\"", "MENU_END", "MENU \"L2.info\"", "\"MENU L3\"", "MENU_END",
-            "MENU \"L3.text\"", "\"Down\"", "MENU_END", "MENU \"L3.info\"", "\"MENU L4\"", "MENU_END",
-            "MENU \"L4.text\"", "\"Down\"", "\"Back\"", "MENU_END", "MENU \"L4.info\"", "\"MENU L5\"",
-            "\"MENU Main Menu\"", "MENU_END", "MENU \"L5.text\"", "\"Down\"", "MENU_END", "MENU \"L5.info\"",
-            "\"MENU L2\"", "MENU_END"}),
-     {"zoliv.vrf:28: warning: MENU \"Main Menu\" opens a menu that is already open below it, on level 1: the two "
-      "levels share one window",
+     Menus({"MENU \"Main Menu.text\"", "\"Down\"", "MENU_END", "MENU \"Main Menu.info\"",
+            "\"MENU L2\"", "MENU_END", "MENU \"L2.text\"", "\"Down\"", "MENU_END",
+            "MENU \"L2.info\"", "\"MENU L3\"", "MENU_END", "MENU \"L3.text\"", "\"Down\"",
+            "MENU_END", "MENU \"L3.info\"", "\"MENU L4\"", "MENU_END", "MENU \"L4.text\"",
+            "\"Down\"", "\"Back\"", "MENU_END", "MENU \"L4.info\"", "\"MENU L5\"",
+            "\"MENU Main Menu\"", "MENU_END", "MENU \"L5.text\"", "\"Down\"", "MENU_END",
+            "MENU \"L5.info\"", "\"MENU L2\"", "MENU_END"}),
+     {"zoliv.vrf:28: warning: MENU \"Main Menu\" opens a menu that is already open below it, on "
+      "level 1: the two levels share one window",
       "zoliv.vrf:34: warning: MENU on the fifth level does nothing: menus nest five deep at most"}},
     {"menus that open each other, each found on the way down through the other",
-     Menus({"MENU \"Main Menu.text\"", "\"A\"", "\"B\"", "MENU_END", "MENU \"Main Menu.info\"", "\"MENU A\"",
-            "\"MENU B\"", "MENU_END", "MENU \"A.text\"", "\"B\"", "MENU_END", "MENU \"A.info\"", "\"MENU B\"",
-            "MENU_END", "MENU \"B.text\"", "\"A\"", "MENU_END", "MENU \"B.info\"", "\"MENU A\"", "MENU_END"}),
-     {"zoliv.vrf:16: warning: MENU \"B\" opens a menu that is already open below it, on level 2: the two levels "
-      "share one window",
-      "zoliv.vrf:22: warning: MENU \"A\" opens a menu that is already open below it, on level 2: the two levels "
-      "share one window"}},
+     Menus({"MENU \"Main Menu.text\"", "\"A\"", "\"B\"", "MENU_END", "MENU \"Main Menu.info\"",
+            "\"MENU A\"", "\"MENU B\"", "MENU_END", "MENU \"A.text\"", "\"B\"", "MENU_END",
+            "MENU \"A.info\"", "\"MENU B\"", "MENU_END", "MENU \"B.text\"", "\"A\"", "MENU_END",
+            "MENU \"B.info\"", "\"MENU A\"", "MENU_END"}),
+     {"zoliv.vrf:16: warning: MENU \"B\" opens a menu that is already open below it, on level 2: "
+      "the two levels share one window",
+      "zoliv.vrf:22: warning: MENU \"A\" opens a menu that is already open below it, on level 2: "
+      "the two levels share one window"}},
     {"an entry hidden by another of its name",
-     Menus(Join(kMain, {"MENU \"main menu.info\"", "\"RUN NOTHERE\"", "MENU_END", "TEXT \"Last\""})),
-     {"zoliv.vrf:10: warning: entry \"\\DOS\\ENGLISH\\MAIN MENU.INFO\" is never read: the one of the same name at "
-      "line 7 is"}},
+     Menus(
+         Join(kMain, {"MENU \"main menu.info\"", "\"RUN NOTHERE\"", "MENU_END", "TEXT \"Last\""})),
+     {"zoliv.vrf:10: warning: entry \"\\DOS\\ENGLISH\\MAIN MENU.INFO\" is never read: the one of "
+      "the same name at line 7 is"}},
 };
 
 TEST_F(CheckTest, ReportsEachProblemAtItsLine) {
@@ -262,29 +287,33 @@ TEST_F(CheckTest, ReportsEachProblemAtItsLine) {
       expected.push_back(e);
     }
     EXPECT_EQ(Check(), expected);
-    const bool error = std::any_of(expected.begin(), expected.end(),
-                                   [](const std::string& e) { return e.find(": error: ") != std::string::npos; });
+    const bool error = std::any_of(expected.begin(), expected.end(), [](const std::string& e) {
+      return e.find(": error: ") != std::string::npos;
+    });
     EXPECT_EQ(rc_, error ? 1 : 0);
   }
 }
 
 TEST_F(CheckTest, HelpTopicsOfTheMenusAndTheFallback) {
-  WriteLines("zoliv.vrf",
-             Menus(Join(kMain, {"MENU \"Sub.text\"", "\"x\"", "MENU_END", "MENU \"Sub.info\"", "\"\"", "MENU_END"})));
+  WriteLines("zoliv.vrf", Menus(Join(kMain, {"MENU \"Sub.text\"", "\"x\"", "MENU_END",
+                                             "MENU \"Sub.info\"", "\"\"", "MENU_END"})));
   WriteLines("ZOLIV.HLP", {"/P:\"main menu\",1", "<EOP>", "/P:\"Subway\",1", "<EOP>"});
-  EXPECT_EQ(Check(), (Lines{"zoliv.vrf:10: warning: menu \"SUB\" is never opened: no MENU item leads to it from "
-                            "\"Main Menu\"",
-                            "zoliv.vrf:10: warning: no help topic \"SUB\" in ZOLIV.HLP: F1 shows \"No Help\"",
-                            "ZOLIV.HLP: warning: no \"No Help\" topic: F1 on a window without a topic of its own "
-                            "shows an empty page"}));
+  EXPECT_EQ(
+      Check(),
+      (Lines{"zoliv.vrf:10: warning: menu \"SUB\" is never opened: no MENU item leads to it from "
+             "\"Main Menu\"",
+             "zoliv.vrf:10: warning: no help topic \"SUB\" in ZOLIV.HLP: F1 shows \"No Help\"",
+             "ZOLIV.HLP: warning: no \"No Help\" topic: F1 on a window without a topic of its own "
+             "shows an empty page"}));
   // Nowhere to be found: only the alert, and no topic is looked for.
   std::filesystem::remove(root_ + "/ZOLIV.HLP");
   const std::string path = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", "/nonexistent", 1);
   const Lines lines = Check();
   setenv("PATH", path.c_str(), 1);
-  EXPECT_EQ(lines.back(), "ZOLIV.HLP: warning: Cannot find help file: ZOLIV.HLP, neither in this directory nor "
-                          "on PATH: F1 shows only that alert");
+  EXPECT_EQ(lines.back(),
+            "ZOLIV.HLP: warning: Cannot find help file: ZOLIV.HLP, neither in this directory nor "
+            "on PATH: F1 shows only that alert");
   EXPECT_EQ(lines.size(), 2u);
 }
 
@@ -325,7 +354,8 @@ TEST_F(CheckTest, TextsFromTheFileInTheTerminalsCharacterSet) {
       {"C.UTF-8",
        {"zoliv.vrf:9: error: unknown action \"\\x1B]0;OWNED\\x07\": choosing the item does nothing",
         "zoliv.vrf:10: error: unknown action \"\u00f6FFNE\": choosing the item does nothing"},
-       {"zoliv.vrf:5:7: warning: \"\u2603\" (U+2603) has no glyph in code page 437: the menus show a stand-in"}},
+       {"zoliv.vrf:5:7: warning: \"\u2603\" (U+2603) has no glyph in code page 437: the menus show "
+        "a stand-in"}},
       {"C",
        {"zoliv.vrf:9: error: unknown action \"\\x1B]0;OWNED\\x07\": choosing the item does nothing",
         "zoliv.vrf:10: error: unknown action \"\\x94FFNE\": choosing the item does nothing"},
@@ -334,10 +364,14 @@ TEST_F(CheckTest, TextsFromTheFileInTheTerminalsCharacterSet) {
   for (const Locale& l : kLocales) {
     SCOPED_TRACE(l.name);
     setenv("LC_ALL", l.name, 1);
-    WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"x\"", "\"y\"", "MENU_END", "MENU \"Main Menu.info\"",
-                                   "\"\x1b]0;owned\x07 x\"", "\"\x94" "ffne\"", "MENU_END"}));
+    WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"x\"", "\"y\"", "MENU_END",
+                                   "MENU \"Main Menu.info\"", "\"\x1b]0;owned\x07 x\"",
+                                   "\"\x94"
+                                   "ffne\"",
+                                   "MENU_END"}));
     EXPECT_EQ(Check(), l.cp437);
-    WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"\uFEFFCaf\u00e9 \u2603\"", "MENU_END", kMain[3], kMain[4], kMain[5]}));
+    WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"\uFEFFCaf\u00e9 \u2603\"",
+                                   "MENU_END", kMain[3], kMain[4], kMain[5]}));
     EXPECT_EQ(Check(), l.utf8);
     EXPECT_EQ(rc_, 0);
   }
@@ -363,7 +397,10 @@ TEST_F(CheckTest, RunsWithoutTerminal) {
   std::ifstream in(root_ + "/out.txt");
   std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(out, "zoliv.vrf:4: error: Could Not Find Menu \"MAIN MENU.INFO\"\n");
-  EXPECT_EQ(std::system(("setsid -w " + zolmenu + " --check a b </dev/null >/dev/null 2>&1").c_str()) >> 8, 1);
+  EXPECT_EQ(
+      std::system(("setsid -w " + zolmenu + " --check a b </dev/null >/dev/null 2>&1").c_str()) >>
+          8,
+      1);
 }
 
 // Files that only Linux has: the checker never waits on them nor reads without end, and says
@@ -371,8 +408,9 @@ TEST_F(CheckTest, RunsWithoutTerminal) {
 TEST_F(CheckTest, FilesOfEveryKindEndWithTheirError) {
   const std::string zolmenu = std::string(getenv("ZOL_BUILD_DIR")) + "/zolmenu";
   auto run = [&](const std::string& args, std::string& out) {
-    const int status =
-        std::system(("timeout 10 setsid -w " + zolmenu + " --check " + args + " </dev/null >out.txt 2>&1").c_str());
+    const int status = std::system(
+        ("timeout 10 setsid -w " + zolmenu + " --check " + args + " </dev/null >out.txt 2>&1")
+            .c_str());
     std::ifstream in(root_ + "/out.txt");
     out.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -384,14 +422,14 @@ TEST_F(CheckTest, FilesOfEveryKindEndWithTheirError) {
   };
   const Kind kKinds[] = {
       {"a FIFO without a writer", [&] { mkfifo("zoliv.vrf", 0644); },
-       "zoliv.vrf: error: not a regular file but a FIFO, refused with error 5, Access Denied: the menu program "
-       "stops with it\n"},
-      {"a link to /dev/zero", [&] { symlink("/dev/zero", "zoliv.vrf"); },
-       "zoliv.vrf: error: not a regular file but a character device, refused with error 5, Access Denied: the "
+       "zoliv.vrf: error: not a regular file but a FIFO, refused with error 5, Access Denied: the "
        "menu program stops with it\n"},
+      {"a link to /dev/zero", [&] { symlink("/dev/zero", "zoliv.vrf"); },
+       "zoliv.vrf: error: not a regular file but a character device, refused with error 5, Access "
+       "Denied: the menu program stops with it\n"},
       {"a read error at the first read", [&] { symlink("/proc/self/mem", "zoliv.vrf"); },
-       "zoliv.vrf:1: error: cannot be read: error 30, Read Error: the menu program stops with it; what was read "
-       "before it is checked\n"},
+       "zoliv.vrf:1: error: cannot be read: error 30, Read Error: the menu program stops with it; "
+       "what was read before it is checked\n"},
   };
   std::string out;
   for (const Kind& k : kKinds) {
@@ -404,18 +442,22 @@ TEST_F(CheckTest, FilesOfEveryKindEndWithTheirError) {
 
   // A FIFO as the help file and as a file to view: told, and not opened.
   std::filesystem::remove(root_ + "/zoliv.vrf");
-  WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"View\"", "\"Run\"", "MENU_END", "MENU \"Main Menu.info\"",
-                                 "\"VIEW pipe\"", "\"RUN pipe\"", "MENU_END"}));
+  WriteLines("zoliv.vrf",
+             Menus({"MENU \"Main Menu.text\"", "\"View\"", "\"Run\"", "MENU_END",
+                    "MENU \"Main Menu.info\"", "\"VIEW pipe\"", "\"RUN pipe\"", "MENU_END"}));
   std::filesystem::remove(root_ + "/ZOLIV.HLP");
   mkfifo("ZOLIV.HLP", 0644);
   mkfifo("pipe", 0644);
   EXPECT_EQ(run("", out), 1);
-  EXPECT_EQ(out,
-            "zoliv.vrf:9: warning: file \"pipe\" is a FIFO, not a regular file\n"
-            "zoliv.vrf:10: warning: program \"C:" + DosRoot() + "\\pipe\" is a FIFO, not a program: starting it fails "
-            "with \"Access Denied\"\n"
-            "ZOLIV.HLP: error: not a regular file but a FIFO, refused with error 5, Access Denied: F1 shows an error "
-            "alert instead of help\n");
+  EXPECT_EQ(
+      out,
+      "zoliv.vrf:9: warning: file \"pipe\" is a FIFO, not a regular file\n"
+      "zoliv.vrf:10: warning: program \"C:" +
+          DosRoot() +
+          "\\pipe\" is a FIFO, not a program: starting it fails "
+          "with \"Access Denied\"\n"
+          "ZOLIV.HLP: error: not a regular file but a FIFO, refused with error 5, Access Denied: "
+          "F1 shows an error alert instead of help\n");
 }
 
 // A read error at the first read, in the middle and at the look-ahead that finds the end:
@@ -435,16 +477,22 @@ TEST_F(CheckTest, AReadErrorIsToldAfterWhatWasReadBeforeIt) {
     int read;
     Lines expected;
   } kFaults[] = {
-      {"at the first read", Menus(kMain), 1,
-       {"zoliv.vrf:1: error: cannot be read: error 30, Read Error: the menu program stops with it; what was read "
-        "before it is checked"}},
-      {"in the middle", Menus(kMain), 2,
+      {"at the first read",
+       Menus(kMain),
+       1,
+       {"zoliv.vrf:1: error: cannot be read: error 30, Read Error: the menu program stops with it; "
+        "what was read before it is checked"}},
+      {"in the middle",
+       Menus(kMain),
+       2,
        {"zoliv.vrf:7: error: Could Not Find End of Menu \"MAIN MENU.INFO\"",
-        "zoliv.vrf:8: error: cannot be read: error 30, Read Error: the menu program stops with it; what was read "
-        "before it is checked"}},
-      {"at the look-ahead at the end", noEnd, 3,
-       {"zoliv.vrf:12: error: cannot be read: error 30, Read Error: the menu program stops with it; what was read "
-        "before it is checked"}},
+        "zoliv.vrf:8: error: cannot be read: error 30, Read Error: the menu program stops with it; "
+        "what was read before it is checked"}},
+      {"at the look-ahead at the end",
+       noEnd,
+       3,
+       {"zoliv.vrf:12: error: cannot be read: error 30, Read Error: the menu program stops with "
+        "it; what was read before it is checked"}},
       {"after the end marker, which the menu program does not read", Menus(kMain), 3, {}},
   };
   for (const auto& f : kFaults) {
@@ -461,10 +509,13 @@ TEST_F(CheckTest, AReadErrorIsToldAfterWhatWasReadBeforeIt) {
 
 // Warnings alone pass, unless they are asked to count as errors; one file at most.
 TEST_F(CheckTest, StrictCountsWarningsAsErrors) {
-  WriteLines("zoliv.vrf", Menus({kMain[0], kMain[1], "KEYS=R", kMain[2], kMain[3], kMain[4], kMain[5]}));
+  WriteLines("zoliv.vrf",
+             Menus({kMain[0], kMain[1], "KEYS=R", kMain[2], kMain[3], kMain[4], kMain[5]}));
   const std::string zolmenu = std::string(getenv("ZOL_BUILD_DIR")) + "/zolmenu";
   auto rc = [&](const std::string& args) {
-    return std::system(("setsid -w " + zolmenu + " --check " + args + " </dev/null >/dev/null 2>&1").c_str()) >> 8;
+    return std::system(("setsid -w " + zolmenu + " --check " + args + " </dev/null >/dev/null 2>&1")
+                           .c_str()) >>
+           8;
   };
   EXPECT_EQ(rc(""), 0);
   EXPECT_EQ(rc("--strict"), 1);

@@ -39,6 +39,11 @@ chmod +x "$M/killed.sh" "$M/paste.sh" "$M/screen.sh"
 ln -s "$B/zolmenu" "$M/zolmenu"
 
 flags() { "${S[@]}" display -p '#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{keypad_cursor_flag} #{keypad_flag} #{cursor_flag}'; }
+# The flags as they were, once the menus have set them again.
+wait_flags() {
+  for _ in $(seq 100); do [ "$(flags)" = "$1" ] && return; sleep 0.05; done
+  fail "flags $(flags), not $1 (line ${BASH_LINENO[0]})"
+}
 wait_file() { for _ in $(seq 200); do [ -e "$1" ] && return; sleep 0.05; done; fail "no $1 (line ${BASH_LINENO[0]})"; }
 
 # --- The pane's own content comes back when zoliv ends, with the prompt on a fresh line.
@@ -51,8 +56,7 @@ before=$(flags)
 # A killed program that took every mode: the menus come back with the flags they had.
 keys Enter
 waitfor "Killed item"
-sleep 0.3
-[ "$(flags)" = "$before" ] || fail "after the killed program: $(flags), before: $before"
+wait_flags "$before"
 # Bracketed paste is off again: a paste into the next program arrives as it is.
 keys Down Enter
 waitfor "paste here:"
@@ -71,7 +75,7 @@ waitfor "Press a key to continue"
 screen | grep -q MARKER && fail "the key prompt is on the pane's own screen: $(screen)"
 keys Space
 waitfor "Killed item"
-[ "$(flags)" = "$before" ] || fail "after the full-screen program: $(flags), before: $before"
+wait_flags "$before"
 keys Escape
 waitfor "ended 0"
 [ "$(row 1)" = "MARKER before the menus" ] || fail "the pane's content is not back: $(screen)"
@@ -98,6 +102,8 @@ ended 0" ] || fail "after the killed menu program: $(screen)"
 # --- Suspended (Ctrl+Z) from a shell: the shell's screen with the job stopped, and back with
 # fg; then ESC, and the shell's screen again.
 sized_session 80 25 "$M" "env PS1='$ ' TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile -i"
+# Typed before the shell reads its line, the command would be echoed above the prompt.
+waitfor '^\$'
 keys "echo MARKER; $B/zoliv" Enter
 waitfor "Killed item"
 keys C-z
@@ -106,7 +112,7 @@ waitfor "Stopped"
 [ "$(row 2)" = MARKER ] || fail "the shell's screen is not back while suspended: $(screen)"
 keys fg Enter
 waitfor "Killed item"
-[ "$(flags)" = "$before" ] || fail "continued: $(flags), before: $before"
+wait_flags "$before"
 keys Escape
 gone "Killed item"
 [ "$(row 2)" = MARKER ] || fail "the shell's screen is not back at the end: $(screen)"

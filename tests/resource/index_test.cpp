@@ -10,7 +10,8 @@ using Texts = std::vector<std::string>;
 
 Texts StoredLines() {
   Texts lines;
-  for (int n = 1; n <= FTIndex->lineCount; ++n) lines.push_back(FTLine(static_cast<int16_t>(n)).str());
+  for (int n = 1; n <= FTIndex->lineCount; ++n)
+    lines.push_back(FTLine(static_cast<int16_t>(n)).str());
   return lines;
 }
 
@@ -106,7 +107,8 @@ TEST_F(ResourceTest, MaxLinesCountsOnlyNonEmptyLinesAfterTheStart) {
   Load(Vrf(lines));
   EXPECT_EQ(FTIndex->lineCount, 200);
   EXPECT_FT_FATAL(Load(Vrf(lines) + "RESOURCE_END\r\n"), "Exceeded Maximum Menu File Size.");
-  EXPECT_FT_FATAL(Load(Vrf({"RESOURCE_BEGIN", "a", "b", "c"}), 2), "Exceeded Maximum Menu File Size.");
+  EXPECT_FT_FATAL(Load(Vrf({"RESOURCE_BEGIN", "a", "b", "c"}), 2),
+                  "Exceeded Maximum Menu File Size.");
 }
 
 TEST_F(ResourceTest, FileErrorsAreFatal) {
@@ -134,7 +136,8 @@ int FailRead(uint16_t, uint32_t nth) { return static_cast<int>(nth) == faultAt ?
 
 TEST_F(ResourceTest, AReadErrorIsTheRunTimeErrorStop) {
   // 151 bytes: read 1 takes 128, read 2 the rest, read 3 looks for more.
-  std::vector<std::string> lines{"RESOURCE_BEGIN", "MENU \"Main Menu.text\"", std::string(100, 'x'), "MENU_END"};
+  std::vector<std::string> lines{"RESOURCE_BEGIN", "MENU \"Main Menu.text\"", std::string(100, 'x'),
+                                 "MENU_END"};
   const std::string noEnd = Vrf(lines);
   lines.push_back("RESOURCE_END");
   const std::string withEnd = Vrf(lines);
@@ -142,7 +145,8 @@ TEST_F(ResourceTest, AReadErrorIsTheRunTimeErrorStop) {
   for (const int read : {1, 2, 3}) {
     SCOPED_TRACE(read);
     faultAt = read;
-    EXPECT_EXIT(AS_PROGRAM(DosSetReadFault(FailRead), Load(noEnd)), ::testing::ExitedWithCode(30), "");
+    EXPECT_EXIT(AS_PROGRAM(DosSetReadFault(FailRead), Load(noEnd)), ::testing::ExitedWithCode(30),
+                "");
   }
   DosSetReadFault(FailRead);
   Load(withEnd);

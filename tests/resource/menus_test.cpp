@@ -114,7 +114,7 @@ TEST_F(ResourceTest, FatalStopClosesTheScreen) {
   Poke(5, 10, 'S', 0x07);
   WPushScreen(" ", 7, 0, "");
   Load(Vrf({"RESOURCE_BEGIN", "MENU_END"}));
-  EXPECT_EXIT(AS_PROGRAM((std::atexit([] { std::fprintf(stderr, "<%c>", Char(5, 10)); }), WatchAlert(),
-               Read("NONE"))),
+  EXPECT_EXIT(AS_PROGRAM((std::atexit([] { std::fprintf(stderr, "<%c>", Char(5, 10)); }),
+                          WatchAlert(), Read("NONE"))),
               ::testing::ExitedWithCode(1), "FileText Error:.*<S>");
 }

@@ -11,6 +11,7 @@
 #include "term/frontend.h"
 #include "term/headless.h"
 #include "term/render.h"
+#include "tests/text_page.h"
 
 namespace {
 
@@ -86,7 +87,8 @@ struct Term {
         if (priv) ++j;
         std::vector<int> p;
         std::string num;
-        while (j < s.size() && (isdigit(static_cast<unsigned char>(s[j])) || s[j] == ';' || s[j] == ' ')) {
+        while (j < s.size() &&
+               (isdigit(static_cast<unsigned char>(s[j])) || s[j] == ';' || s[j] == ' ')) {
           if (s[j] == ';') {
             p.push_back(num.empty() ? 0 : std::stoi(num));
             num.clear();
@@ -136,31 +138,6 @@ struct Term {
     }
   }
 };
-
-void Put(int col, int row, uint8_t ch, uint8_t attr) {
-  uint8_t* p = RealPtr(0xB800, static_cast<uint16_t>((row * 80 + col) * 2));
-  p[0] = ch;
-  p[1] = attr;
-}
-void Fill(int col, int row, int width, int height, uint8_t ch, uint8_t attr) {
-  for (int r = row; r < row + height; ++r)
-    for (int c = col; c < col + width; ++c) Put(c, r, ch, attr);
-}
-void Text(int col, int row, const char* s, uint8_t attr) {
-  for (; *s; ++s) Put(col++, row, static_cast<uint8_t>(*s), attr);
-}
-void SetColour(int pcColour, uint8_t r, uint8_t g, uint8_t b) {
-  uint8_t* d = Video().dac[Video().attrPalette[pcColour] & 0x3F];
-  d[0] = r;
-  d[1] = g;
-  d[2] = b;
-}
-// The desktop palette of the menus: a teal, a dark grey and a mid grey beside the PC's own.
-void BlueGrey() {
-  SetColour(2, 0, 30, 42);
-  SetColour(5, 21, 21, 21);
-  SetColour(6, 32, 32, 32);
-}
 
 // The menus' main screen as the areas meet on it: title line with its gadget, a grey desktop,
 // a menu with a bar and a shadow, an alert with its buttons, a field, message and status lines.
@@ -233,7 +210,8 @@ TEST(RenderScreen, SixteenAndEightColoursKeepEachColoursKind) {
       Demo();
     });
     EXPECT_EQ(greys.count(t.At(30, 1).bg), 1u) << "desktop on " << t.At(30, 1).bg;
-    EXPECT_TRUE(t.At(10, 0).bg == 6 || t.At(10, 0).bg == 14) << "title line, cyan: " << t.At(10, 0).bg;
+    EXPECT_TRUE(t.At(10, 0).bg == 6 || t.At(10, 0).bg == 14)
+        << "title line, cyan: " << t.At(10, 0).bg;
     EXPECT_TRUE(t.At(7, 4).bg == 7 || t.At(7, 4).bg == 15) << "bar, light grey: " << t.At(7, 4).bg;
     for (const Pair& p : kMeeting)
       EXPECT_NE(t.At(p.col1, p.row1).bg, t.At(p.col2, p.row2).bg) << p.what;
@@ -244,8 +222,9 @@ TEST(RenderScreen, TextStaysReadableWhereItsColoursMeetOnOneTerminalColour) {
   // Sixteen greys on the PC: each cell's text and background still differ, on the right side.
   for (const ColorDepth depth : {ColorDepth::Ansi16, ColorDepth::Ansi8}) {
     Term t = Show({depth}, [] {
-      for (int i = 0; i < 16; ++i) SetColour(i, static_cast<uint8_t>(20 + i), static_cast<uint8_t>(20 + i),
-                                             static_cast<uint8_t>(20 + i));
+      for (int i = 0; i < 16; ++i)
+        SetColour(i, static_cast<uint8_t>(20 + i), static_cast<uint8_t>(20 + i),
+                  static_cast<uint8_t>(20 + i));
       for (int f = 0; f < 16; ++f)
         for (int b = 0; b < 8; ++b) Put(f, b, 'x', static_cast<uint8_t>(b << 4 | f));
     });
@@ -253,7 +232,8 @@ TEST(RenderScreen, TextStaysReadableWhereItsColoursMeetOnOneTerminalColour) {
       for (int b = 0; b < 8; ++b) {
         const Term::Cell& c = t.At(f, b);
         if (f == b) continue;
-        EXPECT_NE(c.fg % 8 + (depth == ColorDepth::Ansi16 ? c.fg / 8 * 8 : 0), c.bg) << f << " on " << b;
+        EXPECT_NE(c.fg % 8 + (depth == ColorDepth::Ansi16 ? c.fg / 8 * 8 : 0), c.bg)
+            << f << " on " << b;
       }
   }
 }
@@ -269,7 +249,8 @@ TEST(RenderScreen, OnlyTheBlinkOrIntensityBitChanged) {
       {ColorDepth::Mono, 0x17, 0x97},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.depth) << " " << int(c.from) << "->" << int(c.to));
+    SCOPED_TRACE(testing::Message()
+                 << static_cast<int>(c.depth) << " " << int(c.from) << "->" << int(c.to));
     PcStartHeadless();
     RenderInit({c.depth});
     Put(3, 3, 'z', c.from);
@@ -392,7 +373,8 @@ TEST(RenderScreen, BlanksAreErasedInTheirBackgroundWhereTheTerminalErasesInColou
         ASSERT_EQ(t.At(c, r).ch, spelled.cells[size_t(r) * 80 + c].ch) << c << "," << r;
         ASSERT_EQ(t.At(c, r).bg, spelled.cells[size_t(r) * 80 + c].bg) << c << "," << r;
       }
-    const bool erases = first.find("\x1b[K") != std::string::npos || first.find("X") != std::string::npos;
+    const bool erases =
+        first.find("\x1b[K") != std::string::npos || first.find("X") != std::string::npos;
     EXPECT_EQ(erases, bce);
     if (bce) {
       EXPECT_LT(first.size(), 1200u);
@@ -413,7 +395,8 @@ TEST(RenderScreen, TheLinuxConsoleGetsThePalettesColoursAndThemBackAtTheEnd) {
   Term t(80, 25);
   t.Feed(HeadlessRenderFrame());
   EXPECT_EQ(t.paletteSet.size(), 16u);
-  EXPECT_EQ(t.At(75, 10).bg, 3) << "the desktop's PC colour 6 is the console's colour 3, set to its grey";
+  EXPECT_EQ(t.At(75, 10).bg, 3)
+      << "the desktop's PC colour 6 is the console's colour 3, set to its grey";
   SetColour(6, 40, 40, 40);  // one colour changes: one colour is sent
   const std::string f = HeadlessRenderFrame();
   EXPECT_EQ(f, "\x1b]P3A2A2A2") << testing::PrintToString(f);
