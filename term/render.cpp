@@ -482,7 +482,10 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
     for (int c = 0; c < l.cols; ++c) {
       const uint8_t code = page[(r * l.cols + c) * 2];
       uint8_t attr = page[(r * l.cols + c) * 2 + 1];
-      if (c == pointerX && r == pointerY) attr = (attr & 0x77) ^ 0x77;  // the text pointer
+      // The text pointer: the cell's colours inverted, or without colour its reverse flipped
+      // (inverted colours may well be shown the same).
+      const bool pointer = c == pointerX && r == pointerY;
+      if (pointer && (mono || cfg.depth != ColorDepth::Mono)) attr = (attr & 0x77) ^ 0x77;
       Cell& cell = cells[size_t(r) * l.cols + c];
       if (v.loaded[code]) {
         const GlyphChar g = GlyphCharFor(v.font[code], 16);
@@ -525,6 +528,7 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
         if (underline[area] && cell.ch != U' ')
           cell.flags |= kUnderline;  // lines over blanks are noise
         if (Luminance(colour[fore]) > Luminance(0xAAAAAA)) cell.flags |= kBold;
+        if (pointer) cell.flags ^= kReverse;
       } else {
         const int fore = attr & 0x0F, back = blinkOn ? attr >> 4 & 0x07 : attr >> 4;
         cell.fg = conv[fore];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pc/memory.h"
+#include "pc/mouse.h"
 #include "pc/video_state.h"
 #include "term/frontend.h"
 #include "term/headless.h"
@@ -294,6 +295,27 @@ TEST(RenderScreen, WithoutColourTheBarButtonAndFieldStandOut) {
   t.Feed(HeadlessRenderFrame());
   EXPECT_NE(look(7, 4), look(7, 5));
   EXPECT_EQ(look(7, 4), look(30, 6)) << "the old bar looks like its menu again";
+}
+
+// Without colour the pointer is the cell under it reversed from what it shows, on the desktop
+// as in a window.
+TEST(RenderScreen, WithoutColourThePointerShowsEverywhere) {
+  Term t = Show({ColorDepth::Mono}, [] {
+    BlueGrey();
+    Demo();
+  });
+  const Term still = t;
+  Mouse().visibility = 0;
+  int hidden = 0;
+  for (int row = 0; row < 25; ++row)
+    for (int col = 0; col < 80; ++col) {
+      HeadlessMouse(col, row, 0);
+      t.Feed(HeadlessRenderFrame());
+      if (t.At(col, row).reverse == still.cells[size_t(row) * 80 + col].reverse) {
+        ADD_FAILURE() << "no pointer at " << col << "," << row;
+        if (++hidden == 5) return;
+      }
+    }
 }
 
 // A terminal of 80x24 that does not grow: the status line stays, and the message line while
