@@ -88,3 +88,21 @@ void Cp437AppendUtf8(uint8_t code, std::string& out) {
     out += static_cast<char>(0x80 | (ch & 0x3F));
   }
 }
+
+std::string TerminalText(std::string_view text, bool cp437, bool utf8) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<uint8_t>(ch);
+    if (c < 0x20 || c == 0x7F || (cp437 && c >= 0x80 && !utf8)) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else if (cp437 && c >= 0x80) {
+      Cp437AppendUtf8(c, out);
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}

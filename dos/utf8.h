@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Shown for a character that no code page 437 glyph shows, and for a broken sequence in a
 // UTF-8 file: the small square, as a terminal shows a character it has no glyph for.
@@ -31,3 +32,8 @@ uint8_t Utf8ToCp437(char32_t ch);
 // A code written to a UTF-8 text: the character of its glyph, as UTF-8; NUL, tab, line feed,
 // form feed and carriage return stay the controls they are.
 void Cp437AppendUtf8(uint8_t code, std::string& out);
+// A text for a Linux terminal (a message, a line of a file), which must not be able to send
+// it sequences: control characters as \xNN. The other bytes beyond ASCII of a code page 437
+// text in UTF-8 where the terminal takes it, else as \xNN too; those of a text in the
+// terminal's own character set (a name the user gave) as they are.
+std::string TerminalText(std::string_view text, bool cp437, bool utf8);

@@ -92,26 +92,10 @@ struct TCheck {
   bool menuFilesListed = false;
 };
 
-void AppendHex(std::string& s, uint8_t c) {
-  static const char kHex[] = "0123456789ABCDEF";
-  s += "\\x";
-  s += kHex[c >> 4];
-  s += kHex[c & 15];
-}
-
-// A text for the terminal, control characters always as \xNN. A text of the files (code page
-// 437) has its other characters beyond ASCII in UTF-8 under a UTF-8 locale, else as \xNN too;
-// a name the user gave is in the terminal's own character set already.
+// A text of the files (code page 437) for the terminal; a name the user gave is in the
+// terminal's own character set already.
 std::string Escaped(std::string_view s, bool cp437) {
-  const bool utf8 = cp437 && LocaleIsUtf8();
-  std::string r;
-  for (const char ch : s) {
-    const auto c = static_cast<uint8_t>(ch);
-    if (c < 0x20 || c == 0x7F || (cp437 && c >= 0x80 && !utf8)) AppendHex(r, c);
-    else if (utf8 && c >= 0x80) Cp437AppendUtf8(c, r);
-    else r += ch;
-  }
-  return r;
+  return TerminalText(s, cp437, cp437 && LocaleIsUtf8());
 }
 std::string Shown(std::string_view s) { return Escaped(s, true); }
 std::string Shown(const PString& s) { return Escaped(s.view(), true); }

@@ -32,27 +32,8 @@ namespace {
 constexpr uint8_t kBoxLight = 0xB3;    // the title line's field separators
 constexpr uint8_t kMediumShade = 0xB1; // the desktop without the palette
 
-// A text of the program (code page 437, names from the files in it) for a Linux terminal:
-// in its character set, control characters as \xNN.
-std::string ForTerminal(std::string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  const bool utf8 = LocaleIsUtf8();
-  std::string out;
-  for (const char ch : text) {
-    const auto c = static_cast<uint8_t>(ch);
-    if (c < 0x20 || c == 0x7F) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else if (c >= 0x80) {
-      if (utf8) Cp437AppendUtf8(c, out);
-      else out += '?';
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
+// A text of the program (code page 437, names from the files in it) for a Linux terminal.
+std::string ForTerminal(std::string_view text) { return TerminalText(text, true, LocaleIsUtf8()); }
 
 // Every exit with an error leaves one line on standard error, after the terminal is given
 // back: the program, what it was doing, and the message of the fatal stop or the DOS error
