@@ -1,4 +1,5 @@
-#include <iostream>
+#include <cstdio>
+#include <sstream>
 #include <string_view>
 
 #include "dos/runtime.h"
@@ -29,11 +30,11 @@ constexpr char kUsage[] =
 int main(int argc, char** argv) {
   // Asked alone, these need no terminal and no launcher.
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    std::cout << kUsage;
+    std::fputs(kUsage, stdout);
     return 0;
   }
   if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    std::cout << "zolmenu " ZOL_VERSION "\n";
+    std::fputs("zolmenu " ZOL_VERSION "\n", stdout);
     return 0;
   }
   // The checker for menu writers comes before everything else: it needs no terminal.
@@ -46,10 +47,18 @@ int main(int argc, char** argv) {
       else usage = true;  // one file at most
     }
     if (usage) {
-      std::cerr << "usage: zolmenu --check [--strict] [FILE]\n";
+      std::fputs("usage: zolmenu --check [--strict] [FILE]\n", stderr);
       return 1;
     }
-    return DosRunProgram([&] { return CheckMenus(file ? file : "", std::cout, strict); });
+    // The list is written when the check is done; the standard streams of the C++ library
+    // are left out of the menu program, whose start they would slow down.
+    return DosRunProgram([&] {
+      std::ostringstream list;
+      const int code = CheckMenus(file ? file : "", list, strict);
+      const std::string text = list.str();
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      return code;
+    });
   }
   return DosRunProgram([&] { MenuMain(argc, argv); });
 }

@@ -82,7 +82,11 @@ if command -v dpkg-deb > /dev/null && command -v dpkg-shlibdeps > /dev/null; the
     || { cat "$T/cpack.log"; fail "cpack -G DEB"; }
   deb=$(ls "$T"/pkg/zoliv_*.deb)
   [[ $(dpkg-deb -f "$deb" Package) == zoliv ]] || fail "package name"
-  dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no dependencies: $(dpkg-deb -f "$deb")"
+  # Static programs need no library; a build that links them dynamically (the sanitizers)
+  # states the C library it needs.
+  if readelf -d "$P/bin/zolmenu" "$P/bin/zoliv" | grep -q NEEDED; then
+    dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no dependencies: $(dpkg-deb -f "$deb")"
+  fi
   [[ -n $(dpkg-deb -f "$deb" Maintainer) && -n $(dpkg-deb -f "$deb" Description) ]] \
     || fail "maintainer, description"
   dpkg-deb -x "$deb" "$T/root"
@@ -101,6 +105,12 @@ if command -v dpkg-deb > /dev/null && command -v dpkg-shlibdeps > /dev/null; the
       && cpack --config "$T/release/CPackConfig.cmake" -G DEB -B "$T/relpkg" >> "$T/release.log" 2>&1 \
       || { tail -20 "$T/release.log"; fail "the release package"; }
     deb=$(ls "$T"/relpkg/zoliv_*.deb)
+    for prog in zoliv zolmenu; do
+      # static-pie: position-independent (type DYN) with no dynamic loader to name
+      readelf -h "$T/release/$prog" | grep -q 'Type: *DYN' && ! readelf -l "$T/release/$prog" | grep -q INTERP \
+        || fail "release $prog is not static-pie"
+    done
+    [[ -z $(dpkg-deb -f "$deb" Depends) ]] || fail "release package depends: $(dpkg-deb -f "$deb" Depends)"
     lintian -I --pedantic --fail-on error,warning "$deb" > "$T/lintian" 2>&1 \
       || fail "lintian: $(cat "$T/lintian")"
     if grep -E '^[EWIP]: ' "$T/lintian"; then fail "lintian notes: $(cat "$T/lintian")"; fi
