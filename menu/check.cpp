@@ -70,6 +70,7 @@ struct TOpens {
   int16_t line;
   std::string menu;  // by upper-case name
   PString80 name;
+  bool fifth = false;  // in a menu first reached on the fifth level
 };
 
 struct TCheck {
@@ -417,13 +418,15 @@ void CheckView(TCheck& c, int16_t n, const PString& argument) {
     (void)TextClose(f);
 }
 
-// A MENU item: its menu must exist, and is checked one level up.
+// A MENU item: its menu must exist, and is checked one level up. On the fifth level it can
+// only go back to a menu open below it, which the walk down judges.
 void CheckSubmenu(TCheck& c, int16_t n, const PString& argument, const TVisit& from) {
+  const PString80 sub = SubmenuName(argument);
+  const std::string upper = UpperText(sub).str();
   if (from.level == kMenuLevels) {
-    Note(c, n, false, "MENU on the fifth level does nothing: menus nest five deep at most");
+    c.opens[UpperText(from.stem).str()].push_back({n, upper, sub, true});
     return;
   }
-  const PString80 sub = SubmenuName(argument);
   PString80 texts[kFTMenuItems];
   TFTMenu menu;
   TFTMenuPlace place;
@@ -433,29 +436,37 @@ void CheckSubmenu(TCheck& c, int16_t n, const PString& argument, const TVisit& f
     return;
   }
   if (from.level == 0) return;
-  const std::string upper = UpperText(sub).str();
   c.opens[UpperText(from.stem).str()].push_back({n, upper, sub});
   if (c.seen.insert(upper).second) c.queue.push_back({sub, from.level + 1});
 }
 
 // Every way down from the main menu (path: the menus open, by upper-case name): a MENU item
-// that opens a menu already open below it.
+// that names a menu already open, which goes back to it (or, naming its own menu, does
+// nothing), and one in a menu first reached on the fifth level that names none, which does
+// nothing.
 void FindMenusOpenBelow(TCheck& c, std::vector<std::string>& path, std::set<int16_t>& told) {
-  if (path.size() >= static_cast<size_t>(kMenuLevels)) return;  // the fifth level opens nothing
   const auto from = c.opens.find(path.back());
   if (from == c.opens.end()) return;
   for (const TOpens& item : from->second) {
-    if (const auto open = std::find(path.begin(), path.end(), item.menu); open != path.end()) {
-      if (told.insert(item.line).second)
-        Note(c, item.line, false,
-             "MENU " + Quoted(item.name) +
-                 " opens a menu that is already open below it, on level " +
-                 std::to_string(open - path.begin() + 1) + ": the two levels share one window");
+    const auto open = std::find(path.begin(), path.end(), item.menu);
+    if (open == path.end() && path.size() < static_cast<size_t>(kMenuLevels)) {
+      path.push_back(item.menu);
+      FindMenusOpenBelow(c, path, told);
+      path.pop_back();
       continue;
     }
-    path.push_back(item.menu);
-    FindMenusOpenBelow(c, path, told);
-    path.pop_back();
+    // A menu reached on a lower level too is judged there: the walk finds those ways.
+    if ((open == path.end() && !item.fifth) || !told.insert(item.line).second) continue;
+    if (open == path.end())
+      Note(c, item.line, false, "MENU on the fifth level does nothing: menus nest five deep at most");
+    else if (open + 1 == path.end())
+      Note(c, item.line, false,
+           "MENU " + Quoted(item.name) + " names its own menu: choosing it does nothing");
+    else
+      Note(c, item.line, false,
+           "MENU " + Quoted(item.name) + " names a menu already open below it, on level " +
+               std::to_string(open - path.begin() + 1) +
+               ": choosing it goes back there and closes the menus above");
   }
 }
 

@@ -256,18 +256,32 @@ const Case kCases[] = {
             "\"Down\"", "\"Back\"", "MENU_END", "MENU \"L4.info\"", "\"MENU L5\"",
             "\"MENU Main Menu\"", "MENU_END", "MENU \"L5.text\"", "\"Down\"", "MENU_END",
             "MENU \"L5.info\"", "\"MENU L2\"", "MENU_END"}),
-     {"zoliv.vrf:28: warning: MENU \"Main Menu\" opens a menu that is already open below it, on "
-      "level 1: the two levels share one window",
-      "zoliv.vrf:34: warning: MENU on the fifth level does nothing: menus nest five deep at most"}},
+     {"zoliv.vrf:28: warning: MENU \"Main Menu\" names a menu already open below it, on level "
+      "1: choosing it goes back there and closes the menus above",
+      "zoliv.vrf:34: warning: MENU \"L2\" names a menu already open below it, on level 2: "
+      "choosing it goes back there and closes the menus above"}},
+    {"a MENU item on the fifth level that names no open menu, and one naming its own menu",
+     Menus({"MENU \"Main Menu.text\"", "\"Down\"", "MENU_END", "MENU \"Main Menu.info\"",
+            "\"MENU L2\"", "MENU_END", "MENU \"L2.text\"", "\"Down\"", "\"Here\"", "MENU_END",
+            "MENU \"L2.info\"", "\"MENU L3\"", "\"MENU l2\"", "MENU_END", "MENU \"L3.text\"",
+            "\"Down\"", "MENU_END", "MENU \"L3.info\"", "\"MENU L4\"", "MENU_END",
+            "MENU \"L4.text\"", "\"Down\"", "MENU_END", "MENU \"L4.info\"", "\"MENU L5\"",
+            "MENU_END", "MENU \"L5.text\"", "\"Down\"", "MENU_END", "MENU \"L5.info\"",
+            "\"MENU Main Menu.Help\"", "MENU_END", "MENU \"Main Menu.Help.text\"", "\"x\"",
+            "MENU_END", "MENU \"Main Menu.Help.info\"", "\"\"", "MENU_END"}),
+     {"zoliv.vrf:16: warning: MENU \"l2\" names its own menu: choosing it does nothing",
+      "zoliv.vrf:34: warning: MENU on the fifth level does nothing: menus nest five deep at most",
+      "zoliv.vrf:36: warning: menu \"MAIN MENU.HELP\" is never opened: no MENU item leads to it "
+      "from \"Main Menu\""}},
     {"menus that open each other, each found on the way down through the other",
      Menus({"MENU \"Main Menu.text\"", "\"A\"", "\"B\"", "MENU_END", "MENU \"Main Menu.info\"",
             "\"MENU A\"", "\"MENU B\"", "MENU_END", "MENU \"A.text\"", "\"B\"", "MENU_END",
             "MENU \"A.info\"", "\"MENU B\"", "MENU_END", "MENU \"B.text\"", "\"A\"", "MENU_END",
             "MENU \"B.info\"", "\"MENU A\"", "MENU_END"}),
-     {"zoliv.vrf:16: warning: MENU \"B\" opens a menu that is already open below it, on level 2: "
-      "the two levels share one window",
-      "zoliv.vrf:22: warning: MENU \"A\" opens a menu that is already open below it, on level 2: "
-      "the two levels share one window"}},
+     {"zoliv.vrf:16: warning: MENU \"B\" names a menu already open below it, on level 2: "
+      "choosing it goes back there and closes the menus above",
+      "zoliv.vrf:22: warning: MENU \"A\" names a menu already open below it, on level 2: "
+      "choosing it goes back there and closes the menus above"}},
     {"an entry hidden by another of its name",
      Menus(
          Join(kMain, {"MENU \"main menu.info\"", "\"RUN NOTHERE\"", "MENU_END", "TEXT \"Last\""})),
