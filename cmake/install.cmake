@@ -68,7 +68,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION shells)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries zolmenu links against, as dpkg-shlibdeps finds them (zoliv is static).
+# The libraries the programs link against, as dpkg-shlibdeps finds them: none for the static
+# programs of a build without sanitizers.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The demo's items run free, ps and uptime (procps) and ip (iproute2).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "procps, iproute2")
