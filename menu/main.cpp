@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string_view>
 
@@ -56,7 +58,12 @@ int main(int argc, char** argv) {
       std::ostringstream list;
       const int code = CheckMenus(file ? file : "", list, strict);
       const std::string text = list.str();
-      std::fwrite(text.data(), 1, text.size(), stdout);
+      // A list that could not be written (a full disk) is no all-clear.
+      if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+          std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "zolmenu: cannot write the list: %s\n", std::strerror(errno));
+        return 1;
+      }
       return code;
     });
   }

@@ -415,6 +415,14 @@ TEST_F(CheckTest, RunsWithoutTerminal) {
       std::system(("setsid -w " + zolmenu + " --check a b </dev/null >/dev/null 2>&1").c_str()) >>
           8,
       1);
+  // A list of warnings only that cannot be written is not passed as all clear.
+  WriteLines("zoliv.vrf", Menus(Join(kMain, {"MENU \"Spare.text\"", "\"x\"", "MENU_END"})));
+  EXPECT_EQ(std::system(("setsid -w " + zolmenu + " --check </dev/null >/dev/full 2>out.txt").c_str()) >>
+                8,
+            1);
+  std::ifstream err(root_ + "/out.txt");
+  std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(said, "zolmenu: cannot write the list: No space left on device\n");
 }
 
 // Files that only Linux has: the checker never waits on them nor reads without end, and says
