@@ -25,10 +25,11 @@ constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kEndCount = sizeof kEndSignals / sizeof kEndSignals[0];
 
 // Every mode a program may leave set, reset: bracketed paste, focus events, the mouse
-// reporting modes, application cursor keys and keypad, then the cursor's shape and
-// visibility. DEC private modes that a terminal does not know it ignores.
+// reporting modes, application cursor keys and keypad, insert mode (each character drawn
+// would push the rest of its line on) and autowrap (back on), then the cursor's shape and
+// visibility. Modes that a terminal does not know it ignores.
 constexpr char kModesOff[] =
-    "\x1b[?2004l\x1b[?1004l\x1b[?1005l\x1b[?1015l\x1b[?1l\x1b>";
+    "\x1b[?2004l\x1b[?1004l\x1b[?1005l\x1b[?1015l\x1b[?1l\x1b>\x1b[4l\x1b[?7h";
 
 int outFd = -1, inFd = -1;  // the terminal; -1: none
 termios startMode;

@@ -3,7 +3,8 @@
 # is there again when it ends, also after the menu program was killed, and while zoliv is
 # suspended; a program that switches screens itself comes back to the menus on theirs; a
 # program that took the alternate screen, bracketed paste,
-# application keys, mouse reporting and a hidden, reshaped cursor and was killed so leaves the
+# application keys, mouse reporting, insert mode, no autowrap and a hidden, reshaped cursor
+# and was killed so leaves the
 # menus their terminal as before; redirected input and output: the menus and the key wait
 # still use the terminal, and nothing goes into the redirected output.
 set -euo pipefail
@@ -30,7 +31,7 @@ mkdir "$M"
   echo 'RESOURCE_END'
 } | crlf "$M/zoliv.vrf"
 printf '/P:"Main Menu",1\r\nHelp.\r\n<EOP>\r\n' > "$M/ZOLIV.HLP"
-printf '#!/bin/sh\nprintf "\\033[?1049h\\033[?2004h\\033[?1h\\033=\\033[?1000h\\033[?1006h\\033[?25l\\033[5 q"\nstty raw -echo\nkill -KILL $$\n' > "$M/killed.sh"
+printf '#!/bin/sh\nprintf "\\033[?1049h\\033[?2004h\\033[?1h\\033=\\033[?1000h\\033[?1006h\\033[?25l\\033[5 q\\033[4h\\033[?7l"\nstty raw -echo\nkill -KILL $$\n' > "$M/killed.sh"
 printf '#!/bin/sh\nprintf "paste here: "\nIFS= read -r line\nprintf "%%s" "$line" > "%s/pasted"\n' "$T" > "$M/paste.sh"
 # A full-screen program: its own alternate screen, left again before it ends, as less does,
 # but with the keypad and cursor keys left in application mode.
@@ -38,7 +39,7 @@ printf '#!/bin/sh\nprintf "\\033[?1049h\\033[Hfull screen"\nsleep 0.3\nprintf "\
 chmod +x "$M/killed.sh" "$M/paste.sh" "$M/screen.sh"
 ln -s "$B/zolmenu" "$M/zolmenu"
 
-flags() { "${S[@]}" display -p '#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{keypad_cursor_flag} #{keypad_flag} #{cursor_flag}'; }
+flags() { "${S[@]}" display -p '#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{keypad_cursor_flag} #{keypad_flag} #{cursor_flag} #{insert_flag} #{wrap_flag}'; }
 # The flags as they were, once the menus have set them again.
 wait_flags() {
   for _ in $(seq 100); do [ "$(flags)" = "$1" ] && return; sleep 0.05; done
@@ -80,7 +81,7 @@ keys Escape
 waitfor "ended 0"
 [ "$(row 1)" = "MARKER before the menus" ] || fail "the pane's content is not back: $(screen)"
 [ "$(row 2)" = "ended 0" ] || fail "the shell does not go on below it: $(screen)"
-[ "$(flags)" = "0 0 0 0 0 1" ] || fail "the terminal's modes at the end: $(flags)"
+[ "$(flags)" = "0 0 0 0 0 1 0 1" ] || fail "the terminal's modes at the end: $(flags)"
 
 # --- What the menu program says on standard error while the menus are up is not lost with
 # their screen: it comes after the pane's own content when zoliv ends.
