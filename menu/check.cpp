@@ -376,7 +376,10 @@ void CheckProgram(TCheck& c, int16_t n, const std::string& what, const PString& 
     case 0: break;
     case 5: {
       const DosName dos = DosResolve(program.view());
-      const std::string kind = dos.error ? "" : NotRegular(dos.hostPath);
+      std::error_code ec;
+      const std::string kind = dos.error                            ? ""
+                               : fs::is_directory(dos.hostPath, ec) ? "a directory"
+                                                                    : NotRegular(dos.hostPath);
       Note(c, n, false,
            shown +
                (kind.empty() ? " may not be executed (no execute permission)"
@@ -524,8 +527,8 @@ void CheckMenu(TCheck& c, const TVisit& visit) {
       if (const int width = WPickItemText(items[i]).Length(); width > kItemColumns)
         Note(c, textAt.items[i], false,
              "item " + std::to_string(i) + " is " + std::to_string(width) +
-                 " characters wide: its window holds " + std::to_string(kItemColumns) +
-                 ", the rest is drawn over the frame and beyond");
+                 " characters wide: its window shows " + std::to_string(kItemColumns) +
+                 ", the rest is cut off at the frame");
     }
     if (i > info.count) {
       if (!WIsSeparator(items[i]))

@@ -229,8 +229,8 @@ const Case kCases[] = {
             "\"RUN PROG.SH\"", "\"RUN PROG.SH\"", "MENU_END"}),
      {"zoliv.vrf:5:256: warning: the line is longer than 255 characters: the rest of it is not "
       "read",
-      "zoliv.vrf:6: warning: item 2 is 70 characters wide: its window holds 64, the rest is drawn "
-      "over the frame and beyond"}},
+      "zoliv.vrf:6: warning: item 2 is 70 characters wide: its window shows 64, the rest is cut "
+      "off at the frame"}},
     {"lines the reader passes over",
      Menus({"MENU \"Main Menu.text\"", "\"Run\"", "\"Open", "\"Spare\"", "KEYS=RS", "RUN PROG.SH",
             "MENU_END", "MENU \"Main Menu.info\"", "\"RUN PROG.SH\"", "\"\"", "\"\"",
@@ -462,22 +462,27 @@ TEST_F(CheckTest, FilesOfEveryKindEndWithTheirError) {
     EXPECT_EQ(out.substr(0, out.find('\n') + 1), k.first);
   }
 
-  // A FIFO as the help file and as a file to view: told, and not opened.
+  // A FIFO as the help file and as a file to view: told, and not opened; a directory as a
+  // program.
   std::filesystem::remove(root_ + "/zoliv.vrf");
-  WriteLines("zoliv.vrf",
-             Menus({"MENU \"Main Menu.text\"", "\"View\"", "\"Run\"", "MENU_END",
-                    "MENU \"Main Menu.info\"", "\"VIEW pipe\"", "\"RUN pipe\"", "MENU_END"}));
+  WriteLines("zoliv.vrf", Menus({"MENU \"Main Menu.text\"", "\"View\"", "\"Run\"", "\"Dir\"",
+                                 "MENU_END", "MENU \"Main Menu.info\"", "\"VIEW pipe\"",
+                                 "\"RUN pipe\"", "\"WAIT sub\"", "MENU_END"}));
   std::filesystem::remove(root_ + "/ZOLIV.HLP");
   mkfifo("ZOLIV.HLP", 0644);
   mkfifo("pipe", 0644);
+  std::filesystem::create_directory(root_ + "/sub");
   EXPECT_EQ(run("", out), 1);
   EXPECT_EQ(
       out,
-      "zoliv.vrf:9: warning: file \"pipe\" is a FIFO, not a regular file\n"
-      "zoliv.vrf:10: warning: program \"C:" +
+      "zoliv.vrf:10: warning: file \"pipe\" is a FIFO, not a regular file\n"
+      "zoliv.vrf:11: warning: program \"C:" +
           DosRoot() +
           "\\pipe\" is a FIFO, not a program: starting it fails "
           "with \"Access Denied\"\n"
+          "zoliv.vrf:12: warning: program \"C:" +
+          DosRoot() +
+          "\\sub\" is a directory, not a program: starting it fails with \"Access Denied\"\n"
           "ZOLIV.HLP: error: not a regular file but a FIFO, refused with error 5, Access Denied: "
           "F1 shows an error alert instead of help\n");
 }
