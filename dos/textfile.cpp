@@ -169,21 +169,36 @@ void Decide(TextFile& f) {
   f.encoding = v == Utf8Verdict::MultiByte ? TextEncoding::Utf8 : TextEncoding::Cp437;
 }
 
+constexpr char kSquareUtf8[] = "\xE2\x96\xA0";  // the small square itself, U+25A0
+
 // The code of the character whose UTF-8 sequence begins with lead (taken already), -1 for
 // the byte-order mark that editors put before a UTF-8 text (no character of the text); a
-// broken sequence reads as the replacement, and the byte that broke it is left to read.
-int DecodeRest(TextFile& f, uint8_t lead, uint32_t& taken, int& err) {
-  if (lead < 0xC2 || lead > 0xF4) return kUtf8Replacement;
+// broken sequence reads as the replacement, and the byte that broke it is left to read. A
+// character read as the replacement goes to unshown when that is given (a broken sequence
+// as the small square).
+int DecodeRest(TextFile& f, uint8_t lead, uint32_t& taken, int& err, std::string* unshown) {
   uint8_t seq[4] = {lead};
-  const size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
   size_t n = 1;
-  while (n < want && Fill(f, err) && (f.bufPtr[f.bufPos] & 0xC0) == 0x80) {
-    seq[n++] = f.bufPtr[f.bufPos++];
-    ++taken;
+  int code = kUtf8Replacement;
+  if (lead >= 0xC2 && lead <= 0xF4) {
+    const size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    while (n < want && Fill(f, err) && (f.bufPtr[f.bufPos] & 0xC0) == 0x80) {
+      seq[n++] = f.bufPtr[f.bufPos++];
+      ++taken;
+    }
+    char32_t ch = 0;
+    if (Utf8Sequence(seq, n, ch) == static_cast<int>(want))
+      code = ch == U'\uFEFF' ? -1 : Utf8ToCp437(ch);
+    else
+      n = 0;
+  } else {
+    n = 0;
   }
-  char32_t ch = 0;
-  if (Utf8Sequence(seq, n, ch) != static_cast<int>(want)) return kUtf8Replacement;
-  return ch == U'\uFEFF' ? -1 : Utf8ToCp437(ch);
+  if (code == kUtf8Replacement && unshown) {
+    if (n > 0) unshown->append(reinterpret_cast<const char*>(seq), n);
+    else unshown->append(kSquareUtf8);
+  }
+  return code;
 }
 
 int CheckOutput(const TextFile& f) {
@@ -199,10 +214,25 @@ int PutBytes(TextFile& f, std::string_view bytes) {
   return 0;
 }
 
+// The UTF-8 sequence at the front of unshown, taken off; the small square when there is none.
+std::string TakeUnshown(std::string* unshown) {
+  if (!unshown || unshown->empty()) return kSquareUtf8;
+  char32_t ch = 0;
+  const int n =
+      Utf8Sequence(reinterpret_cast<const uint8_t*>(unshown->data()), unshown->size(), ch);
+  const size_t length = n > 0 ? static_cast<size_t>(n) : 1;
+  std::string taken = unshown->substr(0, length);
+  unshown->erase(0, length);
+  return taken;
+}
+
 int Put(TextFile& f, std::string_view text) {
   if (f.encoding != TextEncoding::Utf8) return PutBytes(f, text);
   std::string utf8;
-  for (char c : text) Cp437AppendUtf8(static_cast<uint8_t>(c), utf8);
+  for (char c : text) {
+    if (static_cast<uint8_t>(c) == kUtf8Replacement) utf8 += TakeUnshown(f.unshown);
+    else Cp437AppendUtf8(static_cast<uint8_t>(c), utf8);
+  }
   return PutBytes(f, utf8);
 }
 
@@ -279,7 +309,8 @@ int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length, uint32_t 
       break;
     }
     const bool utf8 = c >= 0x80 && f.encoding == TextEncoding::Utf8;
-    const int code = utf8 ? DecodeRest(f, c, taken, err) : c;
+    std::string* keep = length < capacity ? f.unshown : nullptr;
+    const int code = utf8 ? DecodeRest(f, c, taken, err, keep) : c;
     if (code >= 0 && length < capacity) dest[length++] = static_cast<char>(code);
     if (err) break;
   }

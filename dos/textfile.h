@@ -17,6 +17,7 @@
 // is read as UTF-8, one code per character; anything else as the bytes it is.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/pstring.h"
@@ -58,6 +59,11 @@ struct TextFile {
   TextEncoding encoding = TextEncoding::Bytes;  // set by the open procedure
   int readError = 0;             // met by TextEof's look-ahead, returned by the next ReadLn
   bool readFailed = false;       // a ReadLn returned a read error: TextEof is true from now
+  // UTF-8 text: while set, each character that a ReadLn stores as the small square (none of
+  // the code page shows it) is appended here as its UTF-8 sequence, in order; each small
+  // square written takes the first one off again, so that text read and written again keeps
+  // the characters the screen cannot show.
+  std::string* unshown = nullptr;
   char name[80] = {};            // zero-terminated
   uint8_t buffer[128] = {};
 

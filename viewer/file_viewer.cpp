@@ -74,21 +74,34 @@ struct TViewerSession {
 
 }  // namespace
 
-uint16_t ViewerLoadLines(TextFile& file, const TMenuItems& slots) {
+uint16_t ViewerLoadLines(TextFile& file, const TMenuItems& slots,
+                         std::vector<std::string>* unshown) {
   int n = 0;
   PString raw;
   bool ended = true;
+  std::string squares;
+  file.unshown = unshown ? &squares : nullptr;
+  auto store = [&] {
+    slots[++n] = Expand(raw);
+    if (unshown) {
+      if (unshown->size() <= static_cast<size_t>(n)) unshown->resize(static_cast<size_t>(n) + 1);
+      (*unshown)[static_cast<size_t>(n)].swap(squares);
+    }
+    squares.clear();
+  };
   while (n < slots.Room && ended && !TextEof(file)) {
     uint8_t length = 0;
     const int err = TextReadLn(file, raw.data(), PString::kMax, length, kViewerLineBytes, ended);
     raw.SetLength(length);
     if (err == kDosGivenUp) {
-      if (length > 0) slots[++n] = Expand(raw);
+      if (length > 0) store();
+      file.unshown = nullptr;
       return static_cast<uint16_t>(n);
     }
     IoCheck(err);
-    slots[++n] = Expand(raw);
+    store();
   }
+  file.unshown = nullptr;
   if (n == 0) slots[++n] = PString80();
   return static_cast<uint16_t>(n);
 }
@@ -108,7 +121,8 @@ void FileViewer(const PString& fileName, const PString& windowName) {
   auto* slots = static_cast<PString80*>(block.get());
   for (int i = 0; i < kViewerMaxLines; ++i) new (&slots[i]) PString80();
   const TMenuItems lines(slots, kViewerMaxLines);
-  const uint16_t n = ViewerLoadLines(file, lines);
+  std::vector<std::string> unshown;
+  const uint16_t n = ViewerLoadLines(file, lines, &unshown);
   (void)TextClose(file);
   if (n == 0) return;  // given up before anything came: nothing to show
   DosSetActivity(session.activity);  // read: what it does now is what it did before
@@ -134,7 +148,7 @@ void FileViewer(const PString& fileName, const PString& windowName) {
     VCRTGotoXY(1, 1);  // the view starts at the first interior cell
     result = WScrollView(kViewWindowBars, lines, -1, n, kViewColumns, rows, left, top);
     if (WLastKey == 0 && WLastScan == kF5) {
-      PrintDialog(lines, n, title);
+      PrintDialog(lines, n, title, &unshown);
       WSelect(title);
     }
   } while (result >= 0);

@@ -2,6 +2,8 @@
 // The file viewer: a text file in a large scrolling window, printed from there with F5.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "dos/textfile.h"
 #include "base/pstring.h"
@@ -24,5 +26,7 @@ void FileViewer(const PString& fileName, const PString& windowName);
 // 80 columns, tabs expanded to the next multiple of 8, up to a line that does not end within
 // kViewerLineBytes. Returns the count, at least 1 (an empty file is one empty line), or 0
 // when the reading was given up before anything came; a read error is the run-time error
-// stop.
-uint16_t ViewerLoadLines(TextFile& file, const TMenuItems& slots);
+// stop. With unshown given, entry i holds the characters of line i that show as the small
+// square (see TextFile::unshown), for the printout.
+uint16_t ViewerLoadLines(TextFile& file, const TMenuItems& slots,
+                         std::vector<std::string>* unshown = nullptr);

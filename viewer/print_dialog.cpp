@@ -101,12 +101,16 @@ TOpened OpenOutput(TextFile& out, const PString80& entry, int& err) {
 
 // Writes the lines, a form feed and line end after every 55th and one last form feed, and
 // closes the output. Returns the first I/O error, the close's included.
-int WriteLines(TextFile& out, const TMenuItems& lines, uint16_t count) {
+int WriteLines(TextFile& out, const TMenuItems& lines, uint16_t count,
+               const std::vector<std::string>* unshown) {
   int err = 0;
   for (int i = 1; i <= count && err == 0; ++i) {
     VCRTGotoXY(kSpinnerColumn, kSpinnerRow);
     Say(PString::Char(NextSpinnerChar()));
+    std::string squares = unshown && static_cast<size_t>(i) < unshown->size() ? (*unshown)[i] : "";
+    out.unshown = &squares;
     err = TextWriteLn(out, lines[i].view());
+    out.unshown = nullptr;
     if (err == 0 && i % kLinesPerPage == 0) err = TextWriteLn(out, "\f");
   }
   if (err == 0) err = TextWrite(out, "\f");
@@ -132,7 +136,8 @@ uint8_t NextSpinnerChar() {
   return kSpinner[spinnerCounter - 1];
 }
 
-void PrintDialog(const TMenuItems& lines, uint16_t count, const PString80& windowName) {
+void PrintDialog(const TMenuItems& lines, uint16_t count, const PString80& windowName,
+                 const std::vector<std::string>* unshown) {
   // The viewer runs in event mode, where the field would end on every arrow, function key
   // and click; in this dialog of one field only Enter prints.
   const bool events = WSettings.EVENTS;
@@ -159,7 +164,7 @@ void PrintDialog(const TMenuItems& lines, uint16_t count, const PString80& windo
     TextFile out;
     int err = 0;
     if (OpenOutput(out, entry, err) == TOpened::Cancelled) break;
-    if (err == 0) err = WriteLines(out, lines, count);
+    if (err == 0) err = WriteLines(out, lines, count, unshown);
     FlushKeys();
     if (err != 0) {
       WNotify("[1][An error occured while|printing to " + UpperText(entry) + ".||" +

@@ -4,13 +4,18 @@
 // that says how it ended.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/pstring.h"
 #include "widgets/menu_items.h"
 
 constexpr int kLinesPerPage = 55;
 
-void PrintDialog(const TMenuItems& lines, uint16_t count, const PString80& windowName);
+// unshown: for a UTF-8 file, the characters of each line that the screen shows as the small
+// square (ViewerLoadLines), printed as themselves.
+void PrintDialog(const TMenuItems& lines, uint16_t count, const PString80& windowName,
+                 const std::vector<std::string>* unshown = nullptr);
 
 // An 8.3 file part: at most 8 characters before the dot and 3 after it; directories in
 // front and the characters used play no part.

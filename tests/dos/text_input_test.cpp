@@ -128,6 +128,42 @@ TEST_F(DosTree, WritingUTF8) {
   EXPECT_EQ(Read(root_ + "/out.txt"), "Caf\xC3\xA9 \xE2\x94\x80\xE2\x86\x92\xE2\x98\xBA\r\n\f");
 }
 
+// Characters that show as the small square are kept aside while reading, and written in its
+// place again: only those stored within the text's capacity.
+TEST_F(DosTree, CharactersWithoutAGlyphComeBackWhenWritten) {
+  Put("u.txt",
+      "\xE2\x82\xAC=\xE2\x96\xA0 \xF0\x9F\x98\x80 \xC3\xA9\xE2\x82\xAC\r\n\xE2\x82\xAC\r\n");
+  TextFile in;
+  TextAssign(in, "u.txt");
+  ASSERT_EQ(TextReset(in), 0);
+  std::string kept;
+  in.unshown = &kept;
+  char text[6];
+  uint8_t length = 0;
+  EXPECT_EQ(TextReadLn(in, text, 6, length), 0);
+  EXPECT_EQ(std::string(text, length), "\xFE=\xFE \xFE ");
+  EXPECT_EQ(kept, "\xE2\x82\xAC\xE2\x96\xA0\xF0\x9F\x98\x80");
+  kept.clear();
+  EXPECT_EQ(TextReadLn(in, text, 6, length), 0);
+  EXPECT_EQ(std::string(text, length), "\xFE");
+  EXPECT_EQ(kept, "\xE2\x82\xAC");
+  (void)TextClose(in);
+
+  TextWriteUtf8 = true;
+  TextFile out;
+  TextAssign(out, "out.txt");
+  ASSERT_EQ(TextRewrite(out), 0);
+  std::string back = "\xE2\x82\xAC\xF0\x9F\x98\x80";
+  out.unshown = &back;
+  // More squares than kept characters: the last is the square itself.
+  EXPECT_EQ(TextWriteLn(out, "\xFE \x82 \xFE \xFE"), 0);
+  EXPECT_EQ(TextClose(out), 0);
+  TextWriteUtf8 = false;
+  EXPECT_EQ(back, "");
+  EXPECT_EQ(Read(root_ + "/out.txt"),
+            "\xE2\x82\xAC \xC3\xA9 \xF0\x9F\x98\x80 \xE2\x96\xA0\r\n");
+}
+
 TEST_F(DosTree, OnlyOrdinaryFilesOpenAsFiles) {
   Put("plain.txt", "x");
   ASSERT_EQ(mkfifo((root_ + "/pipe").c_str(), 0644), 0);

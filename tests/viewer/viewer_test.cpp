@@ -534,13 +534,20 @@ TEST_F(ViewerTest, AReadErrorEndsTheProgramWithItAtEveryRead) {
 }
 
 TEST_F(ViewerTest, AUTF8FilePrintsAsUTF8) {
-  Write("utf8.txt", "Caf\xC3\xA9 \xE2\x86\x92 \xE2\x82\xAC\n");
+  // The euro sign, the white circle (its glyph would read as a tab) and the CJK have no glyph
+  // of their own and show as the small square, as the square itself does; each is printed as
+  // itself, in its place, on its line. A line's characters past the 80th column are not.
+  Write("utf8.txt", "Caf\xC3\xA9 \xE2\x86\x92 \xE2\x82\xAC \xE2\x96\xA0 \xE2\x97\x8B\n"
+                    "\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC\n" +
+                    std::string(79, 'x') + "\xE2\x82\xAC\xE2\x82\xAC\n");
   ViewAndPrint("utf8.txt", [] {
     EnterName("OUT.TXT");
     Answer("Printed Successfully");
   });
-  // The euro sign has no glyph: it is shown, and printed, as the small square.
-  EXPECT_EQ(Read("OUT.TXT"), "Caf\xC3\xA9 \xE2\x86\x92 \xE2\x96\xA0\r\n\f");
+  EXPECT_EQ(Read("OUT.TXT"),
+            "Caf\xC3\xA9 \xE2\x86\x92 \xE2\x82\xAC \xE2\x96\xA0 \xE2\x97\x8B\r\n"
+            "\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC\r\n" +
+                std::string(79, 'x') + "\xE2\x82\xAC\r\n\f");
   // A code page 437 file viewed after it prints its own bytes again.
   Write("dos.txt", "Caf\x82\r\n");
   ViewAndPrint("dos.txt", [] {
