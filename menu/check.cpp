@@ -33,6 +33,7 @@
 #include "util/dos_errors.h"
 #include "util/paths.h"
 #include "util/strings.h"
+#include "widgets/help.h"
 #include "widgets/help_file.h"
 #include "widgets/menu_items.h"
 #include "widgets/pick_shared.h"
@@ -684,6 +685,39 @@ void CheckHelpFile(TCheck& c) {
        "no \"No Help\" topic: F1 on a window without a topic of its own shows an empty page"});
 }
 
+// Each page of the help file as the help window shows it: a page whose text needs more rows
+// than the window has scrolls its top out of sight, and a line as wide as the window goes on
+// in the next row.
+void CheckHelpPages(TCheck& c) {
+  std::vector<PString80> lines;
+  TextFile f;
+  TextAssign(f, c.helpPath.view());
+  if (TextReset(f) != 0) return;
+  for (PString80 line; !TextEof(f) && TextReadLn(f, line) == 0;) lines.push_back(line);
+  (void)TextClose(f);
+  for (size_t at = 0; at < lines.size(); ++at) {
+    if (!(UpperText(SubText(lines[at], 1, 3)) == "/P:")) continue;
+    THelpPage page;
+    for (size_t i = at + 1; i < lines.size() && page.Count < kHelpPageLines; ++i) {
+      if (lines[i] == "<EOP>") break;
+      page.Lines[page.Count++] = lines[i];
+    }
+    std::vector<int> wide;
+    const int rows = WHelpPageRows(page, wide);
+    const auto line = static_cast<int32_t>(at + 1);
+    if (rows > kHelpTextRows)
+      c.helpNotes.push_back(
+          {line, 0, false,
+           "the page takes " + std::to_string(rows) + " rows: the help window has room for " +
+               std::to_string(kHelpTextRows) + ", and its first rows scroll out of sight"});
+    for (const int i : wide)
+      c.helpNotes.push_back(
+          {line + 1 + i, 0, false,
+           "the line goes on in a second row of the help window, which holds " +
+               std::to_string(kHelpColumns - 1) + " characters before it goes on"});
+  }
+}
+
 void Write(std::ostream& out, const std::string& file, std::vector<TNote> notes) {
   std::stable_sort(notes.begin(), notes.end(), [](const TNote& a, const TNote& b) {
     return std::tie(a.line, a.column) < std::tie(b.line, b.column);
@@ -730,6 +764,7 @@ int CheckMenus(const std::string& file, std::ostream& out, bool strict) {
   } else {
     c.home = FindHomeDir();
     CheckHelpFile(c);
+    if (!c.helpPath.Empty()) CheckHelpPages(c);
     if (LoadFile(c, PString(path.filename().string()))) {
       CheckEntries(c);
       WalkMenus(c);

@@ -38,19 +38,28 @@ uint8_t HexDigit(uint8_t ch) {
   return p == std::string_view::npos ? 255 : static_cast<uint8_t>(p);
 }
 
+// What a line of a page is, in the order the codes are told apart.
+enum class TLineKind { Centered, Fore, Back, Joined, Message, Text };
+
+TLineKind KindOf(const PString80& line) {
+  if (StartsWith(line, "/C:")) return TLineKind::Centered;
+  if (StartsWith(line, "/F:")) return TLineKind::Fore;
+  if (StartsWith(line, "/B:")) return TLineKind::Back;
+  if (line.At(line.Length()) == '\\') return TLineKind::Joined;
+  if (StartsWith(line, "/M:")) return TLineKind::Message;
+  return TLineKind::Text;
+}
+
 void WriteLine(const PString80& line) {
-  if (StartsWith(line, "/C:")) {
-    WWriteCenteredLn(SubText(line, 4, PString::kMax));
-  } else if (StartsWith(line, "/F:")) {
-    WSetFore(HexDigit(line.At(4)));
-  } else if (StartsWith(line, "/B:")) {
-    WSetBack(HexDigit(line.At(4)));
-  } else if (line.At(line.Length()) == '\\') {
-    TextWrite(StdOutput(), line.view().substr(0, line.Length() - 1));
-  } else if (StartsWith(line, "/M:")) {
-    WHelpMessageLine(SubText(line, 4, PString::kMax), 15, 1);
-  } else {
-    TextWriteLn(StdOutput(), line.view());
+  switch (KindOf(line)) {
+    case TLineKind::Centered: WWriteCenteredLn(SubText(line, 4, PString::kMax)); break;
+    case TLineKind::Fore: WSetFore(HexDigit(line.At(4))); break;
+    case TLineKind::Back: WSetBack(HexDigit(line.At(4))); break;
+    case TLineKind::Joined:
+      TextWrite(StdOutput(), line.view().substr(0, line.Length() - 1));
+      break;
+    case TLineKind::Message: WHelpMessageLine(SubText(line, 4, PString::kMax), 15, 1); break;
+    case TLineKind::Text: TextWriteLn(StdOutput(), line.view()); break;
   }
 }
 
@@ -100,6 +109,31 @@ uint8_t TurnPage(int& page, int& lastShown) {
 }
 
 }  // namespace
+
+int WHelpPageRows(const THelpPage& page, std::vector<int>& wide) {
+  int rows = 0, run = 0;  // run: the columns of a row that joined lines go on writing
+  wide.clear();
+  for (int i = 0; i < page.Count; ++i) {
+    const PString80& line = page.Lines[i];
+    switch (KindOf(line)) {
+      case TLineKind::Joined: run += line.Length() - 1; continue;
+      case TLineKind::Centered:
+      case TLineKind::Text: {
+        // Written up to the last column the cursor goes on to the next row, and the line
+        // end then makes another.
+        const int width = run + line.Length() - (KindOf(line) == TLineKind::Centered ? 3 : 0);
+        if (width >= kHelpColumns) wide.push_back(i);
+        rows += width / kHelpColumns + 1;
+        run = 0;
+        break;
+      }
+      case TLineKind::Fore:
+      case TLineKind::Back:
+      case TLineKind::Message: break;
+    }
+  }
+  return run > 0 ? rows + run / kHelpColumns + 1 : rows;
+}
 
 void WSetHelpProc(THelpProc procedure) { WHelpProc = procedure; }
 

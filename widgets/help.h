@@ -4,8 +4,10 @@
 // replaceable help procedure, which the viewer takes away while it runs.
 
 #include <cstdint>
+#include <vector>
 
 #include "base/pstring.h"
+#include "widgets/help_file.h"
 #include "win/screen.h"  // THelpProc, WHelpProc, WHelpPage
 
 // The help file's name ("ZOLIV.HLP" in the menu program); empty at program start and not
@@ -22,3 +24,11 @@ void WHelp();
 // The text (cut to 80) on the last interior row of the current window, after one blank; a
 // "|" pushes what follows it to the right end. Its key marks ("<ESC>") become hot spots.
 void WHelpMessageLine(const PString& text, uint8_t fore, uint8_t back);
+
+// The help window on the 25-row screen is 76 columns wide and 18 rows high inside its frame;
+// with a page's empty first row and the message line, 16 rows are left for its text.
+constexpr int kHelpColumns = 76, kHelpTextRows = 16;
+// The rows of the help window that the lines of a page take as the viewer writes them (its
+// empty first row and the message line not counted); wide gets the index of each line that
+// goes on into the next row.
+int WHelpPageRows(const THelpPage& page, std::vector<int>& wide);

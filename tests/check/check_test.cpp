@@ -308,6 +308,31 @@ TEST_F(CheckTest, ReportsEachProblemAtItsLine) {
   }
 }
 
+// A page as the help window shows it: 16 rows for its text, 75 characters a row before a line
+// goes on in the next (a line of 76 fills the row and its end makes another). Codes take no
+// row, a line ending in a backslash goes on in the row of the next, a centred title takes one.
+TEST_F(CheckTest, HelpPagesAsTheHelpWindowShowsThem) {
+  WriteLines("zoliv.vrf", Menus(kMain));
+  Lines help{"/P:\"Main Menu\",1", "/C:Title", "/F:E", std::string(75, 'a'),
+             std::string(76, 'b'), "joined \\", std::string(70, 'c'), "/M:<ESC> Close", "<EOP>",
+             "/P:\"No Help\",1"};
+  for (int i = 1; i <= 12; ++i) help.push_back("row " + std::to_string(i));
+  help.push_back("<EOP>");
+  WriteLines("ZOLIV.HLP", help);
+  EXPECT_EQ(Check(), (Lines{"ZOLIV.HLP:5: warning: the line goes on in a second row of the help "
+                            "window, which holds 75 characters before it goes on",
+                            "ZOLIV.HLP:7: warning: the line goes on in a second row of the help "
+                            "window, which holds 75 characters before it goes on"}));
+  // Five more rows make 17 on the second page; a line after its 50th is not read with it.
+  for (int i = 13; i <= 17; ++i) help.insert(help.end() - 1, "row " + std::to_string(i));
+  help.insert(help.end() - 1, "/B:1");
+  for (int i = 0; i < 32; ++i) help.insert(help.end() - 1, "/F:E");
+  help.insert(help.end() - 1, std::string(80, 'd'));
+  WriteLines("ZOLIV.HLP", help);
+  EXPECT_EQ(Check().back(), "ZOLIV.HLP:10: warning: the page takes 17 rows: the help window has "
+                            "room for 16, and its first rows scroll out of sight");
+}
+
 TEST_F(CheckTest, HelpTopicsOfTheMenusAndTheFallback) {
   WriteLines("zoliv.vrf", Menus(Join(kMain, {"MENU \"Sub.text\"", "\"x\"", "MENU_END",
                                              "MENU \"Sub.info\"", "\"\"", "MENU_END"})));
