@@ -115,13 +115,14 @@ int WHelpPageRows(const THelpPage& page, std::vector<int>& wide) {
   wide.clear();
   for (int i = 0; i < page.Count; ++i) {
     const PString80& line = page.Lines[i];
-    switch (KindOf(line)) {
+    const TLineKind kind = KindOf(line);
+    switch (kind) {
       case TLineKind::Joined: run += line.Length() - 1; continue;
       case TLineKind::Centered:
       case TLineKind::Text: {
         // Written up to the last column the cursor goes on to the next row, and the line
         // end then makes another.
-        const int width = run + line.Length() - (KindOf(line) == TLineKind::Centered ? 3 : 0);
+        const int width = run + line.Length() - (kind == TLineKind::Centered ? 3 : 0);
         if (width >= kHelpColumns) wide.push_back(i);
         rows += width / kHelpColumns + 1;
         run = 0;
