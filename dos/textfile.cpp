@@ -169,8 +169,6 @@ void Decide(TextFile& f) {
   f.encoding = v == Utf8Verdict::MultiByte ? TextEncoding::Utf8 : TextEncoding::Cp437;
 }
 
-constexpr char kSquareUtf8[] = "\xE2\x96\xA0";  // the small square itself, U+25A0
-
 // The code of the character whose UTF-8 sequence begins with lead (taken already), -1 for
 // the byte-order mark that editors put before a UTF-8 text (no character of the text); a
 // broken sequence reads as the replacement, and the byte that broke it is left to read. A
@@ -196,7 +194,7 @@ int DecodeRest(TextFile& f, uint8_t lead, uint32_t& taken, int& err, std::string
   }
   if (code == kUtf8Replacement && unshown) {
     if (n > 0) unshown->append(reinterpret_cast<const char*>(seq), n);
-    else unshown->append(kSquareUtf8);
+    else Cp437AppendUtf8(kUtf8Replacement, *unshown);
   }
   return code;
 }
@@ -216,12 +214,16 @@ int PutBytes(TextFile& f, std::string_view bytes) {
 
 // The UTF-8 sequence at the front of unshown, taken off; the small square when there is none.
 std::string TakeUnshown(std::string* unshown) {
-  if (!unshown || unshown->empty()) return kSquareUtf8;
+  std::string taken;
+  if (!unshown || unshown->empty()) {
+    Cp437AppendUtf8(kUtf8Replacement, taken);
+    return taken;
+  }
   char32_t ch = 0;
   const int n =
       Utf8Sequence(reinterpret_cast<const uint8_t*>(unshown->data()), unshown->size(), ch);
   const size_t length = n > 0 ? static_cast<size_t>(n) : 1;
-  std::string taken = unshown->substr(0, length);
+  taken = unshown->substr(0, length);
   unshown->erase(0, length);
   return taken;
 }

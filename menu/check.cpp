@@ -462,7 +462,8 @@ void FindMenusOpenBelow(TCheck& c, std::vector<std::string>& path, std::set<int1
     // A menu reached on a lower level too is judged there: the walk finds those ways.
     if ((open == path.end() && !item.fifth) || !told.insert(item.line).second) continue;
     if (open == path.end())
-      Note(c, item.line, false, "MENU on the fifth level does nothing: menus nest five deep at most");
+      Note(c, item.line, false,
+           "MENU on the fifth level does nothing: menus nest five deep at most");
     else if (open + 1 == path.end())
       Note(c, item.line, false,
            "MENU " + Quoted(item.name) + " names its own menu: choosing it does nothing");

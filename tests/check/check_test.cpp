@@ -442,9 +442,8 @@ TEST_F(CheckTest, RunsWithoutTerminal) {
       1);
   // A list of warnings only that cannot be written is not passed as all clear.
   WriteLines("zoliv.vrf", Menus(Join(kMain, {"MENU \"Spare.text\"", "\"x\"", "MENU_END"})));
-  EXPECT_EQ(std::system(("setsid -w " + zolmenu + " --check </dev/null >/dev/full 2>out.txt").c_str()) >>
-                8,
-            1);
+  const std::string full = "setsid -w " + zolmenu + " --check </dev/null >/dev/full 2>out.txt";
+  EXPECT_EQ(std::system(full.c_str()) >> 8, 1);
   std::ifstream err(root_ + "/out.txt");
   std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   EXPECT_EQ(said, "zolmenu: cannot write the list: No space left on device\n");
