@@ -1,6 +1,9 @@
 #include "pc/memory.h"
 
+#include <sys/mman.h>
+
 #include <chrono>
+#include <cstring>
 
 #include "pc/bios_services.h"
 #include "pc/keyboard.h"
@@ -17,7 +20,8 @@ constexpr uint16_t kHead = 0x1A, kTail = 0x1C, kTicks = 0x6C;
 // The tick counter runs at 1193182 / 65536 Hz and starts over after a day's worth.
 constexpr uint64_t kTickHz = 1193182, kTickDivisor = 65536, kTicksPerDay = 0x1800B0;
 
-uint8_t videoMemory[kVideoSize];
+// Whole pages, so that clearing it can hand them back (see MemoryClearVideo).
+alignas(4096) uint8_t videoMemory[kVideoSize];
 uint8_t biosData[kBiosDataSize];
 
 using Clock = std::chrono::steady_clock;
@@ -73,6 +77,13 @@ uint8_t* RealPtr(uint16_t segment, uint16_t offset) {
   if (linear >= kBiosDataBase && linear < kBiosDataBase + kBiosDataSize)
     return biosData + (linear - kBiosDataBase);
   return nullptr;  // no memory of the emulated PC there
+}
+
+void MemoryClearVideo() {
+  // Pages handed back read as zero again and are taken anew only when written: at the start
+  // of the program, when none has been written yet, clearing touches none of the 64 KB.
+  if (madvise(videoMemory, sizeof videoMemory, MADV_DONTNEED) != 0)
+    std::memset(videoMemory, 0, sizeof videoMemory);
 }
 
 uint8_t BiosDataByte(uint16_t offset) {

@@ -8,6 +8,9 @@
 // BIOS data area (0040:0000..0040:00FF); the program reads and writes video memory directly.
 uint8_t* RealPtr(uint16_t segment, uint16_t offset);
 
+// The video memory, all 64 KB of it, cleared to zero.
+void MemoryClearVideo();
+
 // The BIOS data area, read and written through one accessor. Reading the keyboard buffer
 // head (001Ah) is the key-waiting test: it takes the terminal's input and, when polled again
 // with nothing new, sleeps briefly (the idle rule). The timer ticks (006Ch) advance about

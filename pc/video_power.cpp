@@ -66,7 +66,7 @@ void VideoRomFont() {
 void VideoPowerOn(AdapterModel model) {
   video = VideoState{};
   video.model = model;
-  std::memset(RealPtr(0xB000, 0), 0, 0x10000);
+  MemoryClearVideo();
   std::memset(RealPtr(0x40, 0), 0, 0x100);
   bool mono = model == AdapterModel::Mda || model == AdapterModel::Hercules;
   // Equipment word: two floppies' worth of nothing, 80x25 colour or monochrome display.

@@ -1,12 +1,12 @@
 #include "term/render.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <climits>
 #include <cstring>
-#include <map>
 #include <span>
 #include <tuple>
 #include <string_view>
@@ -424,13 +424,6 @@ void BuildKey(const Layout& l, const uint8_t* page) {
   }
 }
 
-// Eight colours: the bright half of the sixteen is the bold text of the other.
-void EightColours(Cell& cell) {
-  if (cell.fg >= 8) cell.flags |= kBold;
-  cell.fg &= 7;
-  cell.bg &= 7;
-}
-
 bool Blank(const Cell& cell) { return cell.ch == U' ' && !(cell.flags & (kReverse | kUnderline)); }
 // Whether two cells look the same: a blank shows only its background.
 bool Alike(const Cell& a, const Cell& b) {
@@ -477,6 +470,74 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
   blankBg = mono || cfg.depth == ColorDepth::Mono ? monoBlack
             : cfg.depth == ColorDepth::Ansi8      ? conv[0] & 7
                                                   : conv[0];
+  // A cell's look follows from its attribute alone and its character from its code alone:
+  // each is worked out once a frame, for the attributes and codes on the screen.
+  struct Look {
+    uint32_t fg = 0, bg = 0;
+    uint8_t flags = 0;
+    bool hidden = false;         // the text does not show: the cell is a blank
+    bool underlineText = false;  // underlined where something is written
+  };
+  Look looks[256];
+  std::bitset<256> looked, spelt;
+  char32_t chars[256];
+  auto lookOf = [&](uint8_t attr) {
+    Look k;
+    k.flags = blinkOn && (attr & 0x80) ? kBlink : 0;
+    if (mono) {
+      // The monochrome adapter: blank, underline, reverse, normal, each bright or not.
+      const int fore = attr & 0x07, back = attr >> 4 & 0x07;
+      const bool bright = attr & 0x08;
+      k.bg = monoBlack;
+      k.fg = bright ? monoBright : monoNormal;
+      if (fore == 0 && back == 7) {
+        k.fg = monoBlack;
+        k.bg = monoNormal;
+        k.flags |= kReverse;
+      } else if (fore == 0) {
+        k.hidden = true;
+      } else if (fore == 1 && back == 0) {
+        k.flags |= kUnderline;
+      }
+      if (cfg.depth == ColorDepth::Mono) {
+        k.fg = k.bg = 0;
+        k.flags = static_cast<uint8_t>((k.flags & ~kReverse) |
+                                       (fore == 0 && back == 7 ? kReverse : 0) | (bright ? kBold : 0));
+      } else {
+        k.flags &= ~kReverse;
+      }
+    } else if (cfg.depth == ColorDepth::Mono) {
+      // No colour at all: each background reversed or not as chosen above; bright text bold.
+      const int fore = attr & 0x0F, back = blinkOn ? attr >> 4 & 0x07 : attr >> 4;
+      const int area = meet.which[back];
+      k.hidden = Luminance(colour[fore]) == Luminance(colour[back]);
+      if (reverse[area]) k.flags |= kReverse;
+      k.underlineText = underline[area];  // lines over blanks are noise
+      if (Luminance(colour[fore]) > Luminance(0xAAAAAA)) k.flags |= kBold;
+    } else {
+      const int fore = attr & 0x0F, back = blinkOn ? attr >> 4 & 0x07 : attr >> 4;
+      k.fg = conv[fore];
+      k.bg = conv[back];
+      if (sixteen && cfg.consolePalette) k.bg &= 7;  // the console has no bright backgrounds
+      if (sixteen && colour[fore] != colour[back] &&
+          !Apart(static_cast<int>(k.fg), static_cast<int>(k.bg)))
+        k.fg = static_cast<uint32_t>(Readable(colour[fore], colour[back], static_cast<int>(k.bg)));
+    }
+    if (cfg.depth == ColorDepth::Ansi8) {
+      // Eight colours: the bright half of the sixteen is the bold text of the other.
+      if (k.fg >= 8) k.flags |= kBold;
+      k.fg &= 7;
+      k.bg &= 7;
+    }
+    return k;
+  };
+  auto charOf = [&](uint8_t code) {
+    if (v.loaded[code]) {
+      const GlyphChar g = GlyphCharFor(v.font[code], 16);
+      return cfg.utf8 ? g.unicode : static_cast<char32_t>(g.ascii);
+    }
+    return cfg.utf8 ? Cp437ToUnicode(code) : static_cast<char32_t>(Cp437Ascii(code));
+  };
   cells.resize(size_t(l.cols) * size_t(l.rows));
   for (int r = 0; r < l.rows; ++r)
     for (int c = 0; c < l.cols; ++c) {
@@ -486,60 +547,22 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
       // (inverted colours may well be shown the same).
       const bool pointer = c == pointerX && r == pointerY;
       if (pointer && (mono || cfg.depth != ColorDepth::Mono)) attr = (attr & 0x77) ^ 0x77;
+      if (!looked[attr]) {
+        looks[attr] = lookOf(attr);
+        looked.set(attr);
+      }
+      if (!spelt[code]) {
+        chars[code] = charOf(code);
+        spelt.set(code);
+      }
+      const Look& k = looks[attr];
       Cell& cell = cells[size_t(r) * l.cols + c];
-      if (v.loaded[code]) {
-        const GlyphChar g = GlyphCharFor(v.font[code], 16);
-        cell.ch = cfg.utf8 ? g.unicode : static_cast<char32_t>(g.ascii);
-      } else {
-        cell.ch = cfg.utf8 ? Cp437ToUnicode(code) : static_cast<char32_t>(Cp437Ascii(code));
-      }
-      cell.flags = blinkOn && (attr & 0x80) ? kBlink : 0;
-      if (mono) {
-        // The monochrome adapter: blank, underline, reverse, normal, each bright or not.
-        const int fore = attr & 0x07, back = attr >> 4 & 0x07;
-        const bool bright = attr & 0x08;
-        cell.bg = monoBlack;
-        cell.fg = bright ? monoBright : monoNormal;
-        if (fore == 0 && back == 7) {
-          cell.fg = monoBlack;
-          cell.bg = monoNormal;
-          cell.flags |= kReverse;
-        } else if (fore == 0) {
-          cell.ch = U' ';
-        } else if (fore == 1 && back == 0) {
-          cell.flags |= kUnderline;
-        }
-        if (cfg.depth == ColorDepth::Mono) {
-          cell.fg = cell.bg = 0;
-          cell.flags =
-              static_cast<uint8_t>((cell.flags & ~kReverse) |
-                                   (fore == 0 && back == 7 ? kReverse : 0) | (bright ? kBold : 0));
-        } else {
-          cell.flags &= ~kReverse;
-        }
-        if (cfg.depth == ColorDepth::Ansi8) EightColours(cell);
-      } else if (cfg.depth == ColorDepth::Mono) {
-        // No colour at all: each background reversed or not as chosen above; bright text bold.
-        const int fore = attr & 0x0F, back = blinkOn ? attr >> 4 & 0x07 : attr >> 4;
-        const int area = meet.which[back];
-        cell.fg = cell.bg = 0;
-        if (Luminance(colour[fore]) == Luminance(colour[back])) cell.ch = U' ';
-        if (reverse[area]) cell.flags |= kReverse;
-        if (underline[area] && cell.ch != U' ')
-          cell.flags |= kUnderline;  // lines over blanks are noise
-        if (Luminance(colour[fore]) > Luminance(0xAAAAAA)) cell.flags |= kBold;
-        if (pointer) cell.flags ^= kReverse;
-      } else {
-        const int fore = attr & 0x0F, back = blinkOn ? attr >> 4 & 0x07 : attr >> 4;
-        cell.fg = conv[fore];
-        cell.bg = conv[back];
-        if (sixteen && cfg.consolePalette) cell.bg &= 7;  // the console has no bright backgrounds
-        if (sixteen && colour[fore] != colour[back] &&
-            !Apart(static_cast<int>(cell.fg), static_cast<int>(cell.bg)))
-          cell.fg = static_cast<uint32_t>(
-              Readable(colour[fore], colour[back], static_cast<int>(cell.bg)));
-        if (cfg.depth == ColorDepth::Ansi8) EightColours(cell);
-      }
+      cell.ch = k.hidden ? U' ' : chars[code];
+      cell.fg = k.fg;
+      cell.bg = k.bg;
+      cell.flags = k.flags;
+      if (k.underlineText && cell.ch != U' ') cell.flags |= kUnderline;
+      if (pointer && !mono && cfg.depth == ColorDepth::Mono) cell.flags ^= kReverse;
     }
 }
 
@@ -821,21 +844,31 @@ std::string RenderFrame() {
     out += "\x1b[0m\x1b[H";
     sgrKnown = false;
     termX = termY = 0;
-    shadow.assign(cells.size(), Cell{kUnknown, kUnknown, kUnknown, 0});
+    Cell shown{kUnknown, kUnknown, kUnknown, 0};
     if (cfg.bce && toLineEnd && originY == 0 && VisibleRows(l) == cfg.termRows) {
-      // The picture fills the terminal: cleared in its commonest blank, that is drawn.
-      std::map<uint32_t, int> count;
-      for (const Cell& cell : cells)
-        if (Blank(cell)) ++count[cell.bg];
+      // The picture fills the terminal: cleared in its commonest blank, that is drawn. A
+      // screen has a few backgrounds; the one counted last is most often the next one's.
+      std::vector<std::pair<uint32_t, int>> count;
+      size_t last = 0;
+      for (const Cell& cell : cells) {
+        if (!Blank(cell)) continue;
+        if (last >= count.size() || count[last].first != cell.bg) {
+          last = 0;
+          while (last < count.size() && count[last].first != cell.bg) ++last;
+          if (last == count.size()) count.emplace_back(cell.bg, 0);
+        }
+        ++count[last].second;
+      }
       if (!count.empty()) {
-        const auto most =
-            std::max_element(count.begin(), count.end(),
-                             [](const auto& a, const auto& b) { return a.second < b.second; });
-        const Cell blank{U' ', most->first, most->first, 0};
-        Sgr(out, blank);
-        shadow.assign(cells.size(), blank);
+        // The most cells; of as many, the lowest colour number.
+        const auto most = std::max_element(count.begin(), count.end(), [](const auto& a, const auto& b) {
+          return a.second < b.second || (a.second == b.second && a.first > b.first);
+        });
+        shown = Cell{U' ', most->first, most->first, 0};
+        Sgr(out, shown);
       }
     }
+    shadow.assign(cells.size(), shown);
     out += "\x1b[2J";
     shadowCols = l.cols;
     shadowRows = l.rows;

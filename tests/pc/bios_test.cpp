@@ -41,7 +41,13 @@ TEST(VideoPowerOn, FillsTheBiosDataAreaPerModel) {
                         {AdapterModel::Hercules, 7, 0x3B4, 0, 0x0B0C}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.model));
+    // What the last start left anywhere in the 64 KB is gone: the half the mode does not
+    // use reads as zero, the other as blanks.
+    for (uint16_t seg : {0xB000, 0xB7FF, 0xB800, 0xBFFF}) *RealPtr(seg, 0) = *RealPtr(seg, 0x0F) = 0xAB;
     PcStartHeadless(c.model);
+    const uint16_t unused = c.mode == 7 ? 0xB800 : 0xB000;
+    EXPECT_EQ(*RealPtr(unused, 0), 0);
+    EXPECT_EQ(*RealPtr(unused == 0xB800 ? 0xBFFF : 0xB7FF, 0x0F), 0);
     EXPECT_EQ(Video().mode, c.mode);
     EXPECT_EQ(BiosDataByte(0x49), c.mode);
     EXPECT_EQ(BiosDataWord(0x4A), 80);
