@@ -56,6 +56,22 @@ void WriteAll(const char* p, size_t n) {
 void WriteAll(const char* s) { WriteAll(s, Length(s)); }
 void WriteAll(std::string_view s) { WriteAll(s.data(), s.size()); }
 
+constexpr char kClear[] = "\x1b[H\x1b[2J";
+
+// The alternate screen and the size the menus need, cleared after when asked: in one write,
+// as the terminal takes the sequences in one go. Async-signal-safe.
+void WriteScreenEntry(bool clear) {
+  char buf[sizeof enterAlt + sizeof growText + sizeof kClear];
+  size_t n = 0;
+  for (const char* part : {static_cast<const char*>(enterAlt), static_cast<const char*>(growText),
+                           clear ? kClear : ""}) {
+    const size_t len = Length(part);
+    std::memcpy(buf + n, part, len);
+    n += len;
+  }
+  WriteAll(buf, n);
+}
+
 // A terminfo string into a fixed buffer, all or nothing.
 void Capability(const TerminfoEntry& entry, TerminfoString which, char* buffer, size_t size) {
   buffer[0] = 0;
@@ -145,8 +161,7 @@ void OnStop(int) {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTSTP, &sa, nullptr);
   if (was) {
-    WriteAll(enterAlt);
-    WriteAll(growText);
+    WriteScreenEntry(false);
     onScreen = 1;
     kill(0, SIGWINCH);  // the program on the screen draws it whole again
   }
@@ -232,10 +247,8 @@ void TtyOpen() {
 }
 
 void TtyEnterScreen() {
-  WriteAll(enterAlt);
-  WriteAll(growText);
+  WriteScreenEntry(true);
   onScreen = 1;
-  TtyClearScreen();
 }
 
 void TtyLeaveScreen() {
@@ -252,7 +265,7 @@ void TtyLeaveScreen() {
 // The menus draw with these sequences on every terminal, whatever its terminfo entry says
 // (TERM=dumb or unset included), so the launcher clears and places its prompt with them too:
 // a program never starts over the menus' picture, and none is left behind at the end.
-void TtyClearScreen() { WriteAll("\x1b[H\x1b[2J"); }
+void TtyClearScreen() { WriteAll(kClear); }
 
 void TtyGotoXY(int column, int row) {
   char buf[16] = "\x1b[";
