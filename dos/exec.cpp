@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,21 +117,40 @@ uint16_t CompletionCode(int status) {
   return 0x0200;
 }
 
-// What hands the launcher's data area on to a child, at the number it looks for it; nullptr
-// when there is no area. Made once for each descriptor, not at every start: building it takes
-// heap memory, which the launcher's cycle may not.
-const posix_spawn_file_actions_t* AreaActions() {
-  static posix_spawn_file_actions_t actions;
-  static int madeFor = -1;
-  const int fd = DosDataAreaDescriptor();
-  if (fd < 0) return nullptr;
-  if (fd != madeFor) {
-    if (madeFor >= 0) posix_spawn_file_actions_destroy(&actions);
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fd, kDataAreaDescriptor);
-    madeFor = fd;
+// The signals that the programs here may catch, whose handlers must not run in a child
+// that still shares their memory (see StartChild).
+constexpr int kCaughtSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT, SIGWINCH,
+                                  SIGCHLD, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGSEGV, SIGBUS,
+                                  SIGFPE, SIGILL, SIGABRT};
+
+// Why the child could not start the program (its errno), 0 once it did: the child writes it
+// into the memory it shares with the parent until the program starts.
+volatile int startError = 0;
+
+// The child of vfork, in its parent's memory with every signal blocked: the signals in
+// defaults and any handled one go back to their defaults (a handler would run on the
+// parent's data), the area goes to its descriptor, the signals are let through and the
+// program starts. Only system calls here, as the child of vfork may make.
+[[noreturn]] void StartChild(const sigset_t& defaults, int areaFd) {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  for (int sig : kCaughtSignals) {
+    struct sigaction now {};
+    if (sigismember(&defaults, sig) ||
+        (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN && now.sa_handler != SIG_DFL))
+      sigaction(sig, &dfl, nullptr);
   }
-  return &actions;
+  if (areaFd >= 0 && dup2(areaFd, kDataAreaDescriptor) < 0) {
+    startError = errno;
+    _exit(127);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execve(programPath.text, argv, environ);
+  startError = errno;
+  _exit(127);
 }
 
 // Starts programPath with the tail and waits for it; only a start with handArea gets the
@@ -151,9 +169,8 @@ int Start(std::string_view tail, bool handArea) {
   sigemptyset(&ignore.sa_mask);
   sigemptyset(&passOn.sa_mask);
   for (int sig : kChildSignals) sigaddset(&passOn.sa_mask, sig);
-  sigset_t defaults, none, changed, before;
+  sigset_t defaults, changed, before;
   sigemptyset(&defaults);
-  sigemptyset(&none);
   sigemptyset(&changed);
   ending = 0;
   sigprocmask(SIG_BLOCK, &passOn.sa_mask, &before);
@@ -166,17 +183,23 @@ int Start(std::string_view tail, bool handArea) {
     sigaddset(&changed, sig);
   }
 
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
+  // vfork rather than posix_spawn: the child only starts the program, and it resets no more
+  // than the signals that may be caught here, where posix_spawn resets all 64 and gives the
+  // child a stack of its own (a tenth of a millisecond a start, at every start of the menus).
+  const int areaFd = handArea ? DosDataAreaDescriptor() : -1;
+  sigset_t all;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, nullptr);
   PcFlush();
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, programPath.text, handArea ? AreaActions() : nullptr, &attr, argv,
-                       environ);
-  posix_spawnattr_destroy(&attr);
+  startError = 0;
+  const pid_t pid = vfork();
+  if (pid == 0) StartChild(defaults, areaFd);
+  const int rc = pid < 0 ? errno : startError;
+  if (pid > 0 && rc != 0) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
   int result = 0;
   if (rc != 0) {
     result = DosErrorFromErrno(rc);
