@@ -196,7 +196,8 @@ void Sleep(uint16_t ms) {
 void Flush() {
   if (kind != Kind::Terminal || TermModeHeld()) return;
   if (TermModeTakeRedraw()) Resized();
-  const std::string frame = RenderFrame();
+  std::string frame = RenderFrame();
+  frame.insert(0, TermModeTakeOwed());
   if (frame.empty()) return;
   WriteAll(frame);
   TermModeSetRestoreText(RenderRestore());

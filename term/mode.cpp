@@ -52,7 +52,10 @@ void WriteAll(const char* p, size_t n) {
   }
 }
 
-void RawModes() {
+// Mouse reporting asked for at the start and not sent yet: it goes with the first frame.
+bool mouseOwed = false;
+
+void RawModes(bool sendMouse) {
   termios raw = saved;
   raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
@@ -64,7 +67,10 @@ void RawModes() {
   raw.c_cc[VMIN] = 0;  // reads never block; the front end waits in poll
   raw.c_cc[VTIME] = 0;
   tcsetattr(inputFd, TCSANOW, &raw);
-  if (mouseOn) WriteAll(kMouseOn, sizeof kMouseOn - 1);
+  if (mouseOn && sendMouse) {
+    WriteAll(kMouseOn, sizeof kMouseOn - 1);
+    mouseOwed = false;
+  }
 }
 
 void OnFatal(int sig, siginfo_t* info, void*) {
@@ -178,12 +184,19 @@ bool TermModeEnter(int inFd, int outFd, bool mouse) {
     Install(SIGWINCH, OnResize, nullptr);
   }
   active = true;
-  RawModes();
+  RawModes(false);
+  mouseOwed = mouseOn;
 #if defined(__SANITIZE_ADDRESS__)
   // A sanitizer's report ends the program without a signal: give the terminal back first.
   __sanitizer_set_death_callback(TermModeRestore);
 #endif
   return true;
+}
+
+std::string_view TermModeTakeOwed() {
+  const bool owed = mouseOwed && active;
+  mouseOwed = false;
+  return owed ? std::string_view(kMouseOn, sizeof kMouseOn - 1) : std::string_view();
 }
 
 void TermModeSetRestoreText(std::string_view text) {
@@ -209,7 +222,7 @@ void TermModeResume() {
   termios now{};
   if (tcgetattr(inputFd, &now) == 0 && (now.c_lflag & ICANON)) saved = now;
   active = true;
-  RawModes();
+  RawModes(true);
   if (!parentRedraws) redraw = 1;
 }
 

@@ -12,6 +12,9 @@ inline constexpr char kTermMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?
 // stops the job), turns on mouse reporting (SGR, any motion) and installs the handlers that
 // restore it. False when inFd is no terminal.
 bool TermModeEnter(int inFd, int outFd, bool mouse);
+// What entering the modes left to be sent with the first frame (mouse reporting on), once;
+// empty after that. One write then takes both, as the terminal would take them in one go.
+std::string_view TermModeTakeOwed();
 // What the restore writes before the modes go back (cursor placement and the like); kept
 // in a fixed buffer so that a signal handler can send it.
 void TermModeSetRestoreText(std::string_view text);
