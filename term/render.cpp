@@ -404,6 +404,9 @@ void BuildKey(const Layout& l, const uint8_t* page) {
   const VideoState& v = Video();
   const MouseState& m = Mouse();
   key.clear();
+  // Room for all of it at once (the first frame's key would grow three times over).
+  key.reserve(64 + size_t(l.cols) * size_t(l.rows) * 2 + sizeof v.attrPalette + sizeof v.dac +
+              sizeof v.font + 32);
   const int shape = BiosDataWord(0x60), page_ = BiosDataByte(0x62) & 7;
   const int cursor = BiosDataWord(0x50 + 2 * page_);
   const int head[] = {l.cols, l.rows, static_cast<int>(v.model), v.mode, v.attrMode, v.colorSelect,
