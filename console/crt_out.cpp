@@ -125,6 +125,12 @@ TSpan Clip(int from, int to, int size) { return {std::max(from, 0), std::min(to,
 void Blank(const TCRTOutData& d, TCRTPage& p, int row, int fromColumn, int toColumn) {
   if (row >= d.rows) return;
   TSpan cols = Clip(fromColumn, toColumn, d.rowLength);
+  if (cols.first > cols.last) return;
+  uint8_t* first = CellAt(p, IndexOf(d, cols.first, row));
+  if (first && CellAt(p, IndexOf(d, cols.last, row))) {  // all of it in the buffer: in one go
+    for (uint8_t* c = first; c <= first + 2 * (cols.last - cols.first); c += 2) c[0] = kBlank, c[1] = p.attribute;
+    return;
+  }
   for (int c = cols.first; c <= cols.last; ++c) PutCell(p, IndexOf(d, c, row), kBlank, p.attribute);
 }
 

@@ -26,13 +26,22 @@ struct DriveMap {
   std::string_view root[26];
 
   DriveMap() {
-    // The settings are ZOLPC_DRIVE_<letter>, read in place: a copy would take heap.
-    char key[] = "ZOLPC_DRIVE_?";
+    // The settings are ZOLPC_DRIVE_<letter>, read in place (a copy would take heap) in one
+    // pass over the environment; of two settings of one letter the first counts, as getenv
+    // finds it.
+    constexpr std::string_view kKey = "ZOLPC_DRIVE_";
+    const char* value[26] = {};
+    for (char** e = environ; e && *e; ++e) {
+      const std::string_view entry = *e;
+      if (entry.size() < kKey.size() + 2 || !entry.starts_with(kKey) || entry[kKey.size() + 1] != '=')
+        continue;
+      const char letter = entry[kKey.size()];
+      if (letter >= 'A' && letter <= 'Z' && !value[letter - 'A']) value[letter - 'A'] = *e + kKey.size() + 2;
+    }
     int free = -1;
     bool rootMapped = false;
     for (int i = 0; i < 26; ++i) {
-      key[sizeof key - 2] = static_cast<char>('A' + i);
-      const char* v = getenv(key);
+      const char* v = value[i];
       std::string_view r = v ? v : "";
       if (r.empty() && i == 'C' - 'A') r = "/";
       if (r.empty()) free = i;

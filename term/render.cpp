@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <charconv>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,7 @@ struct Cell {
 };
 
 constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+constexpr int kMaxColumns = 132, kMaxRows = 60;  // the largest screen the BIOS data can give
 
 RenderConfig cfg;
 std::vector<Cell> shadow;     // what the terminal shows of the emulated screen
@@ -145,24 +147,29 @@ void Meet(Meeting& m, const uint8_t* page, int cols, int rows, bool blinkOn) {
     m.which[i] = static_cast<int>(std::find(m.distinct, m.distinct + m.n, m.rgb[i]) - m.distinct);
     if (m.which[i] == m.n) m.distinct[m.n++] = m.rgb[i];
   }
-  auto back = [&](int at) {
-    return m.which[blinkOn ? page[at * 2 + 1] >> 4 & 7 : page[at * 2 + 1] >> 4];
-  };
-  for (int r = 0; r < rows; ++r)
+  // Each cell meets the one on its left and the one above: the backgrounds of this row and
+  // the last one.
+  uint8_t rowBacks[2][kMaxColumns];
+  for (int r = 0; r < rows; ++r) {
+    uint8_t* now = rowBacks[r & 1];
+    const uint8_t* above = rowBacks[(r + 1) & 1];
     for (int c = 0; c < cols; ++c) {
-      const int at = r * cols + c, b = back(at), f = m.which[page[at * 2 + 1] & 0x0F];
+      const uint8_t code = page[(r * cols + c) * 2], attr = page[(r * cols + c) * 2 + 1];
+      const int b = m.which[blinkOn ? attr >> 4 & 7 : attr >> 4], f = m.which[attr & 0x0F];
+      now[c] = static_cast<uint8_t>(b);
       ++m.cells[b];
-      if (Written(page[at * 2]) && f != b) {
+      if (Written(code) && f != b) {
         ++m.text[f][b];
         ++m.text[b][f];
         m.darkText[b] += Luminance(m.distinct[f]) < Luminance(m.distinct[b]) ? 1 : -1;
       }
-      for (const int other : {c + 1 < cols ? at + 1 : -1, r + 1 < rows ? at + cols : -1}) {
-        if (other < 0 || back(other) == b) continue;
-        ++m.areas[b][back(other)];
-        ++m.areas[back(other)][b];
+      for (const int other : {c > 0 ? now[c - 1] : b, r > 0 ? above[c] : b}) {
+        if (other == b) continue;
+        ++m.areas[b][other];
+        ++m.areas[other][b];
       }
     }
+  }
 }
 
 // The terminal's sixteen by kind, darkest first: its four greys, and each hue's dark and
@@ -351,9 +358,9 @@ bool Monochrome() {
 
 Layout GetLayout() {
   Layout l;
-  l.cols = std::clamp<int>(BiosDataWord(0x4A), 1, 132);
+  l.cols = std::clamp<int>(BiosDataWord(0x4A), 1, kMaxColumns);
   const uint8_t lastRow = BiosDataByte(0x84);
-  l.rows = std::clamp(lastRow == 0 ? 25 : lastRow + 1, 1, 60);
+  l.rows = std::clamp(lastRow == 0 ? 25 : lastRow + 1, 1, kMaxRows);
   l.small = cfg.termCols < l.cols || cfg.termRows < l.rows;
   l.shownCols = std::min(l.cols, cfg.termCols);
   l.shownRows = l.small ? std::max(0, std::min(l.rows, cfg.termRows - 1)) : l.rows;
@@ -570,9 +577,8 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
 }
 
 void AppendNumber(std::string& s, long n) {
-  char buf[16];
-  const int len = std::snprintf(buf, sizeof buf, "%ld", n);
-  s.append(buf, static_cast<size_t>(len));
+  char buf[24];
+  s.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
 }
 
 // The Linux console's 16 colours as last set (ESC ] P n rrggbb), so that only changes go out.
