@@ -3,7 +3,7 @@
 // registers read as a menu; a fatal message ends each part. Then the checker of menu files
 // reads the same file through the same loader: it must come to its end with its list, and
 // list an error whenever the menu program stopped on the way to its main menu.
-#include <sstream>
+#include <string>
 
 #include "fuzz/harness.h"
 #include "menu/check.h"
@@ -33,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TFTMenu menu;
     for (int i = 1; i <= FTIndex->nameCount; ++i) FTReadMenu(TextOf(FTIndex->names[i]), items, menu);
   });
-  std::ostringstream out;
+  std::string out;
   const int rc = CheckMenus("", out);
   if (rc != 0 && rc != 1) std::abort();
   if (!mainMenuShown && rc != 1) {
-    std::fprintf(stderr, "fuzz: the menu program stops, the checker lists no error:\n%s", out.str().c_str());
+    std::fprintf(stderr, "fuzz: the menu program stops, the checker lists no error:\n%s", out.c_str());
     std::abort();
   }
   FuzzReadFault(0);

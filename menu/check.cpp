@@ -7,9 +7,9 @@
 #include "menu/check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string_view>
@@ -595,10 +595,11 @@ void WalkMenus(TCheck& c) {
 void ScanCharacters(TCheck& c, const fs::path& path, int32_t first, int32_t last) {
   std::error_code ec;
   const uintmax_t fileSize = fs::file_size(path, ec);
-  std::ifstream in(path, std::ios::binary);
   std::string bytes(ec ? 0 : static_cast<size_t>(std::min<uintmax_t>(fileSize, kScanBytes)), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
+  // Read with stdio: the C++ file streams would bring their locales into the menu program.
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  bytes.resize(in ? std::fread(bytes.data(), 1, bytes.size(), in) : 0);
+  if (in) std::fclose(in);
 
   // Valid UTF-8 with a character of more than one byte is read as UTF-8, as text files decide.
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -719,17 +720,19 @@ void CheckHelpPages(TCheck& c) {
   }
 }
 
-void Write(std::ostream& out, const std::string& file, std::vector<TNote> notes) {
+void Write(std::string& out, const std::string& file, std::vector<TNote> notes) {
   std::stable_sort(notes.begin(), notes.end(), [](const TNote& a, const TNote& b) {
     return std::tie(a.line, a.column) < std::tie(b.line, b.column);
   });
   std::set<std::tuple<int32_t, int32_t, bool, std::string>> written;
   for (const TNote& note : notes) {
     if (!written.insert({note.line, note.column, note.error, note.text}).second) continue;
-    out << file;
-    if (note.line > 0) out << ':' << note.line;
-    if (note.column > 0) out << ':' << note.column;
-    out << (note.error ? ": error: " : ": warning: ") << note.text << '\n';
+    out += file;
+    if (note.line > 0) out += ':' + std::to_string(note.line);
+    if (note.column > 0) out += ':' + std::to_string(note.column);
+    out += note.error ? ": error: " : ": warning: ";
+    out += note.text;
+    out += '\n';
   }
 }
 
@@ -748,7 +751,7 @@ struct TDirectoryGuard {
 
 }  // namespace
 
-int CheckMenus(const std::string& file, std::ostream& out, bool strict) {
+int CheckMenus(const std::string& file, std::string& out, bool strict) {
   const std::string shownName = file.empty() ? std::string(kMenuFile) : file;
   const fs::path path(shownName);
   TDirectoryGuard guard;

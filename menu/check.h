@@ -4,12 +4,11 @@
 // over in silence, one a line, as compilers report them. It opens no screen and needs no
 // terminal.
 
-#include <ostream>
 #include <string>
 
 // Checks the resource file (zoliv.vrf when file is empty) and the help file as the menu
-// program started in the file's directory would read them, and writes the problems to out,
+// program started in the file's directory would read them, and adds the problems to out,
 // sorted by line: "FILE:LINE: error: ..." or "FILE:LINE[:COLUMN]: warning: ...", without the
 // line for what concerns a file as a whole. The help file's problems follow under its own
 // name. Returns the exit code: 1 when an error is listed (or, with strict, any problem), else 0.
-int CheckMenus(const std::string& file, std::ostream& out, bool strict = false);
+int CheckMenus(const std::string& file, std::string& out, bool strict = false);

@@ -1,7 +1,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <string_view>
 
 #include "dos/runtime.h"
@@ -55,9 +54,8 @@ int main(int argc, char** argv) {
     // The list is written when the check is done; the standard streams of the C++ library
     // are left out of the menu program, whose start they would slow down.
     return DosRunProgram([&] {
-      std::ostringstream list;
-      const int code = CheckMenus(file ? file : "", list, strict);
-      const std::string text = list.str();
+      std::string text;
+      const int code = CheckMenus(file ? file : "", text, strict);
       // A list that could not be written (a full disk) is no all-clear.
       if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
           std::fflush(stdout) != 0) {

@@ -77,10 +77,10 @@ class CheckTest : public ::testing::Test {
 
   // The lines the checker writes for the file, and its exit code.
   Lines Check(const std::string& file = "") {
-    std::ostringstream out;
+    std::string out;
     rc_ = CheckMenus(file, out);
     Lines lines;
-    std::istringstream in(out.str());
+    std::istringstream in(out);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return lines;
   }
