@@ -1,7 +1,6 @@
 #include "term/render.h"
 
 #include <algorithm>
-#include <bitset>
 #include <charconv>
 #include <cctype>
 #include <cstdio>
@@ -487,10 +486,12 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
     uint8_t flags = 0;
     bool hidden = false;         // the text does not show: the cell is a blank
     bool underlineText = false;  // underlined where something is written
+    bool known = false;          // worked out for this frame
   };
   Look looks[256];
-  std::bitset<256> looked, spelt;
+  constexpr char32_t kNotSpelt = 0xFFFFFFFFu;
   char32_t chars[256];
+  std::fill(std::begin(chars), std::end(chars), kNotSpelt);
   auto lookOf = [&](uint8_t attr) {
     Look k;
     k.flags = blinkOn && (attr & 0x80) ? kBlink : 0;
@@ -539,6 +540,7 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
       k.fg &= 7;
       k.bg &= 7;
     }
+    k.known = true;
     return k;
   };
   auto charOf = [&](uint8_t code) {
@@ -548,32 +550,30 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
     }
     return cfg.utf8 ? Cp437ToUnicode(code) : static_cast<char32_t>(Cp437Ascii(code));
   };
-  cells.resize(size_t(l.cols) * size_t(l.rows));
-  for (int r = 0; r < l.rows; ++r)
-    for (int c = 0; c < l.cols; ++c) {
-      const uint8_t code = page[(r * l.cols + c) * 2];
-      uint8_t attr = page[(r * l.cols + c) * 2 + 1];
-      // The text pointer: the cell's colours inverted, or without colour its reverse flipped
-      // (inverted colours may well be shown the same).
-      const bool pointer = c == pointerX && r == pointerY;
-      if (pointer && (mono || cfg.depth != ColorDepth::Mono)) attr = (attr & 0x77) ^ 0x77;
-      if (!looked[attr]) {
-        looks[attr] = lookOf(attr);
-        looked.set(attr);
-      }
-      if (!spelt[code]) {
-        chars[code] = charOf(code);
-        spelt.set(code);
-      }
-      const Look& k = looks[attr];
-      Cell& cell = cells[size_t(r) * l.cols + c];
-      cell.ch = k.hidden ? U' ' : chars[code];
-      cell.fg = k.fg;
-      cell.bg = k.bg;
-      cell.flags = k.flags;
-      if (k.underlineText && cell.ch != U' ') cell.flags |= kUnderline;
-      if (pointer && !mono && cfg.depth == ColorDepth::Mono) cell.flags ^= kReverse;
+  auto fill = [&](Cell& cell, uint8_t code, uint8_t attr) {
+    Look& k = looks[attr];
+    if (!k.known) k = lookOf(attr);
+    char32_t& ch = chars[code];
+    if (ch == kNotSpelt) ch = charOf(code);
+    cell.ch = k.hidden ? U' ' : ch;
+    cell.fg = k.fg;
+    cell.bg = k.bg;
+    cell.flags = k.underlineText && cell.ch != U' ' ? k.flags | kUnderline : k.flags;
+  };
+  const size_t count = size_t(l.cols) * size_t(l.rows);
+  cells.resize(count);
+  for (size_t i = 0; i < count; ++i) fill(cells[i], page[i * 2], page[i * 2 + 1]);
+  // The text pointer: the cell's colours inverted, or without colour its reverse flipped
+  // (inverted colours may well be shown the same).
+  if (pointerX >= 0 && pointerX < l.cols && pointerY >= 0 && pointerY < l.rows) {
+    const size_t at = size_t(pointerY) * l.cols + pointerX;
+    Cell& cell = cells[at];
+    if (mono || cfg.depth != ColorDepth::Mono) {
+      fill(cell, page[at * 2], static_cast<uint8_t>((page[at * 2 + 1] & 0x77) ^ 0x77));
+    } else {
+      cell.flags ^= kReverse;
     }
+  }
 }
 
 void AppendNumber(std::string& s, long n) {
