@@ -146,26 +146,37 @@ void Meet(Meeting& m, const uint8_t* page, int cols, int rows, bool blinkOn) {
     m.which[i] = static_cast<int>(std::find(m.distinct, m.distinct + m.n, m.rgb[i]) - m.distinct);
     if (m.which[i] == m.n) m.distinct[m.n++] = m.rgb[i];
   }
+  // An attribute's background and text as distinct colours, and their lightness.
+  uint8_t backOf[256], foreOf[256];
+  for (int a = 0; a < 256; ++a) {
+    backOf[a] = static_cast<uint8_t>(m.which[blinkOn ? a >> 4 & 7 : a >> 4]);
+    foreOf[a] = static_cast<uint8_t>(m.which[a & 0x0F]);
+  }
+  int light[16];
+  for (int i = 0; i < m.n; ++i) light[i] = Luminance(m.distinct[i]);
   // Each cell meets the one on its left and the one above: the backgrounds of this row and
   // the last one.
   uint8_t rowBacks[2][kMaxColumns];
   for (int r = 0; r < rows; ++r) {
     uint8_t* now = rowBacks[r & 1];
     const uint8_t* above = rowBacks[(r + 1) & 1];
-    for (int c = 0; c < cols; ++c) {
-      const uint8_t code = page[(r * cols + c) * 2], attr = page[(r * cols + c) * 2 + 1];
-      const int b = m.which[blinkOn ? attr >> 4 & 7 : attr >> 4], f = m.which[attr & 0x0F];
+    const uint8_t* cell = page + size_t(r) * cols * 2;
+    for (int c = 0; c < cols; ++c, cell += 2) {
+      const int b = backOf[cell[1]], f = foreOf[cell[1]];
       now[c] = static_cast<uint8_t>(b);
       ++m.cells[b];
-      if (Written(code) && f != b) {
+      if (f != b && Written(cell[0])) {
         ++m.text[f][b];
         ++m.text[b][f];
-        m.darkText[b] += Luminance(m.distinct[f]) < Luminance(m.distinct[b]) ? 1 : -1;
+        m.darkText[b] += light[f] < light[b] ? 1 : -1;
       }
-      for (const int other : {c > 0 ? now[c - 1] : b, r > 0 ? above[c] : b}) {
-        if (other == b) continue;
-        ++m.areas[b][other];
-        ++m.areas[other][b];
+      if (c > 0 && now[c - 1] != b) {
+        ++m.areas[b][now[c - 1]];
+        ++m.areas[now[c - 1]][b];
+      }
+      if (r > 0 && above[c] != b) {
+        ++m.areas[b][above[c]];
+        ++m.areas[above[c]][b];
       }
     }
   }
