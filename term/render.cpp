@@ -273,10 +273,21 @@ void AssignKind(const Meeting& m, const std::vector<int>& members, std::span<con
 // a screen whose colours jump as windows open would look broken.
 uint32_t lastDistinct[16];
 int lastAnsi[16], lastN = -1;
+// What else the last assignment was made from: the same again gives the same assignment, so
+// a frame whose colour areas are as before (a ticking clock, a typed character) keeps it
+// without the search.
+long lastAreas[16][16], lastText[16][16];
+ColorDepth lastDepth = ColorDepth::Ansi16;
 
 // The terminal colour (ANSI number) of each distinct colour, for sixteen or eight colours.
 void AssignSixteen(const Meeting& m, int* ansi) {
   for (int i = 0; i < 16; ++i) ansi[i] = 16 + i;
+  if (lastN == m.n && lastDepth == cfg.depth && std::equal(m.distinct, m.distinct + m.n, lastDistinct) &&
+      std::memcmp(m.areas, lastAreas, sizeof lastAreas) == 0 &&
+      std::memcmp(m.text, lastText, sizeof lastText) == 0) {
+    std::copy(lastAnsi, lastAnsi + m.n, ansi);
+    return;
+  }
   for (int kind = 0; kind < 7; ++kind) {
     std::vector<int> members;
     for (int i = 0; i < m.n; ++i)
@@ -292,6 +303,9 @@ void AssignSixteen(const Meeting& m, int* ansi) {
   lastN = m.n;
   std::copy(m.distinct, m.distinct + m.n, lastDistinct);
   std::copy(ansi, ansi + m.n, lastAnsi);
+  std::memcpy(lastAreas, m.areas, sizeof lastAreas);
+  std::memcpy(lastText, m.text, sizeof lastText);
+  lastDepth = cfg.depth;
 }
 
 // A text colour that the terminal would show in its background's colour, although the PC

@@ -219,6 +219,46 @@ TEST(RenderScreen, SixteenAndEightColoursKeepEachColoursKind) {
   }
 }
 
+// Five greys in 16 colours: two that are next in lightness share one of the terminal's four,
+// and they are two whose areas do not meet. Rearranged so that they meet, the next frame
+// gives them two, although nothing but where the areas lie has changed.
+TEST(RenderScreen, SixteenColoursFollowWhereAreasMeetFromFrameToFrame) {
+  // Stripes of the greys 1..5 (darkest first), left to right in the order given: blanks only.
+  auto stripes = [](const std::vector<int>& order) {
+    for (size_t i = 0; i < order.size(); ++i)
+      Fill(static_cast<int>(i) * 16, 0, 16, 25, ' ', static_cast<uint8_t>(order[i] << 4));
+  };
+  auto shared = [](Term& t) {  // the pair of greys on one terminal colour, else {0, 0}
+    for (int a = 0; a < 5; ++a)
+      for (int b = a + 1; b < 5; ++b)
+        if (t.At(a * 16, 0).bg == t.At(b * 16, 0).bg) return std::pair(a, b);
+    return std::pair(0, 0);
+  };
+  PcStartHeadless();
+  RenderInit({ColorDepth::Ansi16});
+  for (int i = 1; i <= 5; ++i) {
+    const uint8_t v = static_cast<uint8_t>(8 + 10 * i);
+    SetColour(i, v, v, v);
+  }
+  // No two next in lightness stand side by side.
+  std::vector<int> order = {1, 3, 5, 2, 4};
+  stripes(order);
+  Term t(80, 25);
+  t.Feed(HeadlessRenderFrame());
+  const auto [a, b] = shared(t);
+  ASSERT_NE(a, b) << "five greys on four";
+  const int first = order[a], second = order[b];
+  ASSERT_EQ(std::abs(first - second), 1);
+  // Now the two stand side by side, and another pair next in lightness does not.
+  order = {first, second};
+  for (int g = 1; g <= 5; ++g)
+    if (g != first && g != second) order.push_back(g);
+  std::swap(order[3], order[4]);
+  stripes(order);
+  t.Feed(HeadlessRenderFrame());
+  EXPECT_NE(t.At(0, 0).bg, t.At(16, 0).bg) << "greys " << first << " and " << second;
+}
+
 TEST(RenderScreen, TextStaysReadableWhereItsColoursMeetOnOneTerminalColour) {
   // Sixteen greys on the PC: each cell's text and background still differ, on the right side.
   for (const ColorDepth depth : {ColorDepth::Ansi16, ColorDepth::Ansi8}) {
