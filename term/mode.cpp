@@ -67,10 +67,8 @@ void RawModes(bool sendMouse) {
   raw.c_cc[VMIN] = 0;  // reads never block; the front end waits in poll
   raw.c_cc[VTIME] = 0;
   tcsetattr(inputFd, TCSANOW, &raw);
-  if (mouseOn && sendMouse) {
-    WriteAll(kMouseOn, sizeof kMouseOn - 1);
-    mouseOwed = false;
-  }
+  if (mouseOn && sendMouse) WriteAll(kMouseOn, sizeof kMouseOn - 1);
+  mouseOwed = mouseOn && !sendMouse;
 }
 
 void OnFatal(int sig, siginfo_t* info, void*) {
@@ -185,7 +183,6 @@ bool TermModeEnter(int inFd, int outFd, bool mouse) {
   }
   active = true;
   RawModes(false);
-  mouseOwed = mouseOn;
 #if defined(__SANITIZE_ADDRESS__)
   // A sanitizer's report ends the program without a signal: give the terminal back first.
   __sanitizer_set_death_callback(TermModeRestore);
