@@ -59,6 +59,8 @@ TEST_F(EditLineTest, KeysAndResults) {
        {kBackspace, kLeft, x, kEnter}, "xbc"},
       {"Backspace removes the cell before the cursor", 10, "abcd",
        {kRight, kRight, kBackspace, x, kEnter}, "axd"},
+      {"Backspace at the end removes the last character", 10, "abcd",
+       {PickTest::kEnd, kBackspace, kEnter}, "abc"},
       {"Del removes the cell under the cursor", 10, "abcd", {kRight, kDel, kEnter}, "acd"},
       {"End on a full field stays on the last cell", 4, "abcd", {PickTest::kEnd, x, kEnter},
        "abcx"},
