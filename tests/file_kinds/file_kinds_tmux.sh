@@ -89,6 +89,8 @@ done
 # --- A read fault at the first read, at a look-ahead and in the middle, injected by a
 # preloaded library: the menu program ends with the read error (once "No RESOURCE_BEGIN
 # found." for the look-ahead, and a silent early end for the middle), F1 shows the alert.
+# The menu program that takes the library is the one linked with the shared C library.
+ln -sf "$B/test-programs/zolmenu" "$D/zolmenu"
 fault() {
   rm -f "$T/err" "$T/rc"
   sized_session 80 25 "$1" \
@@ -109,7 +111,7 @@ for read in 1 2 3; do
 done
 mkdir "$T/help"
 cp "$D/zoliv.vrf" "$T/help/"
-ln -s "$B/zolmenu" "$T/help/zolmenu"
+ln -s "$B/test-programs/zolmenu" "$T/help/zolmenu"
 { printf '/P:"Main Menu",1\r\n%200s\r\nmore\r\n<EOP>\r\n' '' ; } > "$T/help/page.hlp"
 { printf '/P:"Other",1\r\n%200s\r\n<EOP>\r\n' '' ; } > "$T/help/other.hlp"
 for h in page.hlp:1 page.hlp:2 other.hlp:3; do

@@ -1,18 +1,21 @@
-// Preloaded into a program under test (LD_PRELOAD): the read that ZOLTEST_FAULT_READ counts
-// (1 the first) of the file whose last name component is ZOLTEST_FAULT_NAME fails with EIO,
-// as a failing disk's would. Reads are counted over the whole run of the process, so that
-// the fault comes once.
+// Preloaded into a program under test (LD_PRELOAD): the reads of the file whose last name
+// component is ZOLTEST_FAULT_NAME go wrong as a failing disk's or a slow network file
+// system's would. The read that ZOLTEST_FAULT_READ counts (1 the first) fails with EIO;
+// reads are counted over the whole run of the process, so that the fault comes once. With
+// ZOLTEST_SLOW_MS, every read of the file takes that many milliseconds first.
 #include <dlfcn.h>
 #include <errno.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-int reads = 0;
+std::atomic<int> reads{0};
 
 bool IsTheFile(int fd, const char* name) {
   char link[64], path[4096];
@@ -30,10 +33,18 @@ extern "C" ssize_t read(int fd, void* buffer, size_t count) {
   using ReadFn = ssize_t (*)(int, void*, size_t);
   static const ReadFn real = reinterpret_cast<ReadFn>(dlsym(RTLD_NEXT, "read"));
   const char* name = std::getenv("ZOLTEST_FAULT_NAME");
-  const char* nth = std::getenv("ZOLTEST_FAULT_READ");
-  if (name && nth && IsTheFile(fd, name) && ++reads == std::atoi(nth)) {
-    errno = EIO;
-    return -1;
+  if (name && IsTheFile(fd, name)) {
+    if (const char* slow = std::getenv("ZOLTEST_SLOW_MS")) {
+      const long ms = std::atol(slow);
+      timespec pause{ms / 1000, ms % 1000 * 1000000};
+      while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+      }
+    }
+    const char* nth = std::getenv("ZOLTEST_FAULT_READ");
+    if (nth && ++reads == std::atoi(nth)) {
+      errno = EIO;
+      return -1;
+    }
   }
   return real(fd, buffer, count);
 }
