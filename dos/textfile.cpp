@@ -31,9 +31,9 @@ int StdRead(TextFile& f) {
   if (f.atCtrlZ) return 0;
   uint16_t done = 0;
   if (int err = DosRead(f.handle, f.bufPtr, f.bufSize, done)) return err;
-  const uint8_t* z = std::find(f.bufPtr, f.bufPtr + done, kCtrlZ);
-  f.atCtrlZ = z != f.bufPtr + done;
-  f.bufEnd = static_cast<uint16_t>(z - f.bufPtr);
+  const void* z = std::memchr(f.bufPtr, kCtrlZ, done);
+  f.atCtrlZ = z != nullptr;
+  f.bufEnd = z ? static_cast<uint16_t>(static_cast<const uint8_t*>(z) - f.bufPtr) : done;
   return 0;
 }
 
@@ -101,6 +101,7 @@ int Open(TextFile& f, TFileMode mode) {
   f.encoding = TextEncoding::Bytes;
   f.readError = 0;
   f.readFailed = false;
+  f.bytesIn = 0;
   int err = f.openFunc(f);
   if (err) f.mode = TFileMode::Closed;
   return err;
@@ -110,6 +111,7 @@ int Open(TextFile& f, TFileMode mode) {
 bool Fill(TextFile& f, int& err) {
   if (f.bufPos < f.bufEnd) return true;
   err = f.inOutFunc ? f.inOutFunc(f) : 103;
+  if (err == 0 && (f.bytesIn += f.bufEnd) > f.readBound) err = kTextBeyondBound;
   if (err) f.bufPos = f.bufEnd = 0;
   return err == 0 && f.bufPos < f.bufEnd;
 }
@@ -123,12 +125,15 @@ bool FillAhead(TextFile& f) {
   return more;
 }
 
-// An ordinary file's rest from position `from` on, up to the bound, read as UTF-8.
+// An ordinary file's rest from position `from` on, up to the bound (and no further than its
+// reader reads), read as UTF-8.
 Utf8Verdict CheckFileRest(const TextFile& f, int64_t from) {
   uint8_t chunk[4096 + 3];
   size_t carry = 0;
   bool multi = false;
-  for (int64_t at = from; at - from < kDecideBound;) {
+  const uint64_t bound =
+      std::min<uint64_t>(kDecideBound, f.readBound - std::min<uint64_t>(f.readBound, from));
+  for (int64_t at = from; static_cast<uint64_t>(at - from) < bound;) {
     uint16_t got = 0;
     if (DosReadAt(f.handle, at, chunk + carry, 4096, got) != 0) break;
     at += got;
@@ -197,6 +202,29 @@ int DecodeRest(TextFile& f, uint8_t lead, uint32_t& taken, int& err, std::string
     else Cp437AppendUtf8(kUtf8Replacement, *unshown);
   }
   return code;
+}
+
+// Passes over the bytes in the buffer that a line whose text is full has no room for, up to
+// a line end, at most `most` of them; in a file whose character set is not decided yet, also
+// up to its first byte beyond ASCII. How many were passed over.
+uint32_t PassOver(TextFile& f, uint32_t most) {
+  const bool undecided = f.encoding == TextEncoding::Undecided;
+  const uint8_t* p = f.bufPtr + f.bufPos;
+  const uint8_t* end = f.bufPtr + std::min<uint32_t>(f.bufEnd, f.bufPos + most);
+  // Eight bytes at a time while none of them is a line end (or beyond ASCII, undecided).
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  auto hasByte = [](uint64_t w, uint8_t b) {
+    const uint64_t x = w ^ (kOnes * b);
+    return ((x - kOnes) & ~x & kHighs) != 0;
+  };
+  for (uint64_t w; end - p >= 8; p += 8) {
+    std::memcpy(&w, p, 8);
+    if (hasByte(w, '\r') || hasByte(w, '\n') || (undecided && (w & kHighs))) break;
+  }
+  while (p < end && *p != '\r' && *p != '\n' && !(undecided && *p >= 0x80)) ++p;
+  const auto n = static_cast<uint32_t>(p - (f.bufPtr + f.bufPos));
+  f.bufPos = static_cast<uint16_t>(f.bufPos + n);
+  return n;
 }
 
 int CheckOutput(const TextFile& f) {
@@ -300,6 +328,12 @@ int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length, uint32_t 
     if (taken >= maxBytes) {
       ended = false;
       break;
+    }
+    // The rest of a long line goes by in one pass over the buffer, not byte by byte.
+    if (length >= capacity) {
+      const uint32_t passed = PassOver(f, maxBytes - taken);
+      taken += passed;
+      if (passed > 0) continue;
     }
     uint8_t c = f.bufPtr[f.bufPos];
     if (c >= 0x80 && f.encoding == TextEncoding::Undecided) Decide(f);

@@ -35,6 +35,10 @@ enum class TextEncoding : uint8_t {
   Utf8,
 };
 
+// The I/O result of a read beyond a text file's readBound: the file is not one its reader
+// can take (DOS: invalid format).
+constexpr int kTextBeyondBound = 11;
+
 // Program-wide, as the file-open access code is: text files opened for writing from now on
 // write their text as UTF-8 (a viewer showing a UTF-8 file prints it so); false at start.
 extern bool TextWriteUtf8;
@@ -57,6 +61,10 @@ struct TextFile {
   void* userData = nullptr;      // belongs to the driver
   bool atCtrlZ = false;          // standard driver: a Ctrl-Z was read, the file ends there
   TextEncoding encoding = TextEncoding::Bytes;  // set by the open procedure
+  // Reading stops at readBound bytes of the file: a read that would deliver more fails with
+  // kTextBeyondBound, so that a reader takes no more of a file than it can use.
+  uint64_t readBound = UINT64_MAX;
+  uint64_t bytesIn = 0;          // what the driver delivered since the file was opened
   int readError = 0;             // met by TextEof's look-ahead, returned by the next ReadLn
   bool readFailed = false;       // a ReadLn returned a read error: TextEof is true from now
   // UTF-8 text: while set, each character that a ReadLn stores as the small square (none of

@@ -162,6 +162,10 @@ bool NoteFinding(void* context, const TFTNote& note) {
       add(true, FTErrorMessage(note).str() + " (at most " + std::to_string(kMenuFileLines) +
                     " non-empty lines follow RESOURCE_BEGIN)");
       return true;
+    case FTNoteKind::BeyondBound:
+      add(true, FTErrorMessage(note).str() + " (the menu program reads at most " +
+                    std::to_string(kFTReadBound >> 20) + " MiB of the file, and its menus end later)");
+      return false;
     case FTNoteKind::MoreSectionEnds:
       add(true, FTErrorMessage(note).str() + (c.sectionCut ? " (the section path was cut at line " +
                                                                  std::to_string(c.sectionCut) + ")"
@@ -551,9 +555,12 @@ void CheckMenu(TCheck& c, const TVisit& visit) {
   const PString topic = TrimText(UpperText(visit.stem), 1, ' ');
   THelpPage page;
   if (!ReadHelpPage(c.helpPath, topic, 1, page))
-    Note(c, textAt.header, false,
-         "no help topic " + Quoted(topic) + " in " + ShownName(c.helpName.view()) +
-             ": F1 shows \"No Help\"");
+    Note(c, textAt.header, page.Error != 0,
+         page.Error ? "help topic " + Quoted(topic) + " cannot be read from " +
+                          ShownName(c.helpName.view()) + ": " + ErrorText(page.Error) +
+                          ": F1 shows an error alert instead of help"
+                    : "no help topic " + Quoted(topic) + " in " + ShownName(c.helpName.view()) +
+                          ": F1 shows \"No Help\"");
 }
 
 // The menus from the main menu on, then those in the menus' directory that nothing opens.
@@ -676,8 +683,12 @@ void CheckHelpFile(TCheck& c) {
     const std::string kind = dos.error ? "" : NotRegular(dos.hostPath);
     c.helpNotes.push_back(
         {0, 0, true,
-         (kind.empty() ? "cannot be read: " + ErrorText(err)
-                       : "not a regular file but " + kind + ", refused with " + ErrorText(err)) +
+         (!kind.empty() ? "not a regular file but " + kind + ", refused with " + ErrorText(err)
+          : err == kTextBeyondBound
+              ? "goes on past the " + std::to_string(kHelpReadBound >> 20) +
+                    " MiB the help viewer reads before its \"No Help\" page, refused with " +
+                    ErrorText(err)
+              : "cannot be read: " + ErrorText(err)) +
              ": F1 shows an error alert instead of help"});
     return;
   }
@@ -693,8 +704,7 @@ void CheckHelpFile(TCheck& c) {
 void CheckHelpPages(TCheck& c) {
   std::vector<PString80> lines;
   TextFile f;
-  TextAssign(f, c.helpPath.view());
-  if (TextReset(f) != 0) return;
+  if (HelpFileOpen(c.helpPath, f) != 0) return;
   for (PString80 line; !TextEof(f) && TextReadLn(f, line) == 0;) lines.push_back(line);
   (void)TextClose(f);
   for (size_t at = 0; at < lines.size(); ++at) {

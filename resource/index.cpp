@@ -46,6 +46,7 @@ bool FatalNote(void*, const TFTNote& note) {
     case FTNoteKind::NotFound:
     case FTNoteKind::NoBegin:
     case FTNoteKind::TooLarge:
+    case FTNoteKind::BeyondBound:
     case FTNoteKind::MoreSectionEnds:
     case FTNoteKind::MenuNotFound:
     case FTNoteKind::MenuNoEnd:
@@ -73,7 +74,9 @@ struct TLoading {
     const int err = TextReadLn(file, line);
     line = TrimText(ReplaceText(line, "\t", " "), 1, ' ');
     atEnd = TextEof(file);
-    return err == 0 || (!quiet && Note(FTNoteKind::ReadError, err));
+    if (err == 0) return true;
+    const bool beyond = file.bytesIn > file.readBound;
+    return !quiet && Note(beyond ? FTNoteKind::BeyondBound : FTNoteKind::ReadError, err);
   }
 };
 
@@ -182,7 +185,8 @@ PString FTErrorMessage(const TFTNote& note) {
   switch (note.kind) {
     case FTNoteKind::NotFound: return note.text + " Not Found!";
     case FTNoteKind::NoBegin: return "No RESOURCE_BEGIN found.";
-    case FTNoteKind::TooLarge: return "Exceeded Maximum Menu File Size.";
+    case FTNoteKind::TooLarge:
+    case FTNoteKind::BeyondBound: return "Exceeded Maximum Menu File Size.";
     case FTNoteKind::MoreSectionEnds: return "More SECTION_ENDS than SECTION_BEGINS.";
     case FTNoteKind::MenuNotFound: return "Could Not Find Menu \"" + note.text + "\"";
     case FTNoteKind::MenuNoEnd: return "Could Not Find End of Menu \"" + note.text + "\"";
@@ -215,6 +219,7 @@ bool FTLoadWith(const PString& fileName, int16_t maxLines, const TFTReport& repo
     return false;
   }
   FTAssign(l.file, file.view());
+  l.file.readBound = kFTReadBound;
   if (const int err = TextReset(l.file)) {
     l.Note(FTNoteKind::OpenError, err);
     return false;

@@ -10,6 +10,10 @@
 #include "util/strings.h"
 
 constexpr int kFTMaxNames = 600;
+// The most of the file that loading reads: the stored lines hold some 50 KB at most, so a
+// file that has not ended its menus by then (a sparse file of 2 GB, a line that never ends)
+// is refused as too large at once rather than read for seconds.
+constexpr uint32_t kFTReadBound = 1u << 20;
 
 struct TFTIndex {
   TextRef names[kFTMaxNames + 1] = {};       // 1-based; an empty reference reads as empty text
@@ -50,6 +54,7 @@ enum class FTNoteKind : uint8_t {
   ReadError,        // a read failed (code); what was stored before it stays
   NoBegin,          // no start marker, or it is the last line
   TooLarge,         // the first line beyond maxLines
+  BeyondBound,      // the file goes on past kFTReadBound bytes before loading ends
   MoreSectionEnds,  // a section end with no open section; loading goes on from the root
   MenuNotFound,     // a menu entry is not in the index (text: the name looked up)
   MenuNoEnd,        // a menu entry without MENU_END (text: the name; line: its header)

@@ -89,10 +89,17 @@ uint16_t ViewerLoadLines(TextFile& file, const TMenuItems& slots,
     }
     squares.clear();
   };
+  // A file's line ends, however long it runs: the rest of it is passed over. A pipe's or a
+  // device's may never end (/dev/zero): one that has not ended within the bound is the last.
+  const bool regular = DosHandleIsFile(file.handle);
   while (n < slots.Room && ended && !TextEof(file)) {
     uint8_t length = 0;
-    const int err = TextReadLn(file, raw.data(), PString::kMax, length, kViewerLineBytes, ended);
+    int err = TextReadLn(file, raw.data(), PString::kMax, length, kViewerLineBytes, ended);
     raw.SetLength(length);
+    while (err == 0 && !ended && regular) {
+      uint8_t none = 0;
+      err = TextReadLn(file, nullptr, 0, none, kViewerLineBytes, ended);
+    }
     if (err == kDosGivenUp) {
       if (length > 0) store();
       file.unshown = nullptr;

@@ -11,8 +11,9 @@
 
 constexpr int kViewerMaxLines = 800;
 constexpr uint32_t kViewerBufferSize = kViewerMaxLines * sizeof(PString80);  // 64800 bytes
-// The most the viewer reads of one line: a line that has not ended by then (a device that
-// never sends a line end) is the last one shown.
+// The most the viewer reads of one line of a pipe or a device: a line that has not ended by
+// then (a device that never sends a line end) is the last one shown. A file's lines are read
+// to their ends.
 constexpr uint32_t kViewerLineBytes = 1u << 20;
 
 // Shows the file (leading blanks of its name ignored) until ESC or the right button; the
@@ -23,8 +24,8 @@ constexpr uint32_t kViewerLineBytes = 1u << 20;
 void FileViewer(const PString& fileName, const PString& windowName);
 
 // Reads the lines of an open text file into slots 1 .. 800 as the viewer shows them: cut to
-// 80 columns, tabs expanded to the next multiple of 8, up to a line that does not end within
-// kViewerLineBytes. Returns the count, at least 1 (an empty file is one empty line), or 0
+// 80 columns, tabs expanded to the next multiple of 8, up to a line of a pipe or a device
+// that does not end within kViewerLineBytes. Returns the count, at least 1 (an empty file is one empty line), or 0
 // when the reading was given up before anything came; a read error is the run-time error
 // stop. With unshown given, entry i holds the characters of line i that show as the small
 // square (see TextFile::unshown), for the printout.

@@ -42,13 +42,20 @@ bool HelpHeaderMatches(const PString80& line, const PString& topic, const PStrin
   return actual == expected;
 }
 
+int HelpFileOpen(const PString& path, TextFile& f) {
+  TextAssign(f, path.view());
+  f.readBound = kHelpReadBound;
+  if (const int err = TextReset(f)) return err;
+  // A pipe or a device as the help file could keep the viewer waiting, or never end.
+  if (DosHandleIsFile(f.handle)) return 0;
+  (void)TextClose(f);
+  return kHelpNotAFile;
+}
+
 bool ReadHelpPage(const PString& path, const PString& topic, int page, THelpPage& into) {
   into.Count = 0;
   TextFile f;
-  TextAssign(f, path.view());
-  if ((into.Error = TextReset(f)) != 0) return false;
-  // A pipe or a device as the help file could keep the viewer waiting, or never end.
-  if (!DosHandleIsFile(f.handle)) into.Error = kHelpNotAFile;
+  if ((into.Error = HelpFileOpen(path, f)) != 0) return false;
   const PString pageText = LongToText(page);
   PString80 line;
   bool found = false;

@@ -476,6 +476,13 @@ TEST_F(CheckTest, FilesOfEveryKindEndWithTheirError) {
       {"a read error at the first read", [&] { symlink("/proc/self/mem", "zoliv.vrf"); },
        "zoliv.vrf:1: error: cannot be read: error 30, Read Error: the menu program stops with it; "
        "what was read before it is checked\n"},
+      {"a sparse file of 2 GB",
+       [&] {
+         Write("zoliv.vrf", "");
+         std::filesystem::resize_file(root_ + "/zoliv.vrf", 2ull << 30);
+       },
+       "zoliv.vrf:1: error: Exceeded Maximum Menu File Size. (the menu program reads at most 1 MiB "
+       "of the file, and its menus end later)\n"},
   };
   std::string out;
   for (const Kind& k : kKinds) {
@@ -509,6 +516,17 @@ TEST_F(CheckTest, FilesOfEveryKindEndWithTheirError) {
           "\\sub\" is a directory, not a program: starting it fails with \"Access Denied\"\n"
           "ZOLIV.HLP: error: not a regular file but a FIFO, refused with error 5, Access Denied: "
           "F1 shows an error alert instead of help\n");
+
+  // A help file of 2 GB (sparse) is refused after the first MiB, as F1 refuses it.
+  std::filesystem::remove(root_ + "/ZOLIV.HLP");
+  Write("ZOLIV.HLP", "");
+  std::filesystem::resize_file(root_ + "/ZOLIV.HLP", 2ull << 30);
+  EXPECT_EQ(run("", out), 1);
+  EXPECT_NE(out.find("ZOLIV.HLP: error: goes on past the 1 MiB the help viewer reads before its "
+                     "\"No Help\" page, refused with error 11, Invalid Format: F1 shows an error "
+                     "alert instead of help\n"),
+            std::string::npos)
+      << out;
 }
 
 // A read error at the first read, in the middle and at the look-ahead that finds the end:

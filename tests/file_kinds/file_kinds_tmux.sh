@@ -66,7 +66,7 @@ hold_open() {
 D=$T/vrf
 mkdir "$D"
 ln -s "$B/zolmenu" "$D/zolmenu"
-kinds=(pipe:5 held-pipe:5 zero:5 tty:5 kernel-error:30 unreadable:5)
+kinds=(pipe:5 held-pipe:5 zero:5 tty:5 kernel-error:30 unreadable:5 sparse-2G:large)
 for k in "${kinds[@]}"; do
   kind=${k%%:*} code=${k#*:}
   rm -f "$D/zoliv.vrf"
@@ -77,11 +77,16 @@ for k in "${kinds[@]}"; do
     tty) ln -s /dev/tty "$D/zoliv.vrf" ;;
     kernel-error) ln -s /proc/self/mem "$D/zoliv.vrf" ;;
     unreadable) menus "$D/zoliv.vrf" "Item|RUN X"; chmod 000 "$D/zoliv.vrf" ;;
+    sparse-2G) truncate -s 2G "$D/zoliv.vrf" ;;
   esac
   if [ "$kind" = unreadable ]; then start "$D" "$user"; else start "$D"; fi
   case $code in
     5) said "zoliv.vrf as $kind" "zolmenu: reading zoliv.vrf: error 5, Access Denied" ;;
     30) said "zoliv.vrf as $kind" "zolmenu: reading zoliv.vrf: error 30, Read Error" ;;
+    large)  # refused after its first MiB, not read for seconds
+      waitfor "Exceeded Maximum Menu File Size."
+      keys Enter
+      said "zoliv.vrf as $kind" "zolmenu: reading zoliv.vrf: Exceeded Maximum Menu File Size." ;;
   esac
   waitfor "^ended"
 done
@@ -172,7 +177,7 @@ wait_end "code page 437 menu"
 start "$M"
 waitfor "Café au lait ■"  # the euro sign has no glyph: the replacement
 # Help of each kind: an alert that names the file, and the menus go on.
-helps=(pipe:"Access Denied" zero:"Access Denied" kernel-error:"Read Error")
+helps=(pipe:"Access Denied" zero:"Access Denied" kernel-error:"Read Error" sparse-2G:"Invalid Format")
 [ -z "$user" ] && helps+=(unreadable:"Access Denied")
 for h in "${helps[@]}"; do
   kind=${h%%:*} text=${h#*:}
@@ -182,6 +187,7 @@ for h in "${helps[@]}"; do
     zero) ln -s /dev/zero "$M/ZOLIV.HLP" ;;
     kernel-error) ln -s /proc/self/mem "$M/ZOLIV.HLP" ;;
     unreadable) echo x > "$M/ZOLIV.HLP"; chmod 000 "$M/ZOLIV.HLP" ;;
+    sparse-2G) truncate -s 2G "$M/ZOLIV.HLP" ;;
   esac
   keys F1
   waitfor "Cannot read help file:"

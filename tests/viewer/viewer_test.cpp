@@ -212,6 +212,17 @@ TEST_F(ViewerTest, LoadsLinesAsTheyAreShown) {
   EXPECT_EQ(load(std::string(300, 'x') + "\n" + std::string(78, ' ') + "\tend\n"), 2);
   EXPECT_EQ(slots[0].str(), std::string(80, 'x'));
   EXPECT_EQ(slots[1].str(), std::string(80, ' '));
+  // A line of a file that runs on past the bound for a device's line is passed over to its
+  // end, and the reading goes on with the next one.
+  EXPECT_EQ(load("first\n" + std::string(kViewerLineBytes + 10, 'x') + "\nafter\n"), 3);
+  EXPECT_EQ(slots[1].str(), std::string(80, 'x'));
+  EXPECT_EQ(slots[2].str(), "after");
+  // What is passed over of a long line still decides the character set: a byte that is no
+  // UTF-8 there makes the whole file code page 437.
+  EXPECT_EQ(load(std::string(300, 'x') + "\xff\nCaf\xc3\xa9\n"), 2);
+  EXPECT_EQ(slots[1].str(), "Caf\xc3\xa9");
+  EXPECT_EQ(load(std::string(300, 'x') + "\xc3\xa9\nCaf\xc3\xa9\n"), 2);
+  EXPECT_EQ(slots[1].str(), "Caf\x82");
   EXPECT_EQ(load("text\r\n\x1a" "after the end"), 1);
   EXPECT_EQ(load(""), 1);
   EXPECT_EQ(slots[0].str(), "");
