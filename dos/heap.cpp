@@ -59,13 +59,17 @@ uint32_t Rounded(uint32_t size) {
   return size > kMaxSize ? kNone : (size + kGrain - 1) & ~(kGrain - 1);
 }
 
-// ZOLPC_HEAP in bytes; the default when unset or not a sensible number.
+// ZOLPC_HEAP in bytes; the default when unset, and (said) when it is no number of the range.
 uint32_t ConfiguredSize() {
   std::string v = PcSetting("HEAP");
-  if (v.empty() || v.size() > 10 || v.find_first_not_of("0123456789") != std::string::npos)
-    return kDefaultSize;
-  unsigned long long n = std::strtoull(v.c_str(), nullptr, 10);
-  return n >= 1024 && n <= kMaxSize ? static_cast<uint32_t>(n) : kDefaultSize;
+  if (v.empty()) return kDefaultSize;
+  unsigned long long n = 0;
+  if (v.size() <= 10 && v.find_first_not_of("0123456789") == std::string::npos)
+    n = std::strtoull(v.c_str(), nullptr, 10);
+  if (n >= kHeapMinSetting && n <= kMaxSize) return static_cast<uint32_t>(n);
+  PcSettingIgnored("HEAP", "not a number of bytes from " + std::to_string(kHeapMinSetting) +
+                               " to " + std::to_string(kMaxSize));
+  return kDefaultSize;
 }
 
 void EnsureArena() {

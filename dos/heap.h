@@ -7,6 +7,11 @@
 #include <new>
 #include <utility>
 
+// The least ZOLPC_HEAP that is taken: what the menus need at most (the resource file's 200
+// lines and names, the viewer's 64,800-byte line buffer, five menus, the help window and an
+// alert over them), with room to spare.
+constexpr uint32_t kHeapMinSetting = 262144;
+
 // A fresh, empty arena of the given size (tests); the first allocation makes the default one.
 void HeapInit(uint32_t size);
 // A block of size bytes; an exhausted heap is the run-time error 203.

@@ -1,6 +1,9 @@
 #include "pc/settings.h"
 
+#include <errno.h>
+
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 std::string PcSetting(std::string_view name) {
@@ -14,4 +17,11 @@ std::string PcKeywordSetting(std::string_view name) {
   std::string v = PcSetting(name);
   for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return v;
+}
+
+void PcSettingIgnored(std::string_view name, std::string_view why) {
+  const std::string value = PcSetting(name);
+  std::fprintf(stderr, "%s: ZOLPC_%.*s=%s ignored: %.*s\n", program_invocation_short_name,
+               static_cast<int>(name.size()), name.data(), value.c_str(),
+               static_cast<int>(why.size()), why.data());
 }

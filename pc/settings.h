@@ -8,3 +8,6 @@
 std::string PcSetting(std::string_view name);
 // The same in lower case, for settings whose values are keywords.
 std::string PcKeywordSetting(std::string_view name);
+// Says on standard error that a value of ZOLPC_<name> is not taken:
+// "<program>: ZOLPC_<name>=<value> ignored: <why>".
+void PcSettingIgnored(std::string_view name, std::string_view why);

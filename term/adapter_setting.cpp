@@ -9,5 +9,6 @@ AdapterModel PcAdapterSetting() {
   if (v == "cga") return AdapterModel::Cga;
   if (v == "mda") return AdapterModel::Mda;
   if (v == "hercules") return AdapterModel::Hercules;
-  return AdapterModel::Vga;  // unset or not a known model
+  if (!v.empty() && v != "vga") PcSettingIgnored("ADAPTER", "not vga, ega, cga, mda or hercules");
+  return AdapterModel::Vga;
 }

@@ -813,9 +813,7 @@ ColorDepth ColorDepthSetting() {
   if (v == "8") return ColorDepth::Ansi8;
   if (v == "mono") return ColorDepth::Mono;
   if (!v.empty() && v != "auto")
-    std::fprintf(stderr,
-                 "ZOLPC_COLORS=%s ignored: not truecolor, 24bit, 256, 16, 8, mono or auto\n",
-                 PcSetting("COLORS").c_str());
+    PcSettingIgnored("COLORS", "not truecolor, 24bit, 256, 16, 8, mono or auto");
   const char* ct = std::getenv("COLORTERM");
   const std::string colorterm = ct ? ct : "";
   if (colorterm == "truecolor" || colorterm == "24bit") return ColorDepth::True24;

@@ -80,11 +80,30 @@ TEST(HeapDeathTest, DefaultSizeComesFromTheSetting) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        setenv("ZOLPC_HEAP", "20000", 1);
-        bool ok = MemAvail() == 20000;
+        setenv("ZOLPC_HEAP", "300000", 1);
+        bool ok = MemAvail() == 300000;
         std::exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+  // A value out of the range that works, or no number, is said with the program's name and
+  // the default taken.
+  for (const char* v : {"0", "-1", "abc", "16384", "262143", "1073741825", "99999999999"}) {
+    EXPECT_EXIT(
+        {
+          setenv("ZOLPC_HEAP", v, 1);
+          std::exit(MemAvail() == 500000 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "^dos_tests: ZOLPC_HEAP=" + std::string(v) +
+            " ignored: not a number of bytes from 262144 to 1073741824\n$")
+        << v;
+  }
+  EXPECT_EXIT(
+      {
+        setenv("ZOLPC_HEAP", "262144", 1);
+        std::exit(MemAvail() == 262144 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "^$");
 }
 
 // Under AddressSanitizer the arena guards its blocks: a byte past the size asked for (still

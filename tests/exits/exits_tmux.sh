@@ -138,10 +138,12 @@ check_clean "fatal resource error" 0
 
 # --- WFatal (a heap too small for the menu's window): its message went with the alternate
 # screen; the menu program's line on standard error says it below the user's screen.
-start "$M" 80 25 ZOLPC_HEAP=3000
+start "$T/crash" 100 25  # the line is wider than 80 columns
+waitfor "Cooked item"
+keys M-w
 wait_file "$T/rc"
 menu=
-waitfor "zolmenu: starting the menus: WRegionStoreAlloc: Couldnt VMemAlloc store"
+waitfor "zolmenu: showing the menus of zoliv.vrf: WRegionStoreAlloc: Couldnt VMemAlloc store"
 check_clean "WFatal" 0
 
 # --- A hand-back: the program runs on a cooked terminal with echo and line editing, without

@@ -89,7 +89,7 @@ sized_session 80 25 "$M" "printf 'MARKER before the menus\\n'; env TERM=xterm-25
 waitfor "Killed item"
 keys Escape
 waitfor "ended 0"
-[[ "$(row 2)" == "ZOLPC_COLORS=many ignored"* ]] || fail "the menu program's word at its start: $(screen)"
+[[ "$(row 2)" == "zolmenu: ZOLPC_COLORS=many ignored"* ]] || fail "the menu program's word at its start: $(screen)"
 
 # --- The menu program killed: the pane's content, how the menus ended, and the shell below.
 sized_session 80 25 "$M" "printf 'MARKER before the menus\\n'; sh -c 'echo \$\$ > $T/lpid; exec env TERM=xterm-256color LANG=C.UTF-8 $B/zoliv'; echo \"ended \$?\"; sleep 600"

@@ -151,9 +151,18 @@ keys Enter
 waitfor "FileText Error:"
 keys Enter
 said "a missing menu" 'zolmenu: showing the menus of zoliv.vrf: Could Not Find Menu "NOWHERE.TEXT"'
+ln -sf "$B/test-programs/crash_menu" "$D/zolmenu"  # Alt+W: the heap used up, then a window
+start "$D"
+waitfor "Lost"
+keys M-w
+said "WFatal" "zolmenu: showing the menus of zoliv.vrf: WRegionStoreAlloc: Couldnt VMemAlloc store"
+ln -sf "$B/test-programs/zolmenu" "$D/zolmenu"
+# An invalid setting is said in one line with the program's name, and the default taken.
 rm -f "$T/err" "$T/rc"
-sized_session 80 25 "$D" "env ZOLPC_HEAP=3000 $B/zoliv 2>$T/err; echo \$? > $T/rc; sleep 600"
-said "WFatal" "zolmenu: starting the menus: WRegionStoreAlloc: Couldnt VMemAlloc store"
+sized_session 80 25 "$D" "env ZOLPC_HEAP=16384 $B/zoliv 2>$T/err; echo \$? > $T/rc; sleep 600"
+waitfor "Lost"
+keys Escape
+said "an invalid heap" "zolmenu: ZOLPC_HEAP=16384 ignored: not a number of bytes from 262144 to 1073741824"
 
 # --- UTF-8 and code page 437 menus, the help file of each kind, and viewed files, from one
 # menu directory.

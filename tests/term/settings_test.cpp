@@ -1,9 +1,10 @@
-// The colour depth and the locale, from the settings and the terminal's environment.
+// The colour depth, the adapter and the locale, from the settings and the terminal's environment.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "term/frontend.h"
 #include "term/render.h"
 
 namespace {
@@ -11,6 +12,28 @@ namespace {
 void Set(const char* name, const char* value) {
   if (value) setenv(name, value, 1);
   else unsetenv(name);
+}
+
+TEST(Settings, AdapterFromTheSettingAndAWordForAnUnknownOne) {
+  const struct {
+    const char* setting;
+    AdapterModel model;
+    bool said;
+  } cases[] = {
+      {nullptr, AdapterModel::Vga, false},  {"VGA", AdapterModel::Vga, false},
+      {"Hercules", AdapterModel::Hercules, false}, {"mda", AdapterModel::Mda, false},
+      {"xga", AdapterModel::Vga, true},     {"", AdapterModel::Vga, false},
+  };
+  for (const auto& c : cases) {
+    Set("ZOLPC_ADAPTER", c.setting);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PcAdapterSetting(), c.model) << (c.setting ? c.setting : "-");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, c.said ? "term_tests: ZOLPC_ADAPTER=xga ignored: not vga, ega, cga, mda or "
+                             "hercules\n"
+                           : "");
+  }
+  Set("ZOLPC_ADAPTER", nullptr);
 }
 
 TEST(Settings, ColourDepthFromTheSettingOrDetected) {
@@ -49,7 +72,7 @@ TEST(Settings, ColourDepthFromTheSettingOrDetected) {
     const std::string said = testing::internal::GetCapturedStderr();
     const std::string v = c.setting ? c.setting : "";
     if (v == "bogus" || v == "32") {
-      EXPECT_NE(said.find("ZOLPC_COLORS=" + v + " ignored"), std::string::npos) << said;
+      EXPECT_EQ(said.find("term_tests: ZOLPC_COLORS=" + v + " ignored"), 0u) << said;
       EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
     } else {
       EXPECT_EQ(said, "") << v;
