@@ -28,14 +28,14 @@
 #include "menu/startup.h"
 #include "resource/index.h"
 #include "resource/menus.h"
-#include "term/cp437.h"
+#include "pc/cp437.h"
 #include "term/render.h"
 #include "util/dos_errors.h"
 #include "util/paths.h"
 #include "util/strings.h"
 #include "widgets/help.h"
 #include "widgets/help_file.h"
-#include "widgets/menu_items.h"
+#include "util/menu_items.h"
 #include "widgets/pick_shared.h"
 
 namespace {

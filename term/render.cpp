@@ -16,7 +16,7 @@
 #include "pc/mouse.h"
 #include "pc/settings.h"
 #include "pc/video_state.h"
-#include "term/cp437.h"
+#include "pc/cp437.h"
 #include "term/glyph_chars.h"
 
 namespace {
