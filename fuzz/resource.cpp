@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/harness.h"
-#include "menu/check.h"
+#include "check/check.h"
 #include "menu/resource_stop.h"
 #include "resource/fatal.h"
 #include "resource/index.h"
