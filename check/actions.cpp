@@ -2,8 +2,8 @@
 #include "check/findings.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "base/ascii.h"
 #include "dos/env.h"
 #include "dos/exec.h"
 #include "dos/files.h"
@@ -29,11 +29,6 @@ const std::set<std::string>& MenuFiles(TCheck& c) {
   return c.menuFiles;
 }
 
-std::string Lower(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return s;
-}
-
 // Arguments are passed as written, while the program is found whatever its case: an argument
 // that names a file of the menu directory only in another case does not reach it.
 void CheckArguments(TCheck& c, int16_t n, const PString& arguments) {
@@ -47,7 +42,7 @@ void CheckArguments(TCheck& c, int16_t n, const PString& arguments) {
     const std::set<std::string>& files = MenuFiles(c);
     if (files.count(w)) continue;
     for (const std::string& f : files)
-      if (Lower(f) == Lower(w)) {
+      if (AsciiLower(f) == AsciiLower(w)) {
         Note(c, n, false,
              "argument \"" + Shown(std::string_view(w)) + "\" names the file \"" + ShownName(f) +
                  "\" only in another case: the program gets it as written and does not find it");

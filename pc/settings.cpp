@@ -1,7 +1,8 @@
 #include "pc/settings.h"
 
-#include <cctype>
 #include <cstdlib>
+
+#include "base/ascii.h"
 
 std::string PcSetting(std::string_view name) {
   std::string key = "ZOLPC_";
@@ -11,7 +12,5 @@ std::string PcSetting(std::string_view name) {
 }
 
 std::string PcKeywordSetting(std::string_view name) {
-  std::string v = PcSetting(name);
-  for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return v;
+  return AsciiLower(PcSetting(name));
 }

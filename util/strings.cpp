@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "dos/heap.h"
 
 namespace {
@@ -14,7 +15,7 @@ PString Range(const PString& s, int from, int to) { return SubText(s, from, to -
 
 }  // namespace
 
-uint8_t UpCaseChar(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }
+uint8_t UpCaseChar(uint8_t ch) { return static_cast<uint8_t>(AsciiUpper(static_cast<char>(ch))); }
 
 PString UpperText(const PString& s) {
   PString r(s);
@@ -24,10 +25,8 @@ PString UpperText(const PString& s) {
 
 PString LowerText(const PString& s) {
   PString r(s);
-  for (int i = 1; i <= r.Length(); ++i) {
-    uint8_t c = r.At(i);
-    if (c >= 'A' && c <= 'Z') r.SetAt(i, c - 'A' + 'a');
-  }
+  for (int i = 1; i <= r.Length(); ++i)
+    r.SetAt(i, static_cast<uint8_t>(AsciiLower(static_cast<char>(r.At(i)))));
   return r;
 }
 
