@@ -1007,7 +1007,6 @@ bool TermIsLinuxConsole() {
   return t != nullptr && std::string_view(t) == "linux";
 }
 
-std::string_view RenderPaletteReset() { return TermIsLinuxConsole() ? "\x1b]R" : ""; }
 
 std::string RenderRestore() {
   std::string s = kRenderPlain;

@@ -88,18 +88,6 @@ PString SplitFirstWord(PString& s) {
   return word;
 }
 
-PString NextListItem(const PString& previous, const PString& list) {
-  int from = 1;
-  if (!previous.Empty()) {
-    int pos = PosFrom(previous, list, 1);
-    if (pos == 0 || previous.At(1) == ',') return PString();
-    int comma = PosFrom(",", list, pos + 1);
-    if (comma == 0) return PString();
-    from = comma + 1;
-  }
-  int next = PosFrom(",", list, from);
-  return Range(list, from, next ? next : list.Length() + 1);
-}
 
 uint8_t PosFrom(const PString& sub, const PString& s, int start) {
   if (sub.Empty() || start > s.Length()) return 0;
@@ -166,12 +154,6 @@ int32_t TextToLong(const PString& s) {
 
 int16_t MinInt(int16_t a, int16_t b) { return a < b ? a : b; }
 
-void SwapInt(int16_t& a, int16_t& b) {
-  int16_t t = a;
-  a = b;
-  b = t;
-}
-
 TextRef NewText(const PString& s) {
   uint32_t size = s.Length() + 1u;
   if (MaxAvail() < size) return nullptr;
@@ -182,18 +164,4 @@ TextRef NewText(const PString& s) {
 
 PString TextOf(TextRef r) {
   return r ? PString(std::string_view(reinterpret_cast<const char*>(r + 1), r[0])) : PString();
-}
-
-void DisposeText(TextRef& r) {
-  if (r) FreeMem(r, r[0] + 1u);
-  r = nullptr;
-}
-
-void TextToAsciiz(const PString& s, char* buffer) {
-  std::memcpy(buffer, s.data(), s.Length());
-  buffer[s.Length()] = 0;
-}
-
-void CallProc(Proc p) {
-  if (p) p();
 }
