@@ -134,7 +134,3 @@ void VCRTDelay(uint16_t ms) {
 }
 
 void VCRTTextMode(uint16_t) {}
-
-void VCRTLoadAttrMap(const uint8_t* table) {
-  if (table) std::memcpy(VCRTAttrMap, table, sizeof VCRTAttrMap);
-}

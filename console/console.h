@@ -34,4 +34,3 @@ bool VCRTKeyPressed();
 uint8_t VCRTReadKey();
 void VCRTDelay(uint16_t ms);
 void VCRTTextMode(uint16_t mode);
-void VCRTLoadAttrMap(const uint8_t* table);

@@ -22,17 +22,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "dos/internal.h"
 
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // FNV-1a over the name folded to upper case, as DosSameName compares.
 uint32_t FoldedHash(std::string_view name) {
   uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ static_cast<uint8_t>(Upper(c))) * 16777619u;
+  for (char c : name) h = (h ^ static_cast<uint8_t>(AsciiUpper(c))) * 16777619u;
   return h;
 }
 
@@ -102,7 +100,7 @@ bool TryLikelySpellings(const char* dirPath, std::string_view name, DosCaseMatch
   struct stat st;
   for (int form = 0; form < 4; ++form) {
     for (size_t i = 0; i < name.size() && form > 0; ++i)
-      spelt[i] = form == 1 ? Lower(name[i]) : form == 2 || i == 0 ? Upper(name[i]) : Lower(name[i]);
+      spelt[i] = form == 1 ? AsciiLower(name[i]) : form == 2 || i == 0 ? AsciiUpper(name[i]) : AsciiLower(name[i]);
     if ((form == 0 || std::memcmp(spelt, name.data(), name.size()) != 0) &&
         lstat(path.text, &st) == 0) {
       m.count = 1;

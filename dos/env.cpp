@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dos/env.h"
+#include "base/search_list.h"
 #include "dos/internal.h"
 
 namespace {
@@ -17,19 +18,15 @@ std::string Host(const std::string& name) {
 // form and are left out.
 std::string DosPathList(const std::string& hostList) {
   std::string out;
-  size_t i = 0;
-  while (i <= hostList.size()) {
-    size_t j = hostList.find(':', i);
-    if (j == std::string::npos) j = hostList.size();
-    std::string dir = hostList.substr(i, j - i);
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    std::string dos = dir.empty() || dir[0] != '/' ? "" : DosHostToDos(dir);
+  FindInSearchList(hostList, ':', [&](std::string_view dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.remove_suffix(1);
+    const std::string dos = dir.empty() || dir[0] != '/' ? "" : DosHostToDos(std::string(dir));
     if (!dos.empty()) {
       if (!out.empty()) out += ';';
       out += dos;
     }
-    i = j + 1;
-  }
+    return false;
+  });
   return out;
 }
 

@@ -15,11 +15,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "dos/internal.h"
 
 namespace {
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void Split(std::string_view name, std::string_view& base, std::string_view& ext) {
   size_t dot = name.rfind('.');
@@ -40,7 +39,7 @@ bool PartMatches(std::string_view pattern, std::string_view name) {
       if (n < name.size()) ++n;
       continue;
     }
-    if (n >= name.size() || Upper(p) != Upper(name[n])) return false;
+    if (n >= name.size() || AsciiUpper(p) != AsciiUpper(name[n])) return false;
     ++n;
   }
   return n == name.size();

@@ -125,13 +125,17 @@ void* GetMem(uint32_t size) {
 }
 
 void FreeMem(void* p, uint32_t size) {
-  if (!p) return;
+  if (!TryFreeMem(p, size)) RunError(204);
+}
+
+bool TryFreeMem(void* p, uint32_t size) {
+  if (!p) return true;
   uint8_t* b = static_cast<uint8_t*>(p);
   uint32_t len = Rounded(size);
   // A block that is not ours, or overlaps a free one, is the invalid pointer operation.
   if (!arena || b < arena || b >= arena + arenaSize || (b - arena) % kGrain != 0 ||
       len == kNone || len > arenaSize - static_cast<uint32_t>(b - arena))
-    RunError(204);
+    return false;
   uint32_t off = static_cast<uint32_t>(b - arena);
   uint32_t prev = kNone;
   uint32_t next = firstFree;
@@ -140,7 +144,7 @@ void FreeMem(void* p, uint32_t size) {
     next = At(next).next;
   }
   if ((prev != kNone && prev + At(prev).size > off) || (next != kNone && off + len > next))
-    RunError(204);
+    return false;
   Poison(off, len);
   Unpoison(off, kGrain);
   At(off) = {len, next};
@@ -156,6 +160,7 @@ void FreeMem(void* p, uint32_t size) {
   } else {
     At(prev).next = off;
   }
+  return true;
 }
 
 uint32_t MaxAvail() {

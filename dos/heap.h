@@ -19,6 +19,8 @@ void* GetMem(uint32_t size);
 // The same, but nullptr instead of the error (for the callers that check).
 void* TryGetMem(uint32_t size);
 void FreeMem(void* p, uint32_t size);
+// The same, but false instead of the error 204 (a block that is not the arena's, or is free).
+bool TryFreeMem(void* p, uint32_t size);
 uint32_t MaxAvail();  // the largest free block
 uint32_t MemAvail();  // all free bytes
 
@@ -38,10 +40,12 @@ void HeapDispose(T* p) {
 }
 
 // A block of an operation's own: freed when its owner goes, also when a stop unwinds past it.
+// A destructor must not stop: a block the arena no longer holds (made anew since) went with
+// the old arena, and there is nothing to give back.
 class HeapBlock {
  public:
   explicit HeapBlock(uint32_t size) : data_(GetMem(size)), size_(size) {}
-  ~HeapBlock() { FreeMem(data_, size_); }
+  ~HeapBlock() { (void)TryFreeMem(data_, size_); }
   HeapBlock(const HeapBlock&) = delete;
   HeapBlock& operator=(const HeapBlock&) = delete;
   void* get() const { return data_; }

@@ -8,11 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "dos/internal.h"
 
 namespace {
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -127,7 +126,7 @@ std::string DosHostToDos(const std::string& hostPath) {
 bool DosSameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   return true;
 }
 
@@ -155,7 +154,7 @@ int DosResolveTo(std::string_view dosName, DosHostPath& path, DosDevice& device)
   char current = DriveOf(drives, cwd.view());
   if (!current) current = 'C';
   char drive = current;
-  const char letter = dosName.size() >= 2 && dosName[1] == ':' ? Upper(dosName[0]) : 0;
+  const char letter = dosName.size() >= 2 && dosName[1] == ':' ? AsciiUpper(dosName[0]) : 0;
   if (letter >= 'A' && letter <= 'Z') {
     drive = letter;
     dosName.remove_prefix(2);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "base/search_list.h"
 #include "dos/internal.h"
 #include "pc/registers.h"
 #include "pc/settings.h"
@@ -58,19 +59,15 @@ int OpenDeviceFile(const std::string& path, int flags, int& fd) {
 // The spooler program on the host's search path, empty when it is not installed.
 std::string FindLp() {
   const char* p = std::getenv("PATH");
-  std::string path = p && *p ? p : "/usr/bin:/bin";
-  size_t i = 0;
-  while (i <= path.size()) {
-    size_t j = path.find(':', i);
-    if (j == std::string::npos) j = path.size();
-    std::string dir = path.substr(i, j - i);
-    if (!dir.empty() && dir[0] == '/') {
-      std::string cand = dir + "/lp";
-      if (access(cand.c_str(), X_OK) == 0) return cand;
-    }
-    i = j + 1;
-  }
-  return {};
+  std::string lp;
+  FindInSearchList(p && *p ? p : "/usr/bin:/bin", ':', [&](std::string_view dir) {
+    if (dir.empty() || dir[0] != '/') return false;
+    lp = std::string(dir) + "/lp";
+    if (access(lp.c_str(), X_OK) == 0) return true;
+    lp.clear();
+    return false;
+  });
+  return lp;
 }
 
 int OpenSpool(DosDeviceStream& s, const std::string& destination) {

@@ -1,6 +1,6 @@
 #include "dos/utf8.h"
 
-#include "term/cp437.h"
+#include "pc/cp437.h"
 
 namespace {
 

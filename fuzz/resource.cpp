@@ -6,7 +6,9 @@
 #include <string>
 
 #include "fuzz/harness.h"
-#include "menu/check.h"
+#include "check/check.h"
+#include "menu/resource_stop.h"
+#include "resource/fatal.h"
 #include "resource/index.h"
 #include "resource/menus.h"
 
@@ -18,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzReadFault(in.Byte());
   FuzzWriteFile("zoliv.vrf", in.rest);
   bool mainMenuShown = false;
+  FTSetFatalStop(MenuResourceStop);
   FuzzRun([&] {
     FTLoad("zoliv.vrf", 200);
     FTSelectDir("\\DOS\\ENGLISH\\");

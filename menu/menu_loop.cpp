@@ -7,7 +7,7 @@
 #include "util/strings.h"
 #include "viewer/file_viewer.h"
 #include "widgets/get_key.h"
-#include "widgets/menu_items.h"
+#include "util/menu_items.h"
 #include "widgets/pick_lists.h"
 #include "win/info_lines.h"
 #include "win/screen.h"

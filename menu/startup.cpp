@@ -15,6 +15,8 @@
 #include "dos/utf8.h"
 #include "menu/handback.h"
 #include "menu/menu_loop.h"
+#include "menu/resource_stop.h"
+#include "resource/fatal.h"
 #include "resource/index.h"
 #include "term/frontend.h"
 #include "term/mode.h"
@@ -100,6 +102,7 @@ void OpenMenuScreen(int argc, char** argv) {
   WSetHelpProc(WHelp);
   WInstallHelpKey();
   DosSetActivity(std::string("reading ") + kMenuFile);
+  FTSetFatalStop(MenuResourceStop);
   FTLoad(kMenuFile, kMenuFileLines);
   FTSelectDir(kMenuDirectory);
   DosSetActivity(std::string("showing the menus of ") + kMenuFile);

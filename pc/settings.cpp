@@ -2,9 +2,10 @@
 
 #include <errno.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+
+#include "base/ascii.h"
 
 std::string PcSetting(std::string_view name) {
   std::string key = "ZOLPC_";
@@ -14,9 +15,7 @@ std::string PcSetting(std::string_view name) {
 }
 
 std::string PcKeywordSetting(std::string_view name) {
-  std::string v = PcSetting(name);
-  for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return v;
+  return AsciiLower(PcSetting(name));
 }
 
 void PcSettingIgnored(std::string_view name, std::string_view why) {

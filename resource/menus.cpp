@@ -6,7 +6,7 @@
 
 #include "resource/index.h"
 #include "util/strings.h"
-#include "win/options.h"
+#include "util/colour_names.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "base/pstring.h"
 #include "resource/index.h"
-#include "widgets/menu_items.h"
+#include "util/menu_items.h"
 
 // A menu holds at most this many items; further item lines are not read.
 constexpr int kFTMenuItems = 26;

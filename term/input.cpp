@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "term/cp437.h"
+#include "pc/cp437.h"
 
 namespace {
 

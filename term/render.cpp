@@ -16,7 +16,7 @@
 #include "pc/mouse.h"
 #include "pc/settings.h"
 #include "pc/video_state.h"
-#include "term/cp437.h"
+#include "pc/cp437.h"
 #include "term/glyph_chars.h"
 
 namespace {
@@ -1005,7 +1005,6 @@ bool TermIsLinuxConsole() {
   return t != nullptr && std::string_view(t) == "linux";
 }
 
-std::string_view RenderPaletteReset() { return TermIsLinuxConsole() ? "\x1b]R" : ""; }
 
 std::string RenderRestore() {
   std::string s = kRenderPlain;

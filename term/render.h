@@ -26,9 +26,6 @@ ColorDepth ColorDepthSetting();
 bool TermErasesInColour();
 // Whether the terminal is the Linux console, whose 16 colours can be set.
 bool TermIsLinuxConsole();
-// Gives the Linux console its own 16 colours back; empty on other terminals. Part of the
-// restore text (RenderRestore), and for whoever else gives the terminal back.
-std::string_view RenderPaletteReset();
 // Whether the locale (LC_ALL, LC_CTYPE, LANG, the first one set) is UTF-8.
 bool LocaleIsUtf8();
 

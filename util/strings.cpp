@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "dos/heap.h"
 
 namespace {
@@ -14,7 +15,7 @@ PString Range(const PString& s, int from, int to) { return SubText(s, from, to -
 
 }  // namespace
 
-uint8_t UpCaseChar(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }
+uint8_t UpCaseChar(uint8_t ch) { return static_cast<uint8_t>(AsciiUpper(static_cast<char>(ch))); }
 
 PString UpperText(const PString& s) {
   PString r(s);
@@ -24,10 +25,8 @@ PString UpperText(const PString& s) {
 
 PString LowerText(const PString& s) {
   PString r(s);
-  for (int i = 1; i <= r.Length(); ++i) {
-    uint8_t c = r.At(i);
-    if (c >= 'A' && c <= 'Z') r.SetAt(i, c - 'A' + 'a');
-  }
+  for (int i = 1; i <= r.Length(); ++i)
+    r.SetAt(i, static_cast<uint8_t>(AsciiLower(static_cast<char>(r.At(i)))));
   return r;
 }
 
@@ -89,18 +88,6 @@ PString SplitFirstWord(PString& s) {
   return word;
 }
 
-PString NextListItem(const PString& previous, const PString& list) {
-  int from = 1;
-  if (!previous.Empty()) {
-    int pos = PosFrom(previous, list, 1);
-    if (pos == 0 || previous.At(1) == ',') return PString();
-    int comma = PosFrom(",", list, pos + 1);
-    if (comma == 0) return PString();
-    from = comma + 1;
-  }
-  int next = PosFrom(",", list, from);
-  return Range(list, from, next ? next : list.Length() + 1);
-}
 
 uint8_t PosFrom(const PString& sub, const PString& s, int start) {
   if (sub.Empty() || start > s.Length()) return 0;
@@ -167,12 +154,6 @@ int32_t TextToLong(const PString& s) {
 
 int16_t MinInt(int16_t a, int16_t b) { return a < b ? a : b; }
 
-void SwapInt(int16_t& a, int16_t& b) {
-  int16_t t = a;
-  a = b;
-  b = t;
-}
-
 TextRef NewText(const PString& s) {
   uint32_t size = s.Length() + 1u;
   if (MaxAvail() < size) return nullptr;
@@ -183,18 +164,4 @@ TextRef NewText(const PString& s) {
 
 PString TextOf(TextRef r) {
   return r ? PString(std::string_view(reinterpret_cast<const char*>(r + 1), r[0])) : PString();
-}
-
-void DisposeText(TextRef& r) {
-  if (r) FreeMem(r, r[0] + 1u);
-  r = nullptr;
-}
-
-void TextToAsciiz(const PString& s, char* buffer) {
-  std::memcpy(buffer, s.data(), s.Length());
-  buffer[s.Length()] = 0;
-}
-
-void CallProc(Proc p) {
-  if (p) p();
 }

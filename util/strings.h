@@ -29,8 +29,6 @@ PString QuotedText(const PString& s);  // between the first two double quotes
 // before a blank or double quote; a leading double quote is a word of its own. A first
 // non-blank beyond position 80 gives an empty word and leaves s unchanged.
 PString SplitFirstWord(PString& s);
-// The item of a comma list that follows previous (the first item when previous is empty).
-PString NextListItem(const PString& previous, const PString& list);
 uint8_t PosFrom(const PString& sub, const PString& s, int start);
 uint8_t LastPos(const PString& sub, const PString& s);
 PString UpToLast(const PString& s, const PString& sub);    // up to and including the last sub
@@ -44,17 +42,9 @@ PString LongToText(int32_t n);
 // ($FFFFFFFF is -1).
 int32_t TextToLong(const PString& s);
 int16_t MinInt(int16_t a, int16_t b);
-void SwapInt(int16_t& a, int16_t& b);
 
 // Heap copies of texts: Length(s) + 1 bytes from the program's heap; nullptr is the empty
 // reference ("no text"), also given when the largest free block is too small.
 using TextRef = uint8_t*;
 TextRef NewText(const PString& s);
 PString TextOf(TextRef r);
-// Gives the copy back to the heap (it is freed with the size it was made with).
-void DisposeText(TextRef& r);
-// The characters of s and a zero byte; buffer holds Length(s) + 1 bytes.
-void TextToAsciiz(const PString& s, char* buffer);
-
-using Proc = void (*)();
-void CallProc(Proc p);

@@ -148,7 +148,7 @@ void FileViewer(const PString& fileName, const PString& windowName) {
          title);
 
   uint16_t left = 1, top = 1;
-  const auto rows = static_cast<uint16_t>(std::min<int>(bottom - 4, n));
+  const auto rows = static_cast<uint16_t>(MinInt(static_cast<int16_t>(bottom - 4), static_cast<int16_t>(n)));
   WEventsOn();
   int16_t result;
   do {

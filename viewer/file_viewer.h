@@ -7,7 +7,7 @@
 
 #include "dos/textfile.h"
 #include "base/pstring.h"
-#include "widgets/menu_items.h"
+#include "util/menu_items.h"
 
 constexpr int kViewerMaxLines = 800;
 constexpr uint32_t kViewerBufferSize = kViewerMaxLines * sizeof(PString80);  // 64800 bytes

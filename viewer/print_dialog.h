@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/pstring.h"
-#include "widgets/menu_items.h"
+#include "util/menu_items.h"
 
 constexpr int kLinesPerPage = 55;
 

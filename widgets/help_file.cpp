@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "base/search_list.h"
 #include "dos/env.h"
 #include "dos/files.h"
 #include "dos/textfile.h"
@@ -12,17 +13,15 @@
 PString HelpFileSearch(const PString& name) {
   if (name.Empty()) return PString();
   if (FileExists(name)) return name;
-  const std::string path = DosGetEnv("PATH");
-  std::string_view rest = path;
-  while (!rest.empty()) {
-    const size_t semi = rest.find(';');
-    const PString dir(rest.substr(0, semi));
-    rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
-    if (dir.Empty()) continue;
-    const PString candidate = AddBackslash(dir) + name;
-    if (FileExists(candidate)) return candidate;
-  }
-  return PString();
+  PString found;
+  FindInSearchList(DosGetEnv("PATH"), ';', [&](std::string_view dir) {
+    if (dir.empty()) return false;
+    found = AddBackslash(PString(dir)) + name;
+    if (FileExists(found)) return true;
+    found = PString();
+    return false;
+  });
+  return found;
 }
 
 bool HelpHeaderMatches(const PString80& line, const PString& topic, const PString& pageText) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "base/pstring.h"
-#include "widgets/menu_items.h"
+#include "util/menu_items.h"
 
 // Keys: character k is the hot key of item k, after the templates "A", "1" and "0" are
 // expanded; empty means no hot keys. Fewer keys than items is a fatal stop.

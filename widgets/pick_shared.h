@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "base/pstring.h"
-#include "widgets/menu_items.h"
+#include "util/menu_items.h"
 
 constexpr uint8_t kNoKey = 255;
 constexpr uint8_t kEnter = 13, kEsc = 27;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "widgets/menu_items.h"
+#include "util/menu_items.h"
 
 // Flags of WScrollView.
 constexpr uint16_t kViewWindowBars = 1;   // the current window's own scroll bars

@@ -11,9 +11,7 @@ enum : int {
   kFrameTopLeft = 1, kFrameTopRight = 2, kFrameBottomLeft = 3, kFrameBottomRight = 4,
   kFrameTop = 5, kFrameBottom = 6, kFrameLeft = 7, kFrameRight = 8,
   kFrameTitleOpen = 9, kFrameTitleClose = 10,
-  kFrameSingleLine = 19, kFrameDoubleLine = 20,
   kFrameSingleBar = 21,  // the menus' separator character of the BORDER style
-  kFrameDoubleBar = 22,
 };
 constexpr int kFrameChars = 22;
 constexpr int kFrameStyleCount = 11;

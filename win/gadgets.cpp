@@ -157,6 +157,3 @@ void WShowFreeMem(uint16_t event, int32_t* /*data*/) {
       " MEM: " + std::to_string(MemAvail()) + "-" + std::to_string(MaxAvail()) + "   ";
   WWriteScreenAt(1, 1, WSettings.WTitleFore, WSettings.WTitleBack, PString(text));
 }
-
-bool WKeyPressed() { return VInKeyPressed(); }
-uint8_t WReadKey() { return VInReadKey(); }

@@ -14,6 +14,3 @@ void VWinClock(uint16_t event, int32_t* data);
 void VSFMKP(uint16_t event, uint16_t ch, uint16_t scan);
 // The periodic task "WShowFreeMem 1.0": free heap and largest free block on the title line.
 void WShowFreeMem(uint16_t event, int32_t* data);
-
-bool WKeyPressed();
-uint8_t WReadKey();

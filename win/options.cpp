@@ -1,25 +1,16 @@
-// The option-string grammar of the open screen, and the colour names.
+// The option-string grammar of the open screen.
 #include "win/options.h"
 
 #include <charconv>
 #include <string_view>
 
 #include "console/palette.h"
+#include "util/colour_names.h"
+#include "util/strings.h"
 #include "win/cursor_mouse.h"
 #include "win/screen.h"
 
 namespace {
-
-constexpr const char* kColourNames[16] = {
-    "BLACK",    "BLUE",      "GREEN",      "CYAN",      "RED",      "MAGENTA",      "BROWN",  "LIGHTGRAY",
-    "DARKGRAY", "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN", "LIGHTRED", "LIGHTMAGENTA", "YELLOW", "WHITE"};
-
-template <int N>
-BasicPString<N> UpperCase(BasicPString<N> s) {
-  for (int i = 1; i <= s.Length(); ++i)
-    if (s.At(i) >= 'a' && s.At(i) <= 'z') s.SetAt(i, static_cast<uint8_t>(s.At(i) - 'a' + 'A'));
-  return s;
-}
 
 std::string_view TrimBlanks(std::string_view v) {
   while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
@@ -96,7 +87,7 @@ void ApplyItem(std::string_view key, std::string_view value) {
 }  // namespace
 
 void WSetOptions(const PString& options) {
-  const PString80 opts = UpperCase(PString80(options));
+  const PString80 opts = PString80(UpperText(options));
   std::string_view rest = opts.view();
   while (!rest.empty()) {
     const size_t comma = rest.find(',');
@@ -113,10 +104,3 @@ void WSetOptions(const PString& options) {
 
 void WEventsOn() { WSetOptions("EVENTS"); }
 void WEventsOff() { WSetOptions("NOEVENTS"); }
-
-uint8_t WColorByName(const PString& name) {
-  const PString upper = UpperCase(name);
-  for (uint8_t i = 0; i < 16; ++i)
-    if (upper == kColourNames[i]) return i;
-  return 255;
-}

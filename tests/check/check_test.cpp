@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "dos/files.h"
-#include "menu/check.h"
+#include "check/check.h"
 
 namespace {
 

@@ -205,7 +205,7 @@ TEST_F(CrtOut, CgaAndMdaGetTwentyFiveRowsFromAZeroRowByte) {
 TEST_F(CrtOut, CellOpcodesMapTheirAttributesAndSetAttrDoesNot) {
   uint8_t map[256];
   for (int i = 0; i < 256; ++i) map[i] = static_cast<uint8_t>(i ^ 0xFF);
-  VCRTLoadAttrMap(map);
+  std::memcpy(VCRTAttrMap, map, sizeof VCRTAttrMap);
 
   WriteStrAt(1, 1, "ab", 0x10);
   WriteStrAt(1, 2, "cd", 0x11, OutWriteStrDownAt);

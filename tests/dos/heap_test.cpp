@@ -75,6 +75,18 @@ TEST(HeapDeathTest, FreeingForeignMemoryIsRunError204) {
       ::testing::ExitedWithCode(204), "");
 }
 
+// A block given back as its owner goes, when the arena it came from was made anew meanwhile,
+// is no stop: a destructor that stops would end the program with no way out.
+TEST(HeapDeathTest, AnOwnedBlockOfAnOldArenaGoesQuietly) {
+  EXPECT_EXIT(
+      AS_PROGRAM({
+        HeapInit(1024);
+        { const HeapBlock block(64); HeapInit(2048); }
+        DosExit(MemAvail() == 2048 ? 7 : 1);
+      }),
+      ::testing::ExitedWithCode(7), "");
+}
+
 TEST(HeapDeathTest, DefaultSizeComesFromTheSetting) {
   // A fresh process, so that the arena is made for the first time there.
   GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -16,6 +16,8 @@
 #include "devices/tasks.h"
 #include "as_program.h"
 #include "term/headless.h"
+#include "menu/resource_stop.h"
+#include "resource/fatal.h"
 #include "resource/index.h"
 #include "win_windows/screen_fixture.h"
 
@@ -23,6 +25,7 @@ class ResourceTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
+    FTSetFatalStop(MenuResourceStop);
     char tmpl[] = "/tmp/resourceXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root_ = tmpl;

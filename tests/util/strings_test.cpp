@@ -86,22 +86,6 @@ TEST(Strings, SplitFirstWord) {
   }
 }
 
-TEST(Strings, NextListItemWalksAList) {
-  PString list = "B/W,SAVESCREEN,KHITS=2";
-  PString item;
-  std::string walked;
-  for (int i = 0; i < 4; ++i) {
-    item = NextListItem(item, list);
-    walked += "[" + S(item) + "]";
-  }
-  EXPECT_EQ(walked, "[B/W][SAVESCREEN][KHITS=2][]");
-
-  EXPECT_EQ(S(NextListItem("ZZ", list)), "");
-  EXPECT_EQ(S(NextListItem(",SAVESCREEN", list)), "");
-  EXPECT_EQ(S(NextListItem("", "")), "");
-  // The first occurrence is taken, also inside an earlier item.
-  EXPECT_EQ(S(NextListItem("A", "XA,B,A,C")), "B");
-}
 
 TEST(Strings, Positions) {
   EXPECT_EQ(PosFrom("ab", "abxab", 1), 1);
@@ -142,25 +126,16 @@ TEST(Strings, Numbers) {
   EXPECT_EQ(S(LongToText(-2147483647 - 1)), "-2147483648");
 
   EXPECT_EQ(MinInt(-3, 2), -3);
-  int16_t a = 1, b = -2;
-  SwapInt(a, b);
-  EXPECT_EQ(a, -2);
-  EXPECT_EQ(b, 1);
 }
 
 TEST(Strings, HeapCopies) {
   HeapInit(4096);
-  uint32_t before = MemAvail();
   TextRef r = NewText("hello");
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(S(TextOf(r)), "hello");
   TextRef empty = NewText("");
   ASSERT_NE(empty, nullptr);  // an empty text still has its length byte
   EXPECT_EQ(S(TextOf(empty)), "");
-  DisposeText(r);
-  DisposeText(empty);
-  EXPECT_EQ(r, nullptr);
-  EXPECT_EQ(MemAvail(), before);
   EXPECT_EQ(S(TextOf(nullptr)), "");
 
   // Too little room gives the empty reference, not the run-time error.
@@ -170,15 +145,5 @@ TEST(Strings, HeapCopies) {
   HeapInit(500000);
 }
 
-TEST(Strings, AsciizAndCallProc) {
-  char buf[4] = {'x', 'x', 'x', 'x'};
-  TextToAsciiz("ab", buf);
-  EXPECT_STREQ(buf, "ab");
-
-  static int calls = 0;
-  CallProc([] { ++calls; });
-  CallProc(nullptr);
-  EXPECT_EQ(calls, 1);
-}
 
 }  // namespace

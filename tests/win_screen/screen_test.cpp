@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "pc/clock.h"
 #include "pc/video_state.h"
+#include "util/colour_names.h"
 #include "win/cursor_mouse.h"
 #include "win/gadgets.h"
 #include "win/options.h"

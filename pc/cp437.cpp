@@ -1,4 +1,4 @@
-#include "term/cp437.h"
+#include "pc/cp437.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 
 #include "dos/runtime.h"
 #include "launcher/usage.h"
-#include "menu/check.h"
+#include "check/check.h"
 #include "menu/startup.h"
 
 namespace {
