@@ -13,45 +13,42 @@ cat > "$T/probe.sh" <<'PROBE'
 echo "$1" > "$(dirname "$0")/probe.out"
 PROBE
 chmod +x "$T/probe.sh"
-{
-  echo 'RESOURCE_BEGIN'
-  echo 'SECTION_BEGIN "DOS"'
-  echo 'SECTION_BEGIN "ENGLISH"'
-  echo 'MENU "Main Menu.text"'
-  echo '"Long list"'
-  echo '"Short one"'
-  echo 'MENU_END'
-  echo 'MENU "Main Menu.info"'
-  echo '"MENU Long list"'
-  echo '"MENU Short"'
-  echo 'MENU_END'
-  echo 'MENU "Long list.text"'
-  for i in $(seq 1 20); do echo "\"Entry $i\""; done
-  echo 'MENU_END'
-  echo 'MENU "Long list.info"'
-  for i in $(seq 1 20); do echo "\"RUN PROBE.SH entry$i\""; done
-  echo 'MENU_END'
-  echo 'MENU "Short.text"'
-  echo '"Run it"'
-  echo '"Short again"'
-  echo 'MENU_END'
-  echo 'MENU "Short.info"'
-  echo '"RUN PROBE.SH short"'
-  echo '"MENU Short"'
-  echo 'MENU_END'
-  echo 'SECTION_END'
-  echo 'SECTION_END'
-  echo 'RESOURCE_END'
-} | crlf "$T/zoliv.vrf"
-{
-  echo '/P:"Long list",1'
-  echo 'Help for the long list.'
-  echo '/M:<ESC> Close'
-  echo '<EOP>'
-  echo '/P:"No Help",1'
-  echo 'Nothing here.'
-  echo '<EOP>'
-} | crlf "$T/ZOLIV.HLP"
+crlf "$T/zoliv.vrf" <<VRF
+RESOURCE_BEGIN
+SECTION_BEGIN "DOS"
+SECTION_BEGIN "ENGLISH"
+MENU "Main Menu.text"
+"Long list"
+"Short one"
+MENU_END
+MENU "Main Menu.info"
+"MENU Long list"
+"MENU Short"
+MENU_END
+MENU "Long list.text"
+$(for i in $(seq 1 20); do echo "\"Entry $i\""; done)
+MENU_END
+MENU "Long list.info"
+$(for i in $(seq 1 20); do echo "\"RUN PROBE.SH entry$i\""; done)
+MENU_END
+MENU "Short.text"
+"Run it"
+"Short again"
+MENU_END
+MENU "Short.info"
+"RUN PROBE.SH short"
+"MENU Short"
+MENU_END
+SECTION_END
+SECTION_END
+RESOURCE_END
+VRF
+crlf "$T/ZOLIV.HLP" <<'HLP'
+/P:"Long list",1
+Help for the long list.
+/M:<ESC> Close
+<EOP>
+HLP
 
 session "env LANG=C.UTF-8 ZOLPC_COLORS=24bit TERM=xterm-256color $B/zoliv; sleep 60"
 waitfor "Long list"
