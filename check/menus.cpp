@@ -32,8 +32,8 @@ bool ReadQuietly(const PString& name, TMenuItems items, TFTMenu& menu, TFTMenuPl
 namespace {
 
 // Every way down from the main menu (path: the menus open, by upper-case name): a MENU item
-// that names a menu already open, which goes back to it (or, naming its own menu, does
-// nothing), and one in a menu first reached on the fifth level that names none, which does
+// that names a menu already open, which goes back to it (or, naming its own menu, opens it
+// once more), and one in a menu first reached on the fifth level that names none, which does
 // nothing.
 void FindMenusOpenBelow(TCheck& c, std::vector<std::string>& path, std::set<int16_t>& told) {
   const auto from = c.opens.find(path.back());
@@ -53,7 +53,10 @@ void FindMenusOpenBelow(TCheck& c, std::vector<std::string>& path, std::set<int1
            "MENU on the fifth level does nothing: menus nest five deep at most");
     else if (open + 1 == path.end())
       Note(c, item.line, false,
-           "MENU " + Quoted(item.name) + " names its own menu: choosing it does nothing");
+           "MENU " + Quoted(item.name) + " names its own menu: " +
+               (path.size() < static_cast<size_t>(kMenuLevels)
+                    ? "choosing it opens it once more, a level up"
+                    : "on the fifth level choosing it does nothing"));
     else
       Note(c, item.line, false,
            "MENU " + Quoted(item.name) + " names a menu already open below it, on level " +

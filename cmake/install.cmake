@@ -12,11 +12,13 @@ if(CMAKE_OBJCOPY)
 endif()
 
 # The licence, the Debian copyright file and changelog, and what lintian is told about the
-# package on purpose (packaging/debian/).
+# package on purpose (packaging/debian/): the package's own files, which only cpack
+# installs (the component "debian"); `cmake --install` leaves them out.
 set(pkg ${CMAKE_SOURCE_DIR}/packaging/debian)
-install(FILES ${pkg}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${pkg}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${pkg}/zoliv.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-  RENAME zoliv)
+  RENAME zoliv COMPONENT debian EXCLUDE_FROM_ALL)
 
 # The demo directory as it stands at install time (an installed zoliv finds the zolmenu
 # installed beside it). The scripts are programs that menu items run.
@@ -48,7 +50,7 @@ add_custom_command(OUTPUT ${changelog}
   COMMAND ${ZOL_GZIP} -9 -n -c ${pkg}/changelog > ${changelog}
   DEPENDS ${pkg}/changelog VERBATIM)
 add_custom_target(changelog ALL DEPENDS ${changelog})
-install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_PACKAGE_NAME zoliv)
 set(CPACK_PACKAGE_VENDOR "ZOL IV maintainers")
@@ -77,4 +79,8 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "procps, iproute2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${pkg}/postinst ${pkg}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+# One package of everything installed and the package's own files.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified debian)
 include(CPack)

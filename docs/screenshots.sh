@@ -41,5 +41,6 @@ shot() {
 }
 
 shot main-menu.png Down Down Down
+shot submenu.png Down Down Down Down Return Down Down
 shot submenu-help.png Down Down Down Down Return F1
 shot viewer.png Down Down Down Return Next

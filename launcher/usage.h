@@ -5,7 +5,7 @@
   "Environment:\n"                                                                          \
   "  ZOL            home directory of the programs the menus run (DOS form, C:\\...)\n"     \
   "  COMSPEC        command interpreter of PROMPT items (else the user's shell)\n"          \
-  "  MONO, BW       TRUE: the black-and-white look\n"                                       \
+  "  MONO, BW       TRUE: alerts and buttons in black and white, as /m\n"                   \
   "  HIREZ          TRUE: ask for more rows\n"                                              \
   "  PATH           where ZOLIV.HLP is looked for after the current directory\n"            \
   "  ZOLPC_ADAPTER  vga (default), ega, cga, mda, hercules\n"                               \
@@ -23,7 +23,7 @@ inline constexpr char kLauncherUsage[] =
     "\n"
     "The words are passed on to the menu program and, as arguments, to every program it\n"
     "runs. The menu program reads two of them:\n"
-    "  /m             the black-and-white look\n"
+    "  /m             alerts and buttons in black and white\n"
     "  /ng            no palette and no widget font\n"
     "\n"
     "  zoliv --help     this text\n"

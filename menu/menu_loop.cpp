@@ -119,8 +119,10 @@ void RunMenuItem(int16_t item) {
     case TMenuAction::Menu: {
       const PString80 name = SubmenuName(action.argument);
       // A menu that is already open lower down is gone back to: its window is there, and a
-      // second level of the same name would draw into it and dispose of it.
-      if (const int open = OpenLevel(name)) {
+      // second level of the same name would draw into it and dispose of it. Its own menu
+      // is pushed once more, on its window, which is on top.
+      const int open = name == Top().name ? 0 : OpenLevel(name);
+      if (open) {
         while (MenuLevel > open) {
           WDispose(Top().name);
           --MenuLevel;
@@ -129,6 +131,8 @@ void RunMenuItem(int16_t item) {
       }
       // The stack holds five levels: a MENU on the fifth does nothing.
       if (MenuLevel == kMenuLevels) return;
+      // On its own window a long menu shows a row less one level up: no row of it stays.
+      if (name == Top().name) VCRTClrScr();
       ++MenuLevel;
       Top() = {name, 1, 1};
       break;

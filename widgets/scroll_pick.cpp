@@ -9,13 +9,16 @@
 #include "widgets/pick_lists.h"
 #include "widgets/pick_shared.h"
 #include "win/cursor_mouse.h"
+#include "win/gadgets.h"
 #include "win/screen.h"
 #include "win/windows.h"
 
 namespace {
 
 constexpr uint8_t kArrowUp = 0x1E, kArrowDown = 0x1F, kEndMark = 0xFE, kTrack = 0xB3;
-constexpr int kRepeatSteps = 80;  // 1 ms each: the repeat rate of a held arrow
+// A held arrow repeats as a held key does: a step at the press, the next once the button
+// has been held kFirstRepeatMs, then one every kRepeatMs.
+constexpr uint16_t kFirstRepeatMs = 300, kRepeatMs = 80;
 
 struct TScrollList {
   const TMenuItems* items;
@@ -124,14 +127,16 @@ void HandleScan(TScrollList& l, uint8_t scan) {
   }
 }
 
-// After a click on an arrow: the button held past the repeat delay repeats the step, except
-// at the end of the list, where only the release is waited for.
-void RepeatDelay(const TScrollList& l) {
+// After a step on an arrow: the button held past the delay repeats the step (heldSteps
+// counts the steps of this press), except at the end of the list, where only the release is
+// waited for.
+void RepeatDelay(const TScrollList& l, int& heldSteps) {
   if (l.cur == 1 || l.cur == l.count) {
     WMouseWaitRelease();
+    heldSteps = 0;
     return;
   }
-  WMouseWaitReleaseFor(kRepeatSteps);
+  if (WMouseWaitReleaseFor(heldSteps++ == 0 ? kFirstRepeatMs : kRepeatMs)) heldSteps = 0;
 }
 
 uint8_t ScreenChar(uint16_t x, uint16_t y) {
@@ -169,6 +174,7 @@ void WScrollPick(const TMenuItems& items, int16_t count, int16_t /*columns*/, in
   bool done = false, cancelled = false;
   bool released = true;  // the button was let go after the last click on an item
   bool dragging = false; // the button is still down after a click on an item
+  int heldSteps = 0;     // arrow steps of the press held now
   while (!done) {
     Draw(l, true);
     if (WSettings.EVENTS) WLastKey = WLastScan = WLastMouse = kNoKey;
@@ -202,10 +208,16 @@ void WScrollPick(const TMenuItems& items, int16_t count, int16_t /*columns*/, in
       if (buttons == 0) {
         released = true;
         dragging = false;
+        heldSteps = 0;
         continue;
       }
       if (!(buttons & kLeftButton)) {
         done = cancelled = true;  // the right button
+        continue;
+      }
+      // A click on a key mark is that key, read in the next poll.
+      if (WClickIsKey(x, y)) {
+        WMouseWaitRelease();
         continue;
       }
       const uint8_t under = ScreenChar(x, y);
@@ -221,7 +233,7 @@ void WScrollPick(const TMenuItems& items, int16_t count, int16_t /*columns*/, in
         }
         if (changed) {
           Draw(l, true);
-          RepeatDelay(l);
+          RepeatDelay(l, heldSteps);
         }
         continue;
       }

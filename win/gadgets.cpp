@@ -26,15 +26,12 @@ bool NameMatches(const TInRequest* request, const TWinKDData* data) {
   return request->name && *request->name == data->name;
 }
 
-// The keys a left click stands for: a hot spot of the message, status or help line, else
-// F10 on the top-left cell; empty when the click means nothing.
-PString ClickKeys() {
-  uint16_t buttons, column, row;
-  WMouseRead(buttons, column, row);
-  if (buttons != 1) return PString();
+}  // namespace
+
+PString WClickKeys(uint16_t column, uint16_t row) {
   for (const THotSpotTable* table :
        {&WSettings.WMessageSpots, &WSettings.WStatusSpots, &WSettings.WHelpSpots}) {
-    const PString keys = WHotSpotKey(*table, table->Count);
+    const PString keys = WHotSpotKey(*table, table->Count, column, row);
     if (!keys.Empty()) return keys;
   }
   if (column == 1 && row == 1) {
@@ -44,6 +41,18 @@ PString ClickKeys() {
   }
   return PString();
 }
+
+bool WClickIsKey(uint16_t column, uint16_t row) {
+  const PString keys = WClickKeys(column, row);
+  if (keys.Empty()) return false;
+  TInRequest push;
+  push.opcode = InPushBack;
+  push.text = &keys;
+  VInDispatch(&push);
+  return true;
+}
+
+namespace {
 
 void TakeFirst(TInRequest* request, PString& pending) {
   request->ch = pending.At(1);
@@ -111,7 +120,11 @@ void VWinKD(TInRequest* request) {
       break;
     case InKeyWaiting:
       if (held || request->result) break;
-      if (pending.Empty() && WSettings.WMouseOn) pending += ClickKeys();
+      if (pending.Empty() && WSettings.WMouseOn) {
+        uint16_t buttons, column, row;
+        WMouseRead(buttons, column, row);
+        if (buttons == 1) pending += WClickKeys(column, row);
+      }
       if (!pending.Empty()) {
         request->result = true;
         request->status = kStatusAnswered;

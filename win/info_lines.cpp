@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "win/cursor_mouse.h"
 #include "win/screen.h"
 #include "win/state.h"
 #include "win/windows.h"
@@ -67,7 +68,15 @@ void WScanKeyMarks(THotSpotTable& table, uint8_t columnOffset, uint8_t row, cons
 
 PString WHotSpotKey(const THotSpotTable& table, uint8_t count) {
   if (count == 0) return PString();
-  const uint8_t hit = WButtonHitScreen({table.Entry, count});
+  uint16_t buttons, column, row;
+  WMouseRead(buttons, column, row);
+  return WHotSpotKey(table, count, column, row);
+}
+
+PString WHotSpotKey(const THotSpotTable& table, uint8_t count, uint16_t column, uint16_t row) {
+  if (count == 0) return PString();
+  const uint8_t hit = WButtonHit({table.Entry, count}, static_cast<int16_t>(column),
+                                 static_cast<int16_t>(row));
   if (hit == kNoButton) return PString();
   PString label(table.Entry[hit - 1].label);
   for (int i = 1; i <= label.Length(); ++i)

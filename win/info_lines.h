@@ -33,3 +33,5 @@ void WScanKeyMarks(THotSpotTable& table, uint8_t columnOffset, uint8_t row, cons
 // The keys a click on the table's entry under the mouse pointer stands for: ESC, SPACE,
 // ENTER, or 0 and the scan code of F1..F12; empty when none.
 PString WHotSpotKey(const THotSpotTable& table, uint8_t count);
+// The same for a click on screen cell (column, row).
+PString WHotSpotKey(const THotSpotTable& table, uint8_t count, uint16_t column, uint16_t row);

@@ -13,8 +13,8 @@ namespace {
 constexpr char kUsage[] =
     "Usage: zolmenu --check [--strict] [FILE]\n"
     "The ZOL IV menu program. It is started by zoliv, which hands it the two numbers of its\n"
-    "hand-off block and passes on its own words (/m the black-and-white look, /ng no palette\n"
-    "and no widget font); started otherwise it refuses to run.\n"
+    "hand-off block and passes on its own words (/m alerts and buttons in black and white,\n"
+    "/ng no palette and no widget font); started otherwise it refuses to run.\n"
     "\n"
     "  zolmenu --check [--strict] [FILE]\n"
     "                          lists the errors and warnings of FILE (zoliv.vrf when none\n"

@@ -269,7 +269,8 @@ const Case kCases[] = {
             "MENU_END", "MENU \"L5.text\"", "\"Down\"", "MENU_END", "MENU \"L5.info\"",
             "\"MENU Main Menu.Help\"", "MENU_END", "MENU \"Main Menu.Help.text\"", "\"x\"",
             "MENU_END", "MENU \"Main Menu.Help.info\"", "\"\"", "MENU_END"}),
-     {"zoliv.vrf:16: warning: MENU \"l2\" names its own menu: choosing it does nothing",
+     {"zoliv.vrf:16: warning: MENU \"l2\" names its own menu: choosing it opens it once more, "
+      "a level up",
       "zoliv.vrf:34: warning: MENU on the fifth level does nothing: menus nest five deep at most",
       "zoliv.vrf:36: warning: menu \"MAIN MENU.HELP\" is never opened: no MENU item leads to it "
       "from \"Main Menu\""}},

@@ -1,9 +1,9 @@
 #!/bin/bash
 # The installed tree: `cmake --install` of the build into a fresh prefix holds both programs,
 # every file of the demo directory (its scripts executable, the link to the built menu
-# program left out) and the manual pages, each of which renders without a warning. Where the
-# Debian tools are at hand, the package made by cpack holds the same tree under /usr and
-# states its dependencies.
+# program left out) and the manual pages, each of which renders without a warning, and not the
+# Debian package's own files. Where the Debian tools are at hand, the package made by cpack
+# holds the same tree under /usr with those files, and states its dependencies.
 set -euo pipefail
 B=${ZOL_BUILD_DIR:?}
 SRC=${ZOL_SOURCE_DIR:?}
@@ -17,6 +17,8 @@ cmake --install "$B" --prefix "$P" > "$T/install.log" || { cat "$T/install.log";
 for prog in zoliv zolmenu; do
   [[ -f $P/bin/$prog && -x $P/bin/$prog ]] || fail "bin/$prog"
 done
+# The Debian package's own files (copyright, changelog, lintian overrides) go into it only.
+[[ ! -e $P/share/doc && ! -e $P/share/lintian ]] || fail "Debian files under $P/share: $(ls "$P/share")"
 
 demo=$P/share/zoliv/demo
 [[ -d $demo ]] || fail "share/zoliv/demo"
@@ -90,7 +92,10 @@ if command -v dpkg-deb > /dev/null && command -v dpkg-shlibdeps > /dev/null; the
   [[ -n $(dpkg-deb -f "$deb" Maintainer) && -n $(dpkg-deb -f "$deb" Description) ]] \
     || fail "maintainer, description"
   dpkg-deb -x "$deb" "$T/root"
-  (cd "$P" && find . -type f | sort) > "$T/tree"
+  # The installed tree, and the package's own files, which only the package has.
+  { (cd "$P" && find . -type f)
+    printf '%s\n' ./share/doc/zoliv/changelog.Debian.gz ./share/doc/zoliv/copyright \
+      ./share/lintian/overrides/zoliv; } | sort > "$T/tree"
   (cd "$T/root/usr" && find . -type f | sort) > "$T/debtree"
   diff "$T/tree" "$T/debtree" || fail "the package's files under /usr differ from the installed tree"
   for f in "$T"/root/usr/share/zoliv/demo/*.sh; do

@@ -188,8 +188,9 @@ TEST_F(MenuLoopTest, TheFifthLevelOpensNoSixthAndAnEmptyMenuWaitsForEsc) {
 }
 
 // A MENU item naming a menu that is open lower down goes back to that level: the windows
-// above it are disposed of, and it resumes on its own item.
-TEST_F(MenuLoopTest, AMenuAlreadyOpenBelowIsGoneBackTo) {
+// above it are disposed of, and it resumes on its own item. One naming its own menu opens it
+// once more, on its window; ESC comes back to it.
+TEST_F(MenuLoopTest, AMenuOpenBelowIsGoneBackToAndItsOwnOpensAgain) {
   const Menu tools{"Tools", {{"Deeper", "MENU Deep"}, {"Back", "MENU Main Menu"}}};
   const Menu deep{"Deep", {{"Tools again", "MENU Tools"}, {"Here again", "MENU Deep"}}};
   Load({kMain, tools, deep});
@@ -202,12 +203,28 @@ TEST_F(MenuLoopTest, AMenuAlreadyOpenBelowIsGoneBackTo) {
   };
   std::string mainMenu;
   Check([&] { mainMenu = mainRows(); });
+  auto screenRows = [] {
+    std::string s;
+    for (int row = 2; row <= 24; ++row) s += Text(row, 1, 80) + "\n";
+    return s;
+  };
   Typed({kEnter, kEnter});  // Tools, then Deep
   Check([] { EXPECT_EQ(MenuLevel, 3); });
-  Typed({kDown, kEnter});  // Deep again: it stays
+  std::string deepRows;
+  Typed({kDown});
+  Check([&] { deepRows = screenRows(); });
+  Typed({kEnter});  // Deep again: a level more on its window, on its first item
   Check([] {
+    EXPECT_EQ(MenuLevel, 4);
+    EXPECT_EQ(MenuStack[3].selected, 2);
+    EXPECT_EQ(WSettings.WCurrentWin->Name.str(), "Deep");
+    EXPECT_EQ(WSettings.WCurrentWin->Prev->Name.str(), "Tools");
+  });
+  Typed({kEsc});  // back to Deep on the item, its window as it was
+  Check([&] {
     EXPECT_EQ(MenuLevel, 3);
     EXPECT_EQ(WSettings.WCurrentWin->Name.str(), "Deep");
+    EXPECT_EQ(screenRows(), deepRows);
   });
   Typed({kUp, kEnter});  // Tools, open below
   Check([] {
@@ -228,6 +245,28 @@ TEST_F(MenuLoopTest, AMenuAlreadyOpenBelowIsGoneBackTo) {
   EXPECT_EQ(MenuLevel, 1);
   EXPECT_EQ(WTopWin->Name.str(), "Main Menu");
   EXPECT_EQ(WTopWin->Prev, nullptr);
+  EXPECT_TRUE(ScriptDone());
+}
+
+// A long menu opened on its own window shows a row less there (a level higher): the row it
+// no longer shows is blank, and ESC shows it again.
+TEST_F(MenuLoopTest, ALongMenuOpenedOnItselfLeavesNoRowBehind) {
+  Menu main{"Main Menu", {{"Again", "MENU Main Menu"}}};
+  for (int i = 2; i <= 20; ++i) main.lines.push_back({"Item " + std::to_string(i), ""});
+  Load({main});
+  // Level 1 shows 17 rows, screen rows 5 to 21, the items from column 13.
+  Check([] { EXPECT_EQ(Text(21, 13, 19), "Item 17"); });
+  Type(kEnter);
+  Check([] {
+    EXPECT_EQ(MenuLevel, 2);
+    EXPECT_EQ(Text(20, 13, 19), "Item 16");
+    EXPECT_EQ(Text(21, 7, 71), std::string(65, ' '));  // inside the frame
+  });
+  Type(kEsc);
+  Check([] { EXPECT_EQ(Text(21, 13, 19), "Item 17"); });
+  Type(kEsc);
+  MenuLoop();
+  EXPECT_EQ(MenuLevel, 1);
   EXPECT_TRUE(ScriptDone());
 }
 

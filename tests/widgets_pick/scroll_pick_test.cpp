@@ -185,6 +185,49 @@ TEST_F(ScrollPickTest, ArrowsAnywhereOnTheScreenStepAndRepeat) {
   EXPECT_EQ(top, 7);
 }
 
+// A key mark below the list is its key, not a click below the rows that chooses: the key
+// waiting goes first. The status line's "<ESC>" cancels; beside it the row still chooses.
+TEST_F(ScrollPickTest, AClickOnAKeyMarkIsThatKey) {
+  MouseOn();
+  Numbered(10);
+  WSetStatusLine("|<ESC> Cancel", 15, 1);
+  const int col = static_cast<int>(Text(25, 1, 80).find("<ESC>")) + 1;
+  int16_t top = 1;
+  Click(col + 2, 25);
+  EXPECT_EQ(Pick(top, 3), -1);
+  Click(col - 2, 25);
+  EXPECT_EQ(Pick(top, 3), 3);
+}
+
+// A person's click holds the button 100-200 ms: one step. Held longer, the arrow repeats as a
+// held key does, once it has been down 300 ms, then every 80 ms. (A script step here is three
+// turns of the tasks, which a wait for the release gives one a millisecond.)
+TEST_F(ScrollPickTest, AHeldArrowRepeatsOnlyAfterAPause) {
+  MouseOn();
+  Numbered(10);
+  int16_t top = 1;
+  const auto bar = [](int row) { return [row] { EXPECT_EQ(BarRow(), row); }; };
+  Press(kMark, RowOf(kRows));
+  Idle(60);  // 180 ms
+  Check(bar(2));
+  Release();
+  Check(bar(2));
+  Press(kMark, RowOf(kRows));
+  Idle(90);  // 270 ms
+  Check(bar(3));
+  Idle(20);  // 330 ms: the first repeat
+  Check(bar(4));
+  Idle(30);  // 420 ms: the next, 80 ms on
+  Check([] {
+    EXPECT_EQ(BarRow(), 4);
+    EXPECT_EQ(Shown(kRows), "Item 5 ");
+  });
+  Release();
+  Type(kEnter);
+  EXPECT_EQ(Pick(top, 1), 5);
+  EXPECT_EQ(top, 2);
+}
+
 // Mouse reports of every kind, as a terminal sends them (each string one read), on a list of
 // 10 from item 1: a click on another item only moves the bar there, a second click on it
 // chooses; nothing else chooses, and only Enter ends the list unless a click chose.
