@@ -234,18 +234,28 @@ bool NameMatches(const TCRTOutData& d, const TOutRequest& r) { return r.name && 
 
 // ---- the opcodes ----
 
-void Carry(TCRTOutData& d, TOutRequest& r) {
-  TCRTPage& p = d.pages[d.currentPage - 1];
+// The registration: holding, releasing and closing the driver by name. False for an opcode
+// of another kind.
+bool CarryUse(TCRTOutData& d, TOutRequest& r) {
   switch (r.opcode) {
     case OutHold:
       if (NameMatches(d, r)) ++d.useCount;
-      break;
+      return true;
     case OutRelease:
       if (NameMatches(d, r) && d.useCount > 0) --d.useCount;
-      break;
+      return true;
     case OutClose:
       if (NameMatches(d, r)) Close(d);
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Text at the cursor, as a teletype writes it: the cursor moves on, line ends and the window
+// scroll. False for an opcode of another kind.
+bool CarryTeletype(TCRTOutData& d, TCRTPage& p, TOutRequest& r) {
+  switch (r.opcode) {
     case OutWriteChar:
       if (r.ch == kCR) {
         p.cursorX = p.x1;
@@ -255,7 +265,7 @@ void Carry(TCRTOutData& d, TOutRequest& r) {
         WriteAtCursor(d, p, r.ch);
         Advance(d, p, true);
       }
-      break;
+      return true;
     case OutWriteText:
       for (int i = 0; r.text && i < r.len; ++i) {
         uint8_t ch = static_cast<uint8_t>(r.text[i]);
@@ -267,32 +277,48 @@ void Carry(TCRTOutData& d, TOutRequest& r) {
           Advance(d, p, true);
         }
       }
-      break;
+      return true;
     case OutWriteDown:
       for (int i = 0; r.text && i < r.len; ++i) {
         WriteAtCursor(d, p, static_cast<uint8_t>(r.text[i]));
         LineFeed(d, p, true);
       }
-      break;
+      return true;
+    case OutRepeatChar:
+      if (r.ch == kCR || r.ch == kLF) return true;
+      for (int i = 0; i < r.count; ++i) {
+        WriteAtCursor(d, p, r.ch);
+        Advance(d, p, false);
+      }
+      PlaceCursor(d, p);
+      return true;
     case OutClearEol:
       // Signed, as the column runs: a cursor beyond x2 blanks nothing.
       Blank(d, p, p.cursorY, static_cast<int16_t>(p.cursorX), static_cast<int16_t>(p.x2));
-      break;
+      return true;
     case OutClearWindow:
       for (int row = p.y1; row <= p.y2 && row < d.rows; ++row) Blank(d, p, row, p.x1, p.x2);
       p.cursorX = p.x1;
       p.cursorY = p.y1;
       PlaceCursor(d, p);
-      break;
+      return true;
     case OutDeleteLine:
     case OutInsertLine:
       BiosScroll(r.opcode == OutDeleteLine, 1, p.attribute, p.x1, p.cursorY, p.x2, p.y2);
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The cursor and the window of the current page. False for an opcode of another kind.
+bool CarryCursorAndWindow(TCRTOutData& d, TCRTPage& p, TOutRequest& r) {
+  switch (r.opcode) {
     case OutGotoXY:
       p.cursorX = static_cast<uint16_t>(p.x1 + r.x - 1);
       p.cursorY = static_cast<uint16_t>(p.y1 + r.y - 1);
       PlaceCursor(d, p);
-      break;
+      return true;
     case OutSetWindow:
       p.x1 = static_cast<uint16_t>(r.x - 1);
       p.y1 = static_cast<uint16_t>(r.y - 1);
@@ -303,64 +329,89 @@ void Carry(TCRTOutData& d, TOutRequest& r) {
       p.cursorX = p.x1;
       p.cursorY = p.y1;
       PlaceCursor(d, p);
-      break;
-    case OutSetForeground:
-      p.attribute = static_cast<uint8_t>((p.attribute & 0xF0) + (r.colour & 0x0F));
-      break;
-    case OutSetBackground:
-      p.attribute = static_cast<uint8_t>((r.colour & 7) * 16 + (p.attribute & 0x0F));
-      break;
+      return true;
     case OutGetWindow:
       r.x = static_cast<uint16_t>(p.x1 + 1);
       r.y = static_cast<uint16_t>(p.y1 + 1);
       r.x2 = static_cast<uint16_t>(p.x2 + 1);
       r.y2 = static_cast<uint16_t>(p.y2 + 1);
       r.status = kStatusAnswered;
-      break;
-    case OutGetAttr:
-      r.attr = p.attribute;
-      r.status = kStatusAnswered;
-      break;
-    case OutSetAttr:
-      p.attribute = static_cast<uint8_t>(r.attr);
-      break;
+      return true;
     case OutWhere:
       r.x = static_cast<uint16_t>(p.cursorX + 1 - p.x1);
       r.y = static_cast<uint16_t>(p.cursorY + 1 - p.y1);
       r.status = kStatusAnswered;
-      break;
-    case OutGetPageCount:
-      r.page = d.pageCount;
+      return true;
+    case OutCursorUp:
+      if (p.cursorY > p.y1) --p.cursorY;
+      PlaceCursor(d, p);
+      return true;
+    case OutCursorDown:
+      if (p.cursorY < p.y2) ++p.cursorY;
+      PlaceCursor(d, p);
+      return true;
+    case OutCursorLeft:
+      if (p.cursorX > p.x1) --p.cursorX;
+      PlaceCursor(d, p);
+      return true;
+    case OutCursorRight:
+      if (p.cursorX < p.x2) ++p.cursorX;
+      PlaceCursor(d, p);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The current attribute of the page. False for an opcode of another kind.
+bool CarryAttribute(TCRTPage& p, TOutRequest& r) {
+  switch (r.opcode) {
+    case OutSetForeground:
+      p.attribute = static_cast<uint8_t>((p.attribute & 0xF0) + (r.colour & 0x0F));
+      return true;
+    case OutSetBackground:
+      p.attribute = static_cast<uint8_t>((r.colour & 7) * 16 + (p.attribute & 0x0F));
+      return true;
+    case OutGetAttr:
+      r.attr = p.attribute;
       r.status = kStatusAnswered;
-      break;
-    case OutSelectPage:
-      if (r.page >= 1 && r.page <= d.pageCount && d.pages[r.page - 1].cells)
-        d.currentPage = static_cast<uint8_t>(r.page);
-      break;
+      return true;
+    case OutSetAttr:
+      p.attribute = static_cast<uint8_t>(r.attr);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Cells by their screen position, which leave the cursor where it is. False for an opcode of
+// another kind.
+bool CarryCells(TCRTOutData& d, TCRTPage& p, TOutRequest& r) {
+  switch (r.opcode) {
     case OutGetCharAt:
     case OutGetAttrAt: {
       const uint8_t* c = CellAt(p, IndexOf(d, r.x - 1, r.y - 1));
       if (r.opcode == OutGetCharAt) r.ch = c ? c[0] : 0;
       else r.attr = c ? c[1] : 0;
       r.status = kStatusAnswered;
-      break;
+      return true;
     }
     case OutSetAttrAt:
       if (uint8_t* c = CellAt(p, IndexOf(d, r.x - 1, r.y - 1))) c[1] = Mapped(r.attr);
-      break;
+      return true;
     case OutRegionSize:
       r.size = static_cast<uint16_t>(int64_t(r.x2 - r.x + 1) * (r.y2 - r.y + 1) * 2);
-      break;
+      return true;
     case OutReadRegion:
       CopyRegion(d, p, r, true);
       r.status = kStatusAnswered;
-      break;
+      return true;
     case OutWriteRegion:
       CopyRegion(d, p, r, false);
-      break;
+      return true;
     case OutPutCharAt:
       PutCell(p, IndexOf(d, r.x - 1, r.y - 1), r.ch, Mapped(r.attr));
-      break;
+      return true;
     case OutWriteStrAt:
     case OutWriteStrDownAt: {
       // Rightwards the text runs on into the next row; downwards it keeps its column.
@@ -368,50 +419,50 @@ void Carry(TCRTOutData& d, TOutRequest& r) {
       int64_t at = IndexOf(d, r.x - 1, r.y - 1);
       for (int i = 0; r.text && i < r.len; ++i, at += step)
         PutCell(p, at, static_cast<uint8_t>(r.text[i]), Mapped(r.attr));
-      break;
+      return true;
     }
+    case OutRepeatCharAt: {
+      int64_t at = IndexOf(d, r.x - 1, r.y - 1);
+      for (int i = 0; i < r.count; ++i) PutCell(p, at + i, r.ch, Mapped(r.attr));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The screen as a whole: its size, its pages and scrolling a rectangle of it. False for an
+// opcode of another kind.
+bool CarryScreen(TCRTOutData& d, TCRTPage& p, TOutRequest& r) {
+  switch (r.opcode) {
     case OutScreenSize:
       r.x = d.columns;
       r.y = d.rows;
-      break;
-    case OutCursorUp:
-      if (p.cursorY > p.y1) --p.cursorY;
-      PlaceCursor(d, p);
-      break;
-    case OutCursorDown:
-      if (p.cursorY < p.y2) ++p.cursorY;
-      PlaceCursor(d, p);
-      break;
-    case OutCursorLeft:
-      if (p.cursorX > p.x1) --p.cursorX;
-      PlaceCursor(d, p);
-      break;
-    case OutCursorRight:
-      if (p.cursorX < p.x2) ++p.cursorX;
-      PlaceCursor(d, p);
-      break;
+      return true;
+    case OutGetPageCount:
+      r.page = d.pageCount;
+      r.status = kStatusAnswered;
+      return true;
+    case OutSelectPage:
+      if (r.page >= 1 && r.page <= d.pageCount && d.pages[r.page - 1].cells)
+        d.currentPage = static_cast<uint8_t>(r.page);
+      return true;
     case OutScrollDown:
     case OutScrollUp: {
       int count = r.opcode == OutScrollDown ? r.count : -int(r.count);
       BiosScroll(count < 0, count < 0 ? -count : count, p.attribute, r.x, r.y, r.x2, r.y2);
-      break;
+      return true;
     }
-    case OutRepeatChar:
-      if (r.ch == kCR || r.ch == kLF) break;
-      for (int i = 0; i < r.count; ++i) {
-        WriteAtCursor(d, p, r.ch);
-        Advance(d, p, false);
-      }
-      PlaceCursor(d, p);
-      break;
-    case OutRepeatCharAt: {
-      int64_t at = IndexOf(d, r.x - 1, r.y - 1);
-      for (int i = 0; i < r.count; ++i) PutCell(p, at + i, r.ch, Mapped(r.attr));
-      break;
-    }
-    default:  // 22-25, 32, 37-39, 46-49, 52-64: nothing
-      break;
+    default:
+      return false;
   }
+}
+
+// Every opcode the driver answers; the others (22-25, 32, 37-39, 46-49, 52-64) do nothing.
+void Carry(TCRTOutData& d, TOutRequest& r) {
+  TCRTPage& p = d.pages[d.currentPage - 1];
+  (void)(CarryUse(d, r) || CarryTeletype(d, p, r) || CarryCursorAndWindow(d, p, r) ||
+         CarryAttribute(p, r) || CarryCells(d, p, r) || CarryScreen(d, p, r));
 }
 
 }  // namespace
