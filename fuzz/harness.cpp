@@ -13,6 +13,7 @@
 #include "menu/startup.h"
 #include "pc/bios_services.h"
 #include "pc/keyboard.h"
+#include "pc/keys.h"
 #include "term/frontend.h"
 #include "term/headless.h"
 #include "win/screen.h"
@@ -20,10 +21,9 @@
 namespace {
 
 constexpr uint16_t kKeyboardHead = 0x1A, kKeyboardTail = 0x1C;
-constexpr uint16_t kEsc = 0x011B;
 constexpr int kMaxEscapes = 20000;
 constexpr uint16_t kMovingKeys[] = {0x4800, 0x5000, 0x4B00, 0x4D00, 0x4900, 0x5100,
-                                    0x4700, 0x4F00, 0x0F09, 0x1C0D, 0x0E08};
+                                    0x4700, 0x4F00, 0x0F09, kKeyWordEnter, 0x0E08};
 
 std::string keys;
 size_t nextKey = 0;
@@ -51,7 +51,7 @@ void TypeNext(uint16_t event, int32_t*) {
     std::fprintf(stderr, "fuzz: the dialog does not end on ESC\n");
     std::abort();
   }
-  HeadlessTypeKey(kEsc);
+  HeadlessTypeKey(kKeyWordEsc);
 }
 
 }  // namespace

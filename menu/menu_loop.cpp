@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "dos/env.h"
 #include "menu/handback.h"
+#include "pc/keys.h"
 #include "resource/menus.h"
 #include "util/strings.h"
 #include "viewer/file_viewer.h"
@@ -18,8 +19,6 @@ uint8_t MenuLevel = 0;
 int16_t CurItem = 0;
 
 namespace {
-
-constexpr uint8_t kEsc = 27;
 
 struct TLevelColors {
   uint8_t textFore, textBack, frameFore, frameBack;

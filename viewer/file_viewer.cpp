@@ -11,6 +11,7 @@
 #include "dos/files.h"
 #include "dos/heap.h"
 #include "dos/runtime.h"
+#include "pc/keys.h"
 #include "util/strings.h"
 #include "viewer/print_dialog.h"
 #include "widgets/scroll_view.h"
@@ -22,10 +23,8 @@
 namespace {
 
 constexpr int kTabStop = 8;
-constexpr uint8_t kF5 = 63;
 constexpr uint16_t kViewColumns = 74;
 constexpr uint16_t kReadBufferSize = 16384;
-constexpr uint8_t kEsc = 27;
 
 // A line as it is shown: tabs become blanks up to the next multiple of 8 columns; every
 // other byte stays (control characters show as their code page 437 glyphs).
@@ -154,7 +153,7 @@ void FileViewer(const PString& fileName, const PString& windowName) {
   do {
     VCRTGotoXY(1, 1);  // the view starts at the first interior cell
     result = WScrollView(kViewWindowBars, lines, -1, n, kViewColumns, rows, left, top);
-    if (WLastKey == 0 && WLastScan == kF5) {
+    if (WLastKey == 0 && WLastScan == kScanF5) {
       PrintDialog(lines, n, title, &unshown);
       WSelect(title);
     }

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "dos/textfile.h"
+#include "pc/keys.h"
 #include "util/paths.h"
 #include "util/strings.h"
 #include "widgets/alert.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr uint8_t kEnter = 13, kEsc = 27;
 constexpr int kFileNotFound = 2;
 constexpr uint16_t kEntryColumns = 55;
 constexpr uint8_t kSpinnerColumn = 29, kSpinnerRow = 3;

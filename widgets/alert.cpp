@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "devices/in_chain.h"
+#include "pc/keys.h"
 #include "util/strings.h"
 #include "widgets/buttons.h"
 #include "widgets/get_key.h"
@@ -23,7 +24,6 @@ constexpr int kMaxLabel = 40;
 constexpr int kPictureRows = 5;
 constexpr uint16_t kFlashPause = 70;  // ms
 constexpr uint8_t kFlashCount = 2;
-constexpr uint8_t kScanLeft = 75, kScanRight = 77;
 
 struct TPicture {
   int columns;  // the width the layout reserves for it
@@ -191,8 +191,8 @@ int Choose(const TButton* buttons, const TAlertText& a, const TColours& colours)
       if (count > 1 && scan == kScanLeft) current = current == 1 ? count : current - 1;
       continue;
     }
-    if (key == 13) return current;
-    if (key == 27) return -1;
+    if (key == kEnter) return current;
+    if (key == kEsc) return -1;
     if (const int k = Pos(static_cast<char>(UpCaseChar(key)), a.keys)) return k;
     if (count == 1) return 1;
   }

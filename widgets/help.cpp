@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "devices/in_chain.h"
 #include "dos/textfile.h"
+#include "pc/keys.h"
 #include "util/dos_errors.h"
 #include "util/strings.h"
 #include "widgets/alert.h"
@@ -22,8 +23,6 @@ PString80 WHelpFile;
 
 namespace {
 
-constexpr uint8_t kScanF1 = 59, kScanPgUp = 73, kScanPgDn = 81;
-constexpr uint8_t kEsc = 27;
 const PString80 kHelpWindow("[2]Help!");
 constexpr uint8_t kHelpFore = 1, kHelpBack = 3;  // blue on cyan
 

@@ -4,12 +4,10 @@
 #include <cstdint>
 
 #include "base/pstring.h"
+#include "pc/keys.h"
 #include "util/menu_items.h"
 
 constexpr uint8_t kNoKey = 255;
-constexpr uint8_t kEnter = 13, kEsc = 27;
-constexpr uint8_t kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
-constexpr uint8_t kScanPgUp = 73, kScanPgDn = 81, kScanHome = 71, kScanEnd = 79;
 constexpr uint16_t kLeftButton = 1, kRightButton = 2;
 
 // The key string with its template expanded, cut to count characters.
