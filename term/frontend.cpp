@@ -154,8 +154,17 @@ void Idle() {
   // polls the mouse and the key-waiting test a few times on its way to reading a key and its
   // scan code, and a wait there would delay every key it answers. A loop that polls only the
   // mouse ends its round here; it sees the release before anything waits.
-  const bool taken = BiosRawWord(kKeyboardHead) != headAtPoll;
+  const uint16_t head = BiosRawWord(kKeyboardHead);
+  const bool taken = head != headAtPoll;
   quietPolls = quiet && !taken ? quietPolls + 1 : 0;
+  headAtPoll = head;
+  // Keys typed ahead wait in the PC's queues and the program is taking them: it is served
+  // from there, with no system call a poll. What came after them is read once they are
+  // taken, or when the program stops taking them (a loop that polls only the mouse).
+  if (head != BiosRawWord(kKeyboardTail) && quietPolls <= kQuickPolls) {
+    quiet = true;
+    return;
+  }
   if (quietPolls > kQuickPolls && !MouseEndRound()) {
     // The frame goes out once the program has drawn all it will draw before it waits: sent
     // on every quick poll, a new screen would leave in pieces (the window, then its bar,
@@ -167,7 +176,6 @@ void Idle() {
   const bool read = ReadInput();
   const bool any = DeliverInputEvents() || read;
   quiet = !any;
-  headAtPoll = BiosRawWord(kKeyboardHead);
 }
 
 void Sleep(uint16_t ms) {
