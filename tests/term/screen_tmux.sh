@@ -80,14 +80,15 @@ for _ in $(seq 30); do
 done
 [ "$line" = "keys: 3B00 4800 7300 2D00 011B 8600 0F00 0082" ] || fail "keys: $line"
 
-# --- A one-cell change sends a handful of bytes, not a screen.
+# --- A one-cell change sends a handful of bytes, not a screen (an absolute move and the whole
+# SGR in 24-bit colour, as every frame begins, the cell, the cursor put back).
 "${S[@]}" pipe-pane -o "cat >> $T/out"
 sleep 0.2
 "${S[@]}" send-keys c
 for _ in $(seq 30); do [ "$("${S[@]}" capture-pane -p | sed -n 13p | cut -c41)" = "*" ] && break; sleep 0.1; done
 sleep 0.3
 bytes=$(wc -c < "$T/out")
-[ "$bytes" -gt 0 ] && [ "$bytes" -lt 32 ] || fail "one-cell change sent $bytes bytes"
+[ "$bytes" -gt 0 ] && [ "$bytes" -lt 64 ] || fail "one-cell change sent $bytes bytes"
 "${S[@]}" pipe-pane
 
 # --- A terminal without colour and a locale without UTF-8 still get a usable screen.
