@@ -49,6 +49,7 @@ constexpr int kQuickPolls = 16;
 constexpr int kOverduePolls = 8, kOverdueWaitMs = 20;
 constexpr int64_t kDelayChainNs = 3000000;  // a delay this soon after the last one follows it
 constexpr uint16_t kKeyboardHead = 0x1A, kKeyboardTail = 0x1C;
+constexpr uint16_t kCtrlL = 0x260C;
 
 int64_t NowMs() {
   using namespace std::chrono;
@@ -234,6 +235,18 @@ void PowerOn(AdapterModel model) {
 bool DeliverInputEvents() {
   const bool any = !events.empty();
   for (const TermEvent& e : events) {
+    if (e.kind == TermEvent::Kind::Key && e.key == kCtrlL) {
+      // The repaint key of Linux's full-screen programs, in every screen: the front end's,
+      // not the PC's. The picture is drawn again from video memory, the terminal's modes
+      // set as the renderer needs them (another program may have changed them).
+      if (kind == Kind::Terminal) {
+        TermModeRepaint();
+        Resized();
+      } else {
+        RenderRepaint();
+      }
+      continue;
+    }
     if (e.kind == TermEvent::Kind::Key) {
       KeyboardType(e.key);
       continue;
