@@ -38,6 +38,7 @@ uint16_t headAtPoll = 0;        // the keyboard buffer head after the last poll
 uint32_t sleepRemainder = 0;    // headless: milliseconds not yet a hundredth on the clock
 std::vector<TermEvent> events;
 int quietPolls = 0;             // polls in a row that found nothing new and no key taken
+int untakenPolls = 0;           // polls in a row with no key taken (delays do not count)
 bool headlessSleeps = true;     // headless: an idle poll may sleep (HeadlessIdleSleep)
 int overduePolls = 0;           // idle waits in a row that found a task already due
 int64_t delayEndNs = 0;         // when the last delay ended, on the monotonic clock
@@ -158,11 +159,13 @@ void Idle() {
   const uint16_t head = BiosRawWord(kKeyboardHead);
   const bool taken = head != headAtPoll;
   quietPolls = quiet && !taken ? quietPolls + 1 : 0;
+  untakenPolls = taken ? 0 : untakenPolls + 1;
   headAtPoll = head;
   // Keys typed ahead wait in the PC's queues and the program is taking them: it is served
   // from there, with no system call a poll. What came after them is read once they are
-  // taken, or when the program stops taking them (a loop that polls only the mouse).
-  if (head != BiosRawWord(kKeyboardTail) && quietPolls <= kQuickPolls) {
+  // taken, or when the program stops taking them (a held scroll arrow waits for the
+  // button's release, polling the mouse between delays of 1 ms).
+  if (head != BiosRawWord(kKeyboardTail) && untakenPolls <= kQuickPolls) {
     quiet = true;
     return;
   }
@@ -224,7 +227,7 @@ void PowerOn(AdapterModel model) {
   Mouse() = MouseState{};
   events.clear();
   quiet = false;
-  quietPolls = overduePolls = pollsInRound = 0;
+  quietPolls = untakenPolls = overduePolls = pollsInRound = 0;
   sleepRemainder = 0;
 }
 
