@@ -7,7 +7,8 @@
 #             menu; dialog's start to its complete menu;
 #  hand-back  a handed-back program's exit to the complete main menu again (launcher restart
 #             of the menu program, resource file load, first frame); the program is date,
-#             whose last deed is to write the time of day, to the nanosecond, on the terminal;
+#             whose last deed is to write a word on the terminal: its exit is when the
+#             word came, on the clock of every other time here;
 #  ESC        ESC in a submenu to the changed screen (dialog: ESC in its menu to its exit),
 #             as the terminal sends it, and with ESCDELAY=0;
 #  bar bytes  the bytes written to move the bar one item down in the main menu, with
@@ -37,19 +38,19 @@ ITEMS=("Tools submenu" "Probe program" "Calendar of this month" "Edit a note" "R
 WAIT_TRUE='WAIT C:\BIN\TRUE'
 {
   # C: is the host's root: the date program's host path in DOS form.
-  bench_menu "Main Menu" "${ITEMS[@]}" -- "MENU Tools" "RUN C:${DATE//\//\\} +PROBE%s%N" \
+  bench_menu "Main Menu" "${ITEMS[@]}" -- "MENU Tools" "RUN C:${DATE//\//\\} +PROBE!" \
     "$WAIT_TRUE" "$WAIT_TRUE" "$WAIT_TRUE" "$WAIT_TRUE" "$WAIT_TRUE" "$WAIT_TRUE"
   bench_menu "Tools" "Alpha tool" "Bravo tool" "Charlie tool" "Delta tool" "Echo tool" -- \
     "$WAIT_TRUE" "$WAIT_TRUE" "$WAIT_TRUE" "$WAIT_TRUE" "$WAIT_TRUE"
 } | bench_menus "$T"
 
 python3 - "$B/zoliv" "$DIALOG" "$PRINTF" "$T" "$RUNS" "$SRC/bench" "${ITEMS[@]}" <<'PY'
-import os, re, statistics, sys, time
+import os, statistics, sys
 
 zoliv, dialog, printf, home, runs, here = sys.argv[1:5] + [int(sys.argv[5]), sys.argv[6]]
 items = sys.argv[7:]
 sys.path.insert(0, here)
-from ptyterm import ENV, LIMIT, Session
+from ptyterm import ENV, Session
 
 os.chdir(home)
 ENV.update(ZOLPC_COLORS="16")
@@ -67,13 +68,8 @@ def menus(**env):
     _, mark = s.arrow(b"B")                  # the bar from the submenu item to the probe
     _, r["bytes"] = s.frame(mark, [], "bar move")
     _, mark = s.key(b"\r")                   # the probe runs and ends, the menus come back
-    s.frame(mark, [b"PROBE"], "probe's word", quiet=False)
-    while not (stamp := re.search(rb"PROBE(\d+)\D", s.since(mark))):
-        if not s.read(LIMIT):
-            raise SystemExit("the probe wrote no time of day")
-    # The probe's clock is the real time: taken to this one's by the difference now.
-    exited = int(stamp[1]) / 1e9 - (time.time() - time.perf_counter())
-    done, _ = s.frame(mark + stamp.end(), MENU_TEXTS, "menu frame after the hand-back")
+    exited, after = s.probe_exit(mark)
+    done, _ = s.frame(after, MENU_TEXTS, "menu frame after the hand-back")
     r["handback"] = done - exited
     _, mark = s.arrow(b"A")
     s.frame(mark, [], "bar move")

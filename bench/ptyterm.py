@@ -7,7 +7,7 @@ moves, erasing (in the current background, as xterm does), SGR in 16, 256 and 24
 colours, repeating, scrolling and the alternate screen; other sequences are taken in and
 ignored."""
 
-import fcntl, os, re, select, statistics, struct, termios, time
+import bisect, fcntl, os, re, select, statistics, struct, termios, time
 
 ROWS, COLS = 25, 80
 LIMIT = 10.0  # seconds any one step may take before the run is given up
@@ -285,6 +285,7 @@ class Session:
         finally:
             os.chdir(old)
         self.argv, self.fd, self.out, self.eof = argv, master, bytearray(), False
+        self.chunks = []            # (offset after the chunk, when it came), in order
         self.screen = Screen()
         self.changed = self.start   # when the last byte that changed the screen came
         self.last = self.start      # when the last byte came
@@ -305,6 +306,7 @@ class Session:
             return False
         self.last = now
         self.out += data
+        self.chunks.append((len(self.out), now))
         before = self.counted()
         self.screen.feed(data)
         if self.counted() != before:
@@ -328,6 +330,17 @@ class Session:
             self.read(min(0.1, deadline - time.perf_counter()))
         self.drain(quiet)
         return self.changed
+
+    def came(self, offset):
+        """When the byte at the offset of the output came (this clock, as every time here)."""
+        return self.chunks[bisect.bisect_right(self.chunks, (offset, float("inf")))][1]
+
+    def probe_exit(self, mark, word=b"PROBE!"):
+        """A handed-back probe writes the word as its last deed and ends: the time its word
+        came (the time of its exit, on this clock), and the offset after the word."""
+        self.frame(mark, [word], "probe's word", quiet=0)
+        at = bytes(self.out).index(word, mark) + len(word)
+        return self.came(at - 1), at
 
     def since(self, mark):
         return bytes(self.out[mark:])

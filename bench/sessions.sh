@@ -4,7 +4,9 @@
 # shows the main menu, for 30 s of idling (the title clock running): the CPU time of all
 # launchers and menu programs together, as a share of one core (from /proc/PID/schedstat),
 # and their proportional memory (Pss of /proc/PID/smaps_rollup) summed, per session. Then,
-# one session after another, a Down key and the time until the last byte of the moved bar.
+# one session after another, a Down key and the time until the last byte of the moved bar
+# (only the cells the key changes count: the title clock's row, which may redraw meanwhile,
+# is left out).
 # Targets at N = 300: idle CPU <= 5 % of one core, Pss <= 1.5 MB a session, the slowest
 # answer <= 20 ms. Every session is ended (ESC, then SIGKILL to its process group for what
 # is left) however the run ends; the whole run is bounded by a deadline.
@@ -50,6 +52,7 @@ started = time.perf_counter()
 try:
     for _ in range(n):
         s = Session([zoliv], cwd=demo)
+        s.ignored = {0}  # the title clock's row: its second is no answer to a key
         sessions.append(s)
         sel.register(s.fd, selectors.EVENT_READ, s)
         pump(0)
@@ -71,13 +74,13 @@ try:
     answers = []
     for s in sessions:
         pump(0)
-        before = s.screen.snapshot()
+        before = s.counted()
         sent, _ = s.arrow(b"B")
         deadline = sent + 2.0
-        while s.screen.snapshot() == before and time.perf_counter() < deadline:
+        while s.counted() == before and time.perf_counter() < deadline:
             s.read(deadline - time.perf_counter())
         s.drain(QUIET)
-        answers.append(s.changed - sent if s.screen.snapshot() != before else float("inf"))
+        answers.append(s.changed - sent if s.counted() != before else float("inf"))
 finally:
     for s in sessions:
         try:

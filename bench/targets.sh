@@ -35,7 +35,7 @@ ITEMS=("Probe program" "Quiet program" "Calendar of this month" "Edit a note" "R
        "Mail reader" "Disk space" "Shell prompt")
 mkdir "$T/small" "$T/large"
 # C: is the host's root: the date program's host path in DOS form.
-bench_menu "Main Menu" "${ITEMS[@]}" -- "RUN C:${DATE//\//\\} +PROBE%s%N" \
+bench_menu "Main Menu" "${ITEMS[@]}" -- "RUN C:${DATE//\//\\} +PROBE!" \
   "RUN C:\BIN\TRUE" "RUN C:\BIN\TRUE" "RUN C:\BIN\TRUE" "RUN C:\BIN\TRUE" "RUN C:\BIN\TRUE" \
   "RUN C:\BIN\TRUE" "RUN C:\BIN\TRUE" | bench_menus "$T/small"
 cp "$T/small/zoliv.vrf" "$T/small/ZOLIV.HLP" "$T/large/"
@@ -50,7 +50,7 @@ zoliv, dialog, less, home = sys.argv[1:5]
 runs, idle, here = int(sys.argv[5]), float(sys.argv[6]), sys.argv[7]
 items = sys.argv[8:]
 sys.path.insert(0, here)
-from ptyterm import (COLS, LIMIT, ROWS, Screen, Session, cpu_ns, header, processes, report, shows,
+from ptyterm import (COLS, ROWS, Screen, Session, cpu_ns, header, processes, report, shows,
                      times_scheduled)
 
 QUIET = 0.030
@@ -191,14 +191,10 @@ def handback_bytes(s):
 
 
 def exit_to_menus(s):
-    """The probe's exit (its last deed is to write the time of day) to the complete menus."""
+    """The probe's exit (its last deed is to write its word) to the complete menus."""
     _, mark = s.key(b"\r")
-    s.frame(mark, [b"PROBE"], "probe's word", quiet=0)
-    while not (stamp := re.search(rb"PROBE(\d+)\D", s.since(mark))):
-        if not s.read(LIMIT):
-            raise SystemExit("the probe wrote no time of day")
-    exited = int(stamp[1]) / 1e9 - (time.time() - time.perf_counter())
-    done, _ = s.frame(mark + stamp.end(), MENU_TEXTS, "menu after the probe")
+    exited, after = s.probe_exit(mark)
+    done, _ = s.frame(after, MENU_TEXTS, "menu after the probe")
     return done - exited
 
 

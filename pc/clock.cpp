@@ -42,8 +42,14 @@ PcClock PcClockRead(uint8_t& dayOfWeek) {
   }
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  tm t{};
-  localtime_r(&ts.tv_sec, &t);
+  // The polling loops read the time at every poll: the local time is worked out once a
+  // second (the zone's rules change it only at a whole second).
+  static time_t second = -1;
+  static tm t{};
+  if (ts.tv_sec != second) {
+    localtime_r(&ts.tv_sec, &t);
+    second = ts.tv_sec;
+  }
   dayOfWeek = static_cast<uint8_t>(t.tm_wday);
   return {static_cast<uint16_t>(t.tm_year + 1900), static_cast<uint8_t>(t.tm_mon + 1),
           static_cast<uint8_t>(t.tm_mday), static_cast<uint8_t>(t.tm_hour),

@@ -38,6 +38,7 @@ uint16_t headAtPoll = 0;        // the keyboard buffer head after the last poll
 uint32_t sleepRemainder = 0;    // headless: milliseconds not yet a hundredth on the clock
 std::vector<TermEvent> events;
 int quietPolls = 0;             // polls in a row that found nothing new and no key taken
+int untakenPolls = 0;           // polls in a row with no key taken (delays do not count)
 bool headlessSleeps = true;     // headless: an idle poll may sleep (HeadlessIdleSleep)
 int overduePolls = 0;           // idle waits in a row that found a task already due
 int64_t delayEndNs = 0;         // when the last delay ended, on the monotonic clock
@@ -49,6 +50,7 @@ constexpr int kQuickPolls = 16;
 constexpr int kOverduePolls = 8, kOverdueWaitMs = 20;
 constexpr int64_t kDelayChainNs = 3000000;  // a delay this soon after the last one follows it
 constexpr uint16_t kKeyboardHead = 0x1A, kKeyboardTail = 0x1C;
+constexpr uint16_t kCtrlL = 0x260C;
 
 int64_t NowMs() {
   using namespace std::chrono;
@@ -154,8 +156,19 @@ void Idle() {
   // polls the mouse and the key-waiting test a few times on its way to reading a key and its
   // scan code, and a wait there would delay every key it answers. A loop that polls only the
   // mouse ends its round here; it sees the release before anything waits.
-  const bool taken = BiosRawWord(kKeyboardHead) != headAtPoll;
+  const uint16_t head = BiosRawWord(kKeyboardHead);
+  const bool taken = head != headAtPoll;
   quietPolls = quiet && !taken ? quietPolls + 1 : 0;
+  untakenPolls = taken ? 0 : untakenPolls + 1;
+  headAtPoll = head;
+  // Keys typed ahead wait in the PC's queues and the program is taking them: it is served
+  // from there, with no system call a poll. What came after them is read once they are
+  // taken, or when the program stops taking them (a held scroll arrow waits for the
+  // button's release, polling the mouse between delays of 1 ms).
+  if (head != BiosRawWord(kKeyboardTail) && untakenPolls <= kQuickPolls) {
+    quiet = true;
+    return;
+  }
   if (quietPolls > kQuickPolls && !MouseEndRound()) {
     // The frame goes out once the program has drawn all it will draw before it waits: sent
     // on every quick poll, a new screen would leave in pieces (the window, then its bar,
@@ -167,7 +180,6 @@ void Idle() {
   const bool read = ReadInput();
   const bool any = DeliverInputEvents() || read;
   quiet = !any;
-  headAtPoll = BiosRawWord(kKeyboardHead);
 }
 
 void Sleep(uint16_t ms) {
@@ -215,7 +227,7 @@ void PowerOn(AdapterModel model) {
   Mouse() = MouseState{};
   events.clear();
   quiet = false;
-  quietPolls = overduePolls = pollsInRound = 0;
+  quietPolls = untakenPolls = overduePolls = pollsInRound = 0;
   sleepRemainder = 0;
 }
 
@@ -226,6 +238,18 @@ void PowerOn(AdapterModel model) {
 bool DeliverInputEvents() {
   const bool any = !events.empty();
   for (const TermEvent& e : events) {
+    if (e.kind == TermEvent::Kind::Key && e.key == kCtrlL) {
+      // The repaint key of Linux's full-screen programs, in every screen: the front end's,
+      // not the PC's. The picture is drawn again from video memory, the terminal's modes
+      // set as the renderer needs them (another program may have changed them).
+      if (kind == Kind::Terminal) {
+        TermModeRepaint();
+        Resized();
+      } else {
+        RenderRepaint();
+      }
+      continue;
+    }
     if (e.kind == TermEvent::Kind::Key) {
       KeyboardType(e.key);
       continue;

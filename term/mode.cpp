@@ -7,11 +7,15 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
 #endif
+
+#include "term/terminfo.h"
 
 namespace {
 
@@ -54,6 +58,8 @@ void WriteAll(const char* p, size_t n) {
 
 // Mouse reporting asked for at the start and not sent yet: it goes with the first frame.
 bool mouseOwed = false;
+// A repaint's modes, for the next frame (mouse reporting among them).
+std::string repaintOwed;
 
 void RawModes(bool sendMouse) {
   termios raw = saved;
@@ -191,9 +197,28 @@ bool TermModeEnter(int inFd, int outFd, bool mouse) {
 }
 
 std::string_view TermModeTakeOwed() {
-  const bool owed = mouseOwed && active;
+  static std::string taken;
+  taken.clear();
+  if (active) taken.swap(repaintOwed);
+  if (active && mouseOwed && taken.empty()) taken = kMouseOn;
+  repaintOwed.clear();
   mouseOwed = false;
-  return owed ? std::string_view(kMouseOn, sizeof kMouseOn - 1) : std::string_view();
+  return taken;
+}
+
+void TermModeRepaint() {
+  if (!active) return;
+  static TerminfoScreen screen;
+  static bool read = false;
+  if (!read) {
+    read = true;
+    TerminfoScreenRead(std::getenv("TERM"), screen);
+  }
+  repaintOwed = "\x18\x1b(B\x0f\x1b[r\x1b[?6l";
+  repaintOwed += kTermModesOff;
+  repaintOwed += screen.colorsReset;
+  if (mouseOn) repaintOwed += kMouseOn;
+  if (parentRedraws) repaintOwed += screen.reenterAlt;
 }
 
 void TermModeSetRestoreText(std::string_view text) {

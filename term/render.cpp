@@ -858,12 +858,20 @@ void RenderResize(int termCols, int termRows) {
   consoleKnown = false;
 }
 
+void RenderRepaint() { RenderResize(cfg.termCols, cfg.termRows); }
+
 std::string RenderFrame() {
   Layout l = GetLayout();
   const uint8_t* page = Page(l);
   BuildKey(l, page);
   if (!fullRedraw && key == lastKey) return {};
   lastKey.swap(key);
+  // Since the last frame the program has waited, and anyone may have written to the terminal
+  // meanwhile (wall, write, the kernel's messages, a background job): where its cursor is
+  // and which attributes it draws in are known no more. The frame starts with an absolute
+  // move and a whole SGR, so that such output spoils only the cells it wrote over.
+  termX = termY = -1;
+  sgrKnown = false;
   l.leftOut = LeftOut(l, page);
   BuildCells(l, page, cells);
   std::string out;

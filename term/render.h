@@ -33,7 +33,11 @@ bool LocaleIsUtf8();
 void RenderInit(const RenderConfig& config);
 // The terminal changed its size (or its content is unknown): the next frame redraws it all.
 void RenderResize(int termCols, int termRows);
-// Bytes that bring the terminal up to date; empty when nothing changed.
+// The terminal's content is unknown (something else wrote to it): the next frame redraws it
+// all, at the same size.
+void RenderRepaint();
+// Bytes that bring the terminal up to date; empty when nothing changed. Each frame starts
+// with an absolute cursor move and a whole SGR: the terminal may have had other output since.
 std::string RenderFrame();
 // Where the emulated screen's top-left cell is on the terminal (0-based).
 void RenderOrigin(int& column, int& row);

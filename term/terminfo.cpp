@@ -110,3 +110,28 @@ const char* TerminfoGet(const TerminfoEntry& e, TerminfoString which) {
   if (!std::memchr(s, 0, static_cast<size_t>(e.tableSize - offset))) return nullptr;
   return s;
 }
+
+namespace {
+
+// A string capability into a fixed buffer, all or nothing.
+void Capability(const TerminfoEntry& entry, TerminfoString which, char* buffer, size_t size) {
+  buffer[0] = 0;
+  const char* s = TerminfoGet(entry, which);
+  if (s == nullptr || std::strlen(s) >= size) return;
+  std::memcpy(buffer, s, std::strlen(s) + 1);
+}
+
+}  // namespace
+
+void TerminfoScreenRead(const char* term, TerminfoScreen& screen) {
+  screen = TerminfoScreen{};
+  static TerminfoEntry entry;
+  if (!TerminfoRead(term, entry)) return;  // unknown: no alternate screen
+  Capability(entry, kEnterCaMode, screen.enterAlt, sizeof screen.enterAlt);
+  Capability(entry, kExitCaMode, screen.leaveAlt, sizeof screen.leaveAlt);
+  Capability(entry, kOrigColors, screen.colorsReset, sizeof screen.colorsReset);
+  if (!screen.enterAlt[0] || !screen.leaveAlt[0]) screen.enterAlt[0] = screen.leaveAlt[0] = 0;
+  if (std::strstr(screen.enterAlt, "\x1b[?1049h")) std::strcpy(screen.reenterAlt, "\x1b[?1047h");
+  if (!screen.colorsReset[0] && std::strncmp(term, "xterm", 5) == 0)
+    std::strcpy(screen.colorsReset, "\x1b]104\x07");
+}

@@ -21,3 +21,14 @@ struct TerminfoEntry {
 bool TerminfoRead(const char* term, TerminfoEntry& entry);
 // A string capability of the entry; nullptr when it has none.
 const char* TerminfoGet(const TerminfoEntry& entry, TerminfoString which);
+
+// What gives a terminal its screen and colours: the alternate screen entered and left, and
+// entered again without clearing it (where it is the DEC private mode, the screen is not
+// changed when already on it); the colours' reset (OSC 104 for xterm and its followers
+// without one in the entry). Empty strings where the terminal has none. Fixed buffers: a
+// signal handler sends them.
+struct TerminfoScreen {
+  char enterAlt[64] = "", leaveAlt[64] = "", reenterAlt[16] = "", colorsReset[32] = "";
+};
+// Reads them for the terminal named term (all empty when there is no entry).
+void TerminfoScreenRead(const char* term, TerminfoScreen& screen);

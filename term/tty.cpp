@@ -24,19 +24,10 @@ constexpr int kScreenCols = 80, kScreenRows = 25;
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kEndCount = sizeof kEndSignals / sizeof kEndSignals[0];
 
-// Every mode a program may leave set, reset: bracketed paste, focus events, the mouse
-// reporting modes, application cursor keys and keypad, insert mode (each character drawn
-// would push the rest of its line on) and autowrap (back on), then the cursor's shape and
-// visibility. Modes that a terminal does not know it ignores.
-constexpr char kModesOff[] =
-    "\x1b[?2004l\x1b[?1004l\x1b[?1005l\x1b[?1015l\x1b[?1l\x1b>\x1b[4l\x1b[?7h";
-
 int outFd = -1, inFd = -1;  // the terminal; -1: none
 termios startMode;
 bool startSaved = false;
-// From terminfo: the alternate screen (entered, left, entered again without clearing) and
-// the colours' reset. Fixed buffers: a signal handler sends them.
-char enterAlt[64], leaveAlt[64], reenterAlt[16], colorsReset[32];
+TerminfoScreen screen;  // from terminfo, at the start
 char growText[32], backText[32];  // xterm's window-size request, and the one giving it back
 volatile sig_atomic_t onScreen = 0;
 struct sigaction previous[kEndCount];
@@ -61,38 +52,15 @@ constexpr char kClear[] = "\x1b[H\x1b[2J";
 // The alternate screen and the size the menus need, cleared after when asked: in one write,
 // as the terminal takes the sequences in one go. Async-signal-safe.
 void WriteScreenEntry(bool clear) {
-  char buf[sizeof enterAlt + sizeof growText + sizeof kClear];
+  char buf[sizeof screen.enterAlt + sizeof growText + sizeof kClear];
   size_t n = 0;
-  for (const char* part : {static_cast<const char*>(enterAlt), static_cast<const char*>(growText),
-                           clear ? kClear : ""}) {
+  for (const char* part : {static_cast<const char*>(screen.enterAlt),
+                           static_cast<const char*>(growText), clear ? kClear : ""}) {
     const size_t len = Length(part);
     std::memcpy(buf + n, part, len);
     n += len;
   }
   WriteAll(buf, n);
-}
-
-// A terminfo string into a fixed buffer, all or nothing.
-void Capability(const TerminfoEntry& entry, TerminfoString which, char* buffer, size_t size) {
-  buffer[0] = 0;
-  const char* s = TerminfoGet(entry, which);
-  if (s == nullptr || Length(s) >= size) return;
-  std::memcpy(buffer, s, Length(s) + 1);
-}
-
-void ReadCapabilities() {
-  const char* term = std::getenv("TERM");
-  static TerminfoEntry entry;
-  if (!TerminfoRead(term, entry)) return;  // unknown: no alternate screen
-  Capability(entry, kEnterCaMode, enterAlt, sizeof enterAlt);
-  Capability(entry, kExitCaMode, leaveAlt, sizeof leaveAlt);
-  Capability(entry, kOrigColors, colorsReset, sizeof colorsReset);
-  if (!enterAlt[0] || !leaveAlt[0]) enterAlt[0] = leaveAlt[0] = 0;
-  // Where the alternate screen is the DEC private mode, it can be entered again without
-  // clearing it (without moving there when already on it, as after most programs).
-  if (std::strstr(enterAlt, "\x1b[?1049h")) std::strcpy(reenterAlt, "\x1b[?1047h");
-  // xterm and the terminals that follow it reset their colours with OSC 104.
-  if (!colorsReset[0] && std::strncmp(term, "xterm", 5) == 0) std::strcpy(colorsReset, "\x1b]104\x07");
 }
 
 // xterm's window-size request (CSI 8 ; rows ; columns t) into buffer.
@@ -240,7 +208,7 @@ void TtyOpen() {
   inFd = isatty(STDIN_FILENO) ? STDIN_FILENO : tty;
   if (inFd >= 0) startSaved = tcgetattr(inFd, &startMode) == 0;
   if (outFd >= 0) {
-    ReadCapabilities();
+    TerminfoScreenRead(std::getenv("TERM"), screen);
     PlanSize();
   }
   InstallSignals();
@@ -256,7 +224,7 @@ void TtyLeaveScreen() {
     onScreen = 0;
     WriteAll(kRenderPlain);
     WriteAll(backText);
-    if (enterAlt[0]) WriteAll(leaveAlt);
+    if (screen.enterAlt[0]) WriteAll(screen.leaveAlt);
     else TtyClearScreen();
   }
   if (startSaved) tcsetattr(inFd, TCSANOW, &startMode);  // keys typed ahead stay for the shell
@@ -305,11 +273,11 @@ void TtyReadKey() {
 void TtyRecover(bool flush) {
   WriteAll(kRenderPlain);
   WriteAll(kTermMouseOff);
-  WriteAll(kModesOff);
-  WriteAll(colorsReset);
-  if (onScreen) WriteAll(reenterAlt[0] ? reenterAlt : enterAlt);
+  WriteAll(kTermModesOff);
+  WriteAll(screen.colorsReset);
+  if (onScreen) WriteAll(screen.reenterAlt[0] ? screen.reenterAlt : screen.enterAlt);
   // TCSAFLUSH also drops what the program's terminal modes let through unread (mouse reports).
   if (startSaved) tcsetattr(inFd, flush ? TCSAFLUSH : TCSANOW, &startMode);
 }
 
-int TtyKind() { return outFd < 0 ? 0 : enterAlt[0] ? 2 : 1; }
+int TtyKind() { return outFd < 0 ? 0 : screen.enterAlt[0] ? 2 : 1; }

@@ -99,9 +99,16 @@ keys Escape
 for _ in $(seq 100); do screen | grep -q "Entry" || break; sleep 0.05; done
 screen | grep -q "Entry" && fail "ESC did not close the submenu"
 
-# F1: the help window with the main menu's topic; ESC closes it.
+# F1: the help window with the main menu's topic; ESC closes it. Ctrl+L draws it again
+# whole over what someone else wrote into it.
 sleep 0.5; keys F1
 waitfor "Help for the main menu of the test."
+before=$(screen | sed 1d)
+printf '\r\nMessage from someone@host on pts/3 at 10:00 ...\r\n' >"$("${S[@]}" display -p '#{pane_tty}')"
+waitfor "Message from someone"
+keys C-l
+gone "Message from someone"
+[[ "$(screen | sed 1d)" == "$before" ]] || fail "Ctrl+L in help: the picture is not whole"
 keys Escape
 for _ in $(seq 100); do screen | grep -q "Help for the main" || break; sleep 0.05; done
 screen | grep -q "Help for the main" && fail "ESC did not close the help"
@@ -127,6 +134,16 @@ keys Down Down Down Down Enter
 waitfor "first line of the notes"
 [[ "$(screen)" == *"notes.txt"* ]] || fail "viewer window name"
 [[ "$(screen)" == *"        indented"* ]] || fail "tab expanded"
+# Output that took the terminal off the launcher's alternate screen: Ctrl+L draws the viewer
+# there again.
+before=$(screen | sed 1d)
+printf '\e[?1049l' >"$("${S[@]}" display -p '#{pane_tty}')"
+for _ in $(seq 50); do [[ $("${S[@]}" display -p '#{alternate_on}') == 0 ]] && break; sleep 0.05; done
+keys C-l
+for _ in $(seq 50); do [[ $("${S[@]}" display -p '#{alternate_on}') == 1 ]] && break; sleep 0.05; done
+[[ $("${S[@]}" display -p '#{alternate_on}') == 1 ]] || fail "Ctrl+L: not on the alternate screen again"
+for _ in $(seq 50); do [[ "$(screen | sed 1d)" == "$before" ]] && break; sleep 0.05; done
+[[ "$(screen | sed 1d)" == "$before" ]] || fail "Ctrl+L in the viewer: the picture is not whole"
 keys Escape
 for _ in $(seq 100); do screen | grep -q "first line of the notes" || break; sleep 0.05; done
 screen | grep -q "first line of the notes" && fail "ESC did not close the viewer"

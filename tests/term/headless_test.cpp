@@ -1,6 +1,7 @@
 // The headless front end: bytes typed as a terminal sends them reach the BIOS keyboard.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "pc/memory.h"
@@ -28,6 +29,16 @@ TEST(Headless, TypedBytesAndKeysReachTheBiosQueueInOrder) {
   HeadlessTypeBytes("\x1b[Ax\xc3\xa9\x1b");  // Up, x, e acute, a lone ESC at the end
   HeadlessTypeKey(0x3B00);
   EXPECT_EQ(ReadKeys(), (std::vector<uint16_t>{0x4800, 0x2D78, 0x0082, 0x011B, 0x3B00}));
+}
+
+TEST(Headless, CtrlLRepaintsTheWholeScreenAndIsNoPcKey) {
+  PcStartHeadless();
+  HeadlessRenderFrame();
+  EXPECT_EQ(HeadlessRenderFrame(), "");
+  HeadlessTypeBytes("a\x0c" "b");
+  EXPECT_EQ(ReadKeys(), (std::vector<uint16_t>{0x1E61, 0x3062}));
+  const std::string frame = HeadlessRenderFrame();
+  EXPECT_NE(frame.find("\x1b[2J"), std::string::npos) << "the terminal cleared and drawn whole";
 }
 
 TEST(Headless, MouseReportsReachTheDriver) {

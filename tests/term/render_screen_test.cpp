@@ -459,9 +459,9 @@ TEST(RenderScreen, TheLinuxConsoleGetsThePalettesColoursAndThemBackAtTheEnd) {
   EXPECT_EQ(t.paletteSet.size(), 16u);
   EXPECT_EQ(t.At(75, 10).bg, 3)
       << "the desktop's PC colour 6 is the console's colour 3, set to its grey";
-  SetColour(6, 40, 40, 40);  // one colour changes: one colour is sent
+  SetColour(6, 40, 40, 40);  // one colour changes: one colour is sent (and the cursor put back)
   const std::string f = HeadlessRenderFrame();
-  EXPECT_EQ(f, "\x1b]P3A2A2A2") << testing::PrintToString(f);
+  EXPECT_EQ(f, "\x1b]P3A2A2A2\x1b[H") << testing::PrintToString(f);
   EXPECT_NE(RenderRestore().find("\x1b]R"), std::string::npos);
   RenderResize(80, 25);  // a give-back and a return (fg): the palette again
   t.paletteSet.clear();

@@ -42,9 +42,16 @@ TEST(Render, OnlyChangesAreSent) {
   const std::string one = HeadlessRenderFrame();
   EXPECT_TRUE(Has(one, "\x1b[13;41H")) << one;
   EXPECT_TRUE(Has(one, "X"));
-  EXPECT_LT(one.size(), 32u) << one;
-  Put(41, 12, 'Y', 0x07);  // same attribute: a move, the character, the cursor back
-  EXPECT_EQ(HeadlessRenderFrame(), "\x1b[13;42HY\x1b[H");
+  EXPECT_LT(one.size(), 48u) << one;
+  // Every frame begins as if the terminal had been written to since the last one: an
+  // absolute move and the whole SGR, then the cursor put back where the PC has it. Within
+  // the frame the moves are short and the attributes sent only where they change.
+  Put(41, 12, 'Y', 0x07);
+  Put(44, 12, 'Z', 0x07);
+  Put(45, 12, 'W', 0x70);
+  EXPECT_EQ(HeadlessRenderFrame(),
+            "\x1b[13;42H\x1b[0;38;2;170;170;170;48;2;0;0;0mY  Z"
+            "\x1b[38;2;0;0;0;48;2;170;170;170mW\x1b[H");
 }
 
 TEST(Render, ColoursGoThroughPaletteRegistersAndDac) {
@@ -88,7 +95,7 @@ TEST(Render, MonochromeAttributes) {
   Start({}, AdapterModel::Mda);
   Put(0, 0, 'u', 0x01, 0xB000);  // underline
   std::string f = HeadlessRenderFrame();
-  EXPECT_TRUE(Has(f, "\x1b[4m")) << f;
+  EXPECT_TRUE(Has(f, "\x1b[0;4;")) << f;
   Put(0, 0, 'r', 0x70, 0xB000);  // reverse: dark on light
   f = HeadlessRenderFrame();
   EXPECT_TRUE(Has(f, "38;2;0;0;0") && Has(f, "48;2;170;170;170")) << f;
@@ -252,7 +259,7 @@ TEST(Render, CentredInALargerTerminalAndANoticeInASmallerOne) {
   Start({ColorDepth::True24, true, 100, 35});
   Put(0, 1, 'c', 0x07);
   std::string f = HeadlessRenderFrame();
-  EXPECT_TRUE(Has(f, "\x1b[7;11Hc")) << f;
+  EXPECT_TRUE(Has(f, "\x1b[7;11H\x1b[0;") && Has(f, "mc")) << f;
   int x, y;
   RenderOrigin(x, y);
   EXPECT_EQ(x, 10);

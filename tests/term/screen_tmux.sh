@@ -80,14 +80,15 @@ for _ in $(seq 30); do
 done
 [ "$line" = "keys: 3B00 4800 7300 2D00 011B 8600 0F00 0082" ] || fail "keys: $line"
 
-# --- A one-cell change sends a handful of bytes, not a screen.
+# --- A one-cell change sends a handful of bytes, not a screen (an absolute move and the whole
+# SGR in 24-bit colour, as every frame begins, the cell, the cursor put back).
 "${S[@]}" pipe-pane -o "cat >> $T/out"
 sleep 0.2
 "${S[@]}" send-keys c
 for _ in $(seq 30); do [ "$("${S[@]}" capture-pane -p | sed -n 13p | cut -c41)" = "*" ] && break; sleep 0.1; done
 sleep 0.3
 bytes=$(wc -c < "$T/out")
-[ "$bytes" -gt 0 ] && [ "$bytes" -lt 32 ] || fail "one-cell change sent $bytes bytes"
+[ "$bytes" -gt 0 ] && [ "$bytes" -lt 64 ] || fail "one-cell change sent $bytes bytes"
 "${S[@]}" pipe-pane
 
 # --- A terminal without colour and a locale without UTF-8 still get a usable screen.
@@ -165,4 +166,37 @@ for way in TERM:143 INT:130 HUP:129 key-q:0 key-e:2 key-x:1 key-a:134 key-s:any 
   [ "$want" = any ] && want=$(cat "$T/rc")  # a crash: the sanitizer may report it its own way
   check_restored "${way%%:*}" "$want"
 done
+# --- Output of anyone else (wall, a background job) lands where the terminal's cursor is:
+# the clock's next second still goes to its corner, not after that output. Ctrl+L draws the
+# picture again whole, also after output that set the terminal's modes and colours (the line
+# drawing set, insert and origin mode, a scrolling region, mouse reporting off, red on blue,
+# an OSC string left open), and is the repaint key, not a PC key. The way out after it still
+# gives the terminal back.
+start --clock
+sleep 1.2
+picture=$("${S[@]}" capture-pane -p -e | sed 1d)
+text=$("${S[@]}" capture-pane -p | sed 1d)
+tty=$("${S[@]}" display -p '#{pane_tty}')
+printf '\r\n\r\nBroadcast message from root (pts/1):\r\n\r\nThe system is going down NOW!\r\n\e[31;44m' >"$tty"
+sleep 1.2
+# Below the title row only the two rows the message wrote differ.
+now=$("${S[@]}" capture-pane -p | sed 1d)
+changed=$(diff <(echo "$text") <(echo "$now") | grep '^>' || true)
+[ "$(wc -l <<<"$changed")" = 2 ] && ! grep -qv "Broadcast\|going down" <<<"$changed" ||
+  fail "the clock wrote where other output left the cursor: $changed"
+[[ "$("${S[@]}" capture-pane -p | sed -n 1p)" == *[0-9]:[0-9][0-9] ]] || fail "no clock in its corner"
+"${S[@]}" capture-pane -p -e | sed -n 1p | grep -q '\[3[0-9];4[0-9]m\|\[31m' && fail "the clock took the other output's colours"
+printf '\e(0\x0e\e[4h\e[5;10r\e[?6h\e[?1000l\e[?1006l\e[31;44mqqqq\e]0;open' >"$tty"
+"${S[@]}" send-keys C-l
+for _ in $(seq 30); do [ "$("${S[@]}" capture-pane -p -e | sed 1d)" = "$picture" ] && break; sleep 0.1; done
+[ "$("${S[@]}" capture-pane -p -e | sed 1d)" = "$picture" ] || {
+  "${S[@]}" capture-pane -p; fail "Ctrl+L did not draw the picture again"; }
+[[ "$("${S[@]}" capture-pane -p | sed -n 1p)" == "╔═╦═╗ ┌─┬─┐ ░▒▓█ ["*[0-9]:[0-9][0-9] ]] || fail "Ctrl+L: box line"
+[ "$(mouse_flags)" != "0000" ] || fail "Ctrl+L: mouse reporting not on again"
+"${S[@]}" send-keys c
+for _ in $(seq 30); do [ "$("${S[@]}" capture-pane -p | sed -n 13p | cut -c41)" = "*" ] && break; sleep 0.1; done
+[ "$("${S[@]}" capture-pane -p | sed -n 13p | cut -c41)" = "*" ] || fail "Ctrl+L: the next change is not in its place"
+"${S[@]}" capture-pane -p | grep -q "260C" && fail "Ctrl+L reached the PC"
+"${S[@]}" send-keys q
+check_restored "after other output" 0
 echo "ok"
