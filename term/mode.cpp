@@ -196,9 +196,9 @@ bool TermModeEnter(int inFd, int outFd, bool mouse) {
   return true;
 }
 
-std::string_view TermModeTakeOwed() {
-  static std::string taken;
-  taken.clear();
+// By value: the last frame is drawn from an exit handler, after function statics are gone.
+std::string TermModeTakeOwed() {
+  std::string taken;
   if (active) taken.swap(repaintOwed);
   if (active && mouseOwed && taken.empty()) taken = kMouseOn;
   repaintOwed.clear();

@@ -2,6 +2,7 @@
 // The terminal's modes: raw input, mouse reporting, and giving the terminal back on every
 // way out (normal exit, fatal signals, crashes), with the screen content left as it is.
 
+#include <string>
 #include <string_view>
 
 // Turns off every mouse reporting mode the front end turns on.
@@ -21,7 +22,7 @@ bool TermModeEnter(int inFd, int outFd, bool mouse);
 // What entering the modes (mouse reporting on) or a repaint left to be sent with the next
 // frame, once; empty after that. One write then takes both, as the terminal would take them
 // in one go.
-std::string_view TermModeTakeOwed();
+std::string TermModeTakeOwed();
 // The user asked for the screen to be drawn again (Ctrl+L), as after output of anyone else
 // that may have set the terminal's modes: owed with the next frame, a sequence cut off
 // halfway cancelled, the character set, scrolling region and origin mode as the renderer
