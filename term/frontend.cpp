@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "dos/runtime.h"
 #include "pc/bios_services.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
@@ -83,13 +83,10 @@ void WriteAll(const std::string& s) {
   }
 }
 
-// The terminal hung up or its input ended: end as a hangup does. Without this a polling loop
-// would spin on a terminal that will never send a key again.
-[[noreturn]] void TerminalLost() {
-  PcShutdown();
-  raise(SIGHUP);  // the program's own handling of a hangup, unless it ignores hangups
-  std::exit(128 + SIGHUP);
-}
+// The terminal hung up or its input ended: end with a hangup's code, by the stop that every
+// other end takes, so that open files are closed and temporary ones removed on the way.
+// Without this a polling loop would spin on a terminal that will never send a key again.
+[[noreturn]] void TerminalLost() { DosExit(128 + SIGHUP, "the terminal hung up"); }
 
 // Reads what the terminal has sent, without waiting. True when anything came.
 bool ReadInput() {
@@ -279,8 +276,7 @@ void PcStartTerminal() {
   }
   if (inFd < 0 || outFd < 0) {
     // Without a terminal there is no screen to show and no key will ever come.
-    std::fprintf(stderr, "%s: no terminal to run on\n", program_invocation_short_name);
-    std::exit(1);
+    DosExit(1, "no terminal to run on");
   }
   PowerOn(PcAdapterSetting());
   kind = Kind::Terminal;

@@ -1,6 +1,7 @@
 // A screen fixture for the terminal tests: fills video memory with known cells (box lines,
 // all 16 colours on all 8 backgrounds, a blinking cell, a loaded glyph) and then waits for
-// keys, showing the last other keys as BIOS key codes on row 21. Keys: c changes one cell, b moves
+// keys, showing the last other keys as BIOS key codes on row 21 (ZOL_TERM_NOTE: a file left
+// open, see Run). Keys: c changes one cell, b moves
 // a bar (two rows recoloured), h hides the cursor, q ends, e ends through the run-time error stop, x with exit code 1, s crashes,
 // a aborts, o overflows the stack. With --clock a clock in the top right corner changes once a
 // second, a periodic task run after every key-waiting test as the menus' clock is; with
@@ -17,6 +18,7 @@
 #include "devices/tasks.h"
 #include "dos/env.h"
 #include "dos/runtime.h"
+#include "dos/textfile.h"
 #include "pc/memory.h"
 #include "pc/registers.h"
 #include "pc/video_state.h"
@@ -115,7 +117,18 @@ void Clock(uint16_t event, int32_t*) {
 
 void Run(int argc, char** argv) {
   const bool clock = argc > 1 && std::strcmp(argv[1], "--clock") == 0;
+  // An end with an error says why, as the menu program's does.
+  DosSetExitReport([](uint8_t, std::string_view why) {
+    std::fprintf(stderr, "term_screen: %.*s\n", static_cast<int>(why.size()), why.data());
+  });
   PcStartTerminal();
+  // With ZOL_TERM_NOTE a file is written through its buffer and left open: it holds the text
+  // at the end only when the end unwinds (the file closed on the way).
+  TextFile note;
+  if (const char* name = std::getenv("ZOL_TERM_NOTE")) {
+    TextAssign(note, name);
+    if (TextRewrite(note) == 0) TextWrite(note, "written before the end");
+  }
   Fill();
   if (argc > 1 && std::strcmp(argv[1], "--glyphs") == 0) Glyphs();
   if (const char* pidFile = std::getenv("ZOL_TERM_PIDFILE")) {

@@ -166,6 +166,20 @@ for way in TERM:143 INT:130 HUP:129 key-q:0 key-e:2 key-x:1 key-a:134 key-s:any 
   [ "$want" = any ] && want=$(cat "$T/rc")  # a crash: the sanitizer may report it its own way
   check_restored "${way%%:*}" "$want"
 done
+# --- A terminal that hangs up under a program that ignores hangups (nohup) ends it by the
+# stop every other end takes: its code is a hangup's, and a file it had open is closed whole.
+"${S[@]}" kill-server 2>/dev/null || true
+runs=$((runs + 1))
+S=(tmux -L "zolterm-$$-$runs" -f /dev/null)
+rm -f "$T"/pid "$T"/rc "$T"/note
+"${S[@]}" new-session -d -x 80 -y 25 \
+  "trap '' HUP; env LANG=C.UTF-8 ZOL_TERM_NOTE=$T/note ZOL_TERM_PIDFILE=$T/pid $P 2>$T/err; echo \$? > $T/rc; sleep 60"
+for _ in $(seq 50); do [ -s "$T/pid" ] && "${S[@]}" capture-pane -p | grep -q "BLINK" && break; sleep 0.1; done
+"${S[@]}" kill-server
+wait_file "$T/rc"
+[ "$(cat "$T/rc")" = 129 ] || fail "hung up: exit code $(cat "$T/rc"), wanted 129"
+[ "$(cat "$T/note" 2>/dev/null)" = "written before the end" ] || fail "hung up: the open file was not closed whole"
+
 # --- Output of anyone else (wall, a background job) lands where the terminal's cursor is:
 # the clock's next second still goes to its corner, not after that output. Ctrl+L draws the
 # picture again whole, also after output that set the terminal's modes and colours (the line
