@@ -23,7 +23,6 @@ constexpr char kMenuProgram[] = "ZOLMENU.EXE";
 // The menu program installed beside the launcher, for a directory that has none.
 constexpr char kInstalledMenu[] = "zolmenu";
 constexpr char kWaitPrompt[] = "Press a key to continue...";
-constexpr int kPromptRow = 25;
 
 // All of the launcher's data lives here, never on the heap: it stays resident while every
 // handed-back program runs.
@@ -138,13 +137,14 @@ void RunHandedBack(HandoffBlock& block) {
   program = SplitProgramWord(block.Command);
   programTail = ProgramTail(block.Command, passOn);
   // DOS cuts the name and the tail to its own limits.
-  TtyClearScreen();  // the program starts on a clear screen; the menus clear their own
+  TtyProgramScreen();  // the program starts on a clear screen; the menus draw their own
   block.ExecError = static_cast<uint8_t>(DosExec(program.view(), programTail.view()));
   RecoverTerminal(true);
   if (block.WaitFlag & 1) {
-    TtyGotoXY(1, kPromptRow);
+    TtyGoToLastRow();
     TtyWrite(kWaitPrompt);
     TtyReadKey();
+    TtyEraseLine();  // what stays on the user's screen is the program's
   }
 }
 
@@ -230,6 +230,7 @@ int LauncherMain(int argc, const char* const* argv) {
   do {
     block->Command = kHandoffNoop;
     block->WaitFlag = 0;
+    TtyMenuScreen();
     RunMenuKeepingErrors();
     menuEnd = DosExitCode();
     RecoverTerminal(false);

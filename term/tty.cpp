@@ -37,8 +37,15 @@ bool startSaved = false;
 // From terminfo: the alternate screen (entered, left, entered again without clearing) and
 // the colours' reset. Fixed buffers: a signal handler sends them.
 char enterAlt[64], leaveAlt[64], reenterAlt[16], colorsReset[32];
+// Where the alternate screen is the DEC private mode: its leaving that keeps the cursor where
+// it is (the mode the full-screen programs use restores the cursor saved on entering it, also
+// on a terminal that is not on the alternate screen).
+char leaveAltHere[16];
 char growText[32], backText[32];  // xterm's window-size request, and the one giving it back
 volatile sig_atomic_t onScreen = 0;
+// The menus' picture is what the terminal shows: the alternate screen, or on a terminal
+// without one the user's screen, which must then be cleared when the launcher ends.
+volatile sig_atomic_t menusShown = 0;
 struct sigaction previous[kEndCount];
 bool installed[kEndCount];
 
@@ -58,13 +65,22 @@ void WriteAll(std::string_view s) { WriteAll(s.data(), s.size()); }
 
 constexpr char kClear[] = "\x1b[H\x1b[2J";
 
-// The alternate screen and the size the menus need, cleared after when asked: in one write,
-// as the terminal takes the sequences in one go. Async-signal-safe.
+// The terminal's size now; 80x25 where it does not say.
+winsize Size() {
+  winsize ws{};
+  if (outFd < 0 || ioctl(outFd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
+    ws.ws_col = kScreenCols, ws.ws_row = kScreenRows;
+  return ws;
+}
+
+// The size the menus need and, while they are shown, the alternate screen, cleared after
+// when asked: in one write, as the terminal takes the sequences in one go.
+// Async-signal-safe.
 void WriteScreenEntry(bool clear) {
   char buf[sizeof enterAlt + sizeof growText + sizeof kClear];
   size_t n = 0;
-  for (const char* part : {static_cast<const char*>(enterAlt), static_cast<const char*>(growText),
-                           clear ? kClear : ""}) {
+  for (const char* part : {menusShown ? static_cast<const char*>(enterAlt) : "",
+                           static_cast<const char*>(growText), clear ? kClear : ""}) {
     const size_t len = Length(part);
     std::memcpy(buf + n, part, len);
     n += len;
@@ -90,7 +106,10 @@ void ReadCapabilities() {
   if (!enterAlt[0] || !leaveAlt[0]) enterAlt[0] = leaveAlt[0] = 0;
   // Where the alternate screen is the DEC private mode, it can be entered again without
   // clearing it (without moving there when already on it, as after most programs).
-  if (std::strstr(enterAlt, "\x1b[?1049h")) std::strcpy(reenterAlt, "\x1b[?1047h");
+  if (std::strstr(enterAlt, "\x1b[?1049h")) {
+    std::strcpy(reenterAlt, "\x1b[?1047h");
+    std::strcpy(leaveAltHere, "\x1b[?1047l");
+  }
   // xterm and the terminals that follow it reset their colours with OSC 104.
   if (!colorsReset[0] && std::strncmp(term, "xterm", 5) == 0) std::strcpy(colorsReset, "\x1b]104\x07");
 }
@@ -247,8 +266,34 @@ void TtyOpen() {
 }
 
 void TtyEnterScreen() {
+  menusShown = 1;
   WriteScreenEntry(true);
   onScreen = 1;
+}
+
+void TtyMenuScreen() {
+  if (menusShown) return;
+  menusShown = 1;
+  WriteAll(enterAlt);
+}
+
+void TtyProgramScreen() {
+  if (!menusShown || !enterAlt[0]) {
+    menusShown = 0;
+    TtyClearScreen();
+    return;
+  }
+  menusShown = 0;
+  WriteAll(leaveAlt);
+  // What the user's screen shows down to the cursor (the shell's lines, the last program's
+  // output) scrolls up into the scrollback, one line feed a row at the bottom, rather than
+  // being erased; below the cursor it is erased first, so that the screen ends blank.
+  static char feeds[64];
+  std::memset(feeds, '\n', sizeof feeds);
+  WriteAll("\x1b[J");
+  for (int rows = Size().ws_row; rows > 0; rows -= static_cast<int>(sizeof feeds))
+    WriteAll(feeds, rows < static_cast<int>(sizeof feeds) ? static_cast<size_t>(rows) : sizeof feeds);
+  WriteAll("\x1b[H");
 }
 
 void TtyLeaveScreen() {
@@ -256,8 +301,8 @@ void TtyLeaveScreen() {
     onScreen = 0;
     WriteAll(kRenderPlain);
     WriteAll(backText);
-    if (enterAlt[0]) WriteAll(leaveAlt);
-    else TtyClearScreen();
+    if (menusShown && enterAlt[0]) WriteAll(leaveAlt);
+    else if (menusShown) TtyClearScreen();
   }
   if (startSaved) tcsetattr(inFd, TCSANOW, &startMode);  // keys typed ahead stay for the shell
 }
@@ -285,6 +330,21 @@ void TtyGotoXY(int column, int row) {
 
 void TtyWrite(std::string_view text) { WriteAll(text); }
 
+void TtyGoToLastRow() {
+  // A row of blanks as wide as the terminal, from where the program left the cursor: from
+  // column 1 it fills the row and leaves the cursor on it (the last column waits to wrap);
+  // from any other column it wraps, so the unfinished line is ended, scrolling up when it was
+  // the last row. Then column 1 of the last row, below whatever the program wrote.
+  const winsize ws = Size();
+  static char blanks[64];
+  std::memset(blanks, ' ', sizeof blanks);
+  for (int cols = ws.ws_col; cols > 0; cols -= static_cast<int>(sizeof blanks))
+    WriteAll(blanks, cols < static_cast<int>(sizeof blanks) ? static_cast<size_t>(cols) : sizeof blanks);
+  TtyGotoXY(1, ws.ws_row);
+}
+
+void TtyEraseLine() { WriteAll("\r\x1b[K"); }
+
 void TtyReadKey() {
   if (inFd < 0) return;  // no terminal: no key will ever come
   termios savedMode;
@@ -307,7 +367,10 @@ void TtyRecover(bool flush) {
   WriteAll(kTermMouseOff);
   WriteAll(kModesOff);
   WriteAll(colorsReset);
-  if (onScreen) WriteAll(reenterAlt[0] ? reenterAlt : enterAlt);
+  // The menus' screen again after a menu program; after a program the user's, which a
+  // full-screen program that did not end as it should may have left.
+  if (onScreen && menusShown) WriteAll(reenterAlt[0] ? reenterAlt : enterAlt);
+  else if (onScreen) WriteAll(leaveAltHere);
   // TCSAFLUSH also drops what the program's terminal modes let through unread (mouse reports).
   if (startSaved) tcsetattr(inFd, flush ? TCSAFLUSH : TCSANOW, &startMode);
 }

@@ -154,7 +154,7 @@ keys Enter
 waitfor "type here:"
 wait_file "$T/during"
 [ "$(cat "$T/during")" = "$(cat "$T/before")" ] || fail "hand-back: modes of the handed-back program"
-[ "$(flags)" = "0 1 1" ] || fail "hand-back: mouse reporting, cursor shown, alternate screen: $(flags)"
+[ "$(flags)" = "0 1 0" ] || fail "hand-back: mouse reporting, cursor shown, the user's screen: $(flags)"
 keys -l "helx"
 keys BSpace
 keys -l "lo"
