@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "dos/exec.h"
 #include "launcher/handoff.h"
+#include "launcher/say.h"
 #include "launcher/usage.h"
 #include "term/tty.h"
 #include "util/strings.h"
@@ -60,6 +62,14 @@ const char* Untrusted(const char* file) {
   return "";
 }
 
+// Why the menus could not be started, said once the user's screen is back: the file tried
+// (nullptr: none known) and the DOS error code of its start, 0 while they could.
+struct MenuStart {
+  const char* file = nullptr;
+  int error = 0, why = 0;  // the DOS error code, errno
+};
+MenuStart menuStart;
+
 // The menu program from the current directory, else the one installed beside the launcher.
 // The refusal of an untrusted one is said once a run.
 void RunMenu() {
@@ -67,15 +77,24 @@ void RunMenu() {
   const char* own = DosProgramFile(kMenuProgram);
   const char* why = own ? Untrusted(own) : "";
   if (own && !*why) {
-    (void)DosExecFile(own, menuTail.view(), true);
+    menuStart = {own, DosExecFile(own, menuTail.view(), true), errno};
     return;
   }
   if (*why && !told) {
     told = true;
-    std::fprintf(stderr, "zoliv: %s in this directory not run: %s; running %s\n", own, why,
-                 installedMenu[0] ? installedMenu : "none");
+    Say({own, " in this directory not run: ", why, "; running ",
+         installedMenu[0] ? installedMenu : "none"});
   }
-  if (installedMenu[0]) (void)DosExecFile(installedMenu, menuTail.view(), true);
+  menuStart = {nullptr, 2, ENOENT};
+  if (installedMenu[0]) menuStart = {installedMenu, DosExecFile(installedMenu, menuTail.view(), true), errno};
+}
+
+void SayWhyNoMenus() {
+  if (!menuStart.file) {
+    Say({"no menu program to start"});
+    return;
+  }
+  Say({"cannot start the menu program ", menuStart.file, ": ", std::strerror(menuStart.why)});
 }
 
 // The menu program's standard error, while the menus are on the alternate screen, which
@@ -85,6 +104,9 @@ int errorsFd = -1;
 int savedErrFd = -1;
 
 void KeepErrors() {
+  // Under a limit on file sizes a write to the kept file could end the menu program.
+  rlimit fileSize{};
+  if (getrlimit(RLIMIT_FSIZE, &fileSize) != 0 || fileSize.rlim_cur != RLIM_INFINITY) return;
   if (TtyKind() != 2 || !isatty(STDERR_FILENO)) return;
   errorsFd = memfd_create("zoliv-errors", MFD_CLOEXEC);
   savedErrFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 10);
@@ -152,7 +174,7 @@ void RunHandedBack(HandoffBlock& block) {
 // when there is none.
 void GoHome() {
   const char* home = std::getenv("HOME");
-  if (home && *home && chdir(home) != 0) std::fprintf(stderr, "zoliv: %s: %s\n", home, std::strerror(errno));
+  if (home && *home && chdir(home) != 0) Say({home, ": ", std::strerror(errno)});
 }
 
 // A menu program that a signal ended could not say so itself, and its last screen went with
@@ -160,7 +182,14 @@ void GoHome() {
 // error has said why on standard error already, and that is written out at the end.
 void SayHowTheMenusEnded(uint16_t completion) {
   if (TtyKind() == 0 || (completion >> 8) == 0) return;
-  std::fprintf(stderr, "zoliv: the menu program was ended by signal %d\n", completion & 0xFF);
+  Say({"the menu program was ended by signal ", LongToText(completion & 0xFF).view()});
+}
+
+// The launcher's exit code after the menus: the menu program's when it ended with an error
+// (and so handed nothing back), for a signal 128 and its number as a shell gives it; 0 when
+// it ended as it should.
+int MenuExitCode(uint16_t completion) {
+  return (completion >> 8) != 0 ? 128 + (completion & 0xFF) : completion & 0xFF;
 }
 
 }  // namespace
@@ -203,16 +232,15 @@ int LauncherMain(int argc, const char* const* argv) {
   // As a login shell: a menu account runs the menus, and nothing given to its shell with -c
   // (a command over ssh, scp, sftp, rsync).
   if (argc >= 2 && std::strcmp(argv[1], "-c") == 0) {
-    std::fputs("zoliv: this account runs the ZOL IV menus only, no command given with -c\n",
-               stderr);
+    Say({"this account runs the ZOL IV menus only, no command given with -c"});
     return 1;
   }
   if (argc >= 1 && argv[0][0] == '-') GoHome();
   uint16_t segment = 0;
   HandoffBlock* block = HandoffCreate(segment);
-  if (!block) {  // no block, no menu; the exit code stays 0
-    std::fprintf(stderr, "zoliv: cannot make the hand-off block: %s\n", std::strerror(errno));
-    return 0;
+  if (!block) {  // no block, no menus
+    Say({"cannot make the hand-off block: ", std::strerror(errno)});
+    return 1;
   }
   block->LastItem = 0;
   block->WaitFlag = 0;
@@ -233,6 +261,7 @@ int LauncherMain(int argc, const char* const* argv) {
     TtyMenuScreen();
     RunMenuKeepingErrors();
     menuEnd = DosExitCode();
+    if (menuStart.error) break;
     RecoverTerminal(false);
     // A menu program that failed or did not end normally hands nothing back.
     if (menuEnd == 0 && !(block->Command == kHandoffNoop)) RunHandedBack(*block);
@@ -242,5 +271,9 @@ int LauncherMain(int argc, const char* const* argv) {
   WriteKeptErrors();
   SayHowTheMenusEnded(menuEnd);
   HandoffRemove();
-  return 0;
+  if (menuStart.error) {
+    SayWhyNoMenus();
+    return 1;
+  }
+  return MenuExitCode(menuEnd);
 }

@@ -131,10 +131,10 @@ waitfor "ended 0"
 sized_session 80 25 "$M" "printf 'MARKER before the menus\\n'; sh -c 'echo \$\$ > $T/lpid; exec env TERM=xterm-256color LANG=C.UTF-8 $B/zoliv'; echo \"ended \$?\"; sleep 600"
 waitfor "Killed item"
 pkill -KILL -P "$(cat "$T/lpid")"
-waitfor "ended 0"
+waitfor "ended 137"
 [ "$(screen | sed -n 1,3p)" = "MARKER before the menus
 zoliv: the menu program was ended by signal 9
-ended 0" ] || fail "after the killed menu program: $(screen)"
+ended 137" ] || fail "after the killed menu program: $(screen)"
 
 # --- Suspended (Ctrl+Z) from a shell: the shell's screen with the job stopped, and back with
 # fg; then ESC, and the shell's screen again.
