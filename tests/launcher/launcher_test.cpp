@@ -451,6 +451,13 @@ TEST_F(LauncherRun, ExitsWithTheMenuProgramsErrorCode) {
     SCOPED_TRACE(c.what);
     EXPECT_TRUE(EndedWith(Run({}, c.script), c.code));
   }
+  // The real menu program, which finds no terminal here: its line, and its exit code.
+  const std::string menu = dir_ + "/zolmenu";
+  ASSERT_EQ(unlink(menu.c_str()), 0);
+  ASSERT_EQ(symlink((BuildDir() + "/zolmenu").c_str(), menu.c_str()), 0);
+  Outcome o = Run({}, {});
+  EXPECT_TRUE(EndedWith(o, 1));
+  EXPECT_EQ(o.errors, "zolmenu: no terminal to run on\n");
 }
 
 TEST_F(LauncherRun, IgnoredSignalsStayIgnored) {
