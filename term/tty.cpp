@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +63,14 @@ void WriteAll(const char* p, size_t n) {
 }
 void WriteAll(const char* s) { WriteAll(s, Length(s)); }
 void WriteAll(std::string_view s) { WriteAll(s.data(), s.size()); }
+
+// count times the character c.
+void WriteRepeated(char c, int count) {
+  char run[64];
+  std::memset(run, c, sizeof run);
+  for (; count > 0; count -= static_cast<int>(sizeof run))
+    WriteAll(run, std::min(static_cast<size_t>(count), sizeof run));
+}
 
 constexpr char kClear[] = "\x1b[H\x1b[2J";
 
@@ -278,21 +287,17 @@ void TtyMenuScreen() {
 }
 
 void TtyProgramScreen() {
-  if (!menusShown || !enterAlt[0]) {
-    menusShown = 0;
+  menusShown = 0;
+  if (!enterAlt[0]) {
     TtyClearScreen();
     return;
   }
-  menusShown = 0;
   WriteAll(leaveAlt);
   // What the user's screen shows down to the cursor (the shell's lines, the last program's
-  // output) scrolls up into the scrollback, one line feed a row at the bottom, rather than
+  // output) scrolls up into the scrollback, a line feed a row at the bottom, rather than
   // being erased; below the cursor it is erased first, so that the screen ends blank.
-  static char feeds[64];
-  std::memset(feeds, '\n', sizeof feeds);
   WriteAll("\x1b[J");
-  for (int rows = Size().ws_row; rows > 0; rows -= static_cast<int>(sizeof feeds))
-    WriteAll(feeds, rows < static_cast<int>(sizeof feeds) ? static_cast<size_t>(rows) : sizeof feeds);
+  WriteRepeated('\n', Size().ws_row);
   WriteAll("\x1b[H");
 }
 
@@ -336,10 +341,7 @@ void TtyGoToLastRow() {
   // from any other column it wraps, so the unfinished line is ended, scrolling up when it was
   // the last row. Then column 1 of the last row, below whatever the program wrote.
   const winsize ws = Size();
-  static char blanks[64];
-  std::memset(blanks, ' ', sizeof blanks);
-  for (int cols = ws.ws_col; cols > 0; cols -= static_cast<int>(sizeof blanks))
-    WriteAll(blanks, cols < static_cast<int>(sizeof blanks) ? static_cast<size_t>(cols) : sizeof blanks);
+  WriteRepeated(' ', ws.ws_col);
   TtyGotoXY(1, ws.ws_row);
 }
 
