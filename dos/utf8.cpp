@@ -1,34 +1,12 @@
 #include "dos/utf8.h"
 
 #include "term/cp437.h"
+#include "term/terminal_text.h"
 
 namespace {
 
 bool IsLayoutControl(uint8_t code) {
   return code == 0x00 || code == '\t' || code == '\n' || code == '\f' || code == '\r';
-}
-
-// The character of a code's glyph as UTF-8 (the controls that lay out text as themselves),
-// into out: its number of bytes.
-size_t Cp437ToUtf8(uint8_t code, char out[3]) {
-  if (IsLayoutControl(code) || (code >= 0x20 && code < 0x7F)) {
-    out[0] = static_cast<char>(code);
-    return 1;
-  }
-  const char32_t ch = Cp437ToUnicode(code);
-  if (ch < 0x80) {
-    out[0] = static_cast<char>(ch);
-    return 1;
-  }
-  if (ch < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (ch >> 6));
-    out[1] = static_cast<char>(0x80 | (ch & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<char>(0xE0 | (ch >> 12));
-  out[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-  out[2] = static_cast<char>(0x80 | (ch & 0x3F));
-  return 3;
 }
 
 }  // namespace
@@ -95,27 +73,30 @@ uint8_t Utf8ToCp437(char32_t ch) {
 }
 
 void Cp437AppendUtf8(uint8_t code, std::string& out) {
-  char bytes[3];
-  out.append(bytes, Cp437ToUtf8(code, bytes));
-}
-
-size_t TerminalChar(uint8_t c, bool cp437, bool utf8, char out[4]) {
-  static const char kHex[] = "0123456789ABCDEF";
-  if (c < 0x20 || c == 0x7F || (cp437 && c >= 0x80 && !utf8)) {
-    out[0] = '\\';
-    out[1] = 'x';
-    out[2] = kHex[c >> 4];
-    out[3] = kHex[c & 15];
-    return 4;
+  if (IsLayoutControl(code) || (code >= 0x20 && code < 0x7F)) {
+    out += static_cast<char>(code);
+    return;
   }
-  if (cp437 && c >= 0x80) return Cp437ToUtf8(c, out);
-  out[0] = static_cast<char>(c);
-  return 1;
+  const char32_t ch = Cp437ToUnicode(code);
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
 }
 
 std::string TerminalText(std::string_view text, bool cp437, bool utf8) {
   std::string out;
   char bytes[4];
-  for (const char ch : text) out.append(bytes, TerminalChar(static_cast<uint8_t>(ch), cp437, utf8, bytes));
+  for (const char ch : text) {
+    const auto c = static_cast<uint8_t>(ch);
+    if (cp437 && c >= 0x80 && utf8) Cp437AppendUtf8(c, out);
+    else out.append(bytes, TerminalByte(c, cp437 && c >= 0x80, bytes));
+  }
   return out;
 }

@@ -37,5 +37,3 @@ void Cp437AppendUtf8(uint8_t code, std::string& out);
 // text in UTF-8 where the terminal takes it, else as \xNN too; those of a text in the
 // terminal's own character set (a name the user gave) as they are.
 std::string TerminalText(std::string_view text, bool cp437, bool utf8);
-// One byte of such a text as the terminal is sent it, into out: its number of bytes.
-size_t TerminalChar(uint8_t c, bool cp437, bool utf8, char out[4]);

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "dos/utf8.h"
+#include "term/terminal_text.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void Put(std::string_view text) {
   for (const char c : text) {
     if (used + 4 > sizeof line) Flush();
     // Names are in the terminal's own character set: only the controls are escaped.
-    used += TerminalChar(static_cast<uint8_t>(c), false, false, line + used);
+    used += TerminalByte(static_cast<uint8_t>(c), false, line + used);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "pc/video_state.h"
 #include "term/cp437.h"
 #include "term/glyph_chars.h"
+#include "term/terminal_text.h"
 
 namespace {
 
@@ -812,10 +813,15 @@ ColorDepth ColorDepthSetting() {
   if (v == "16") return ColorDepth::Ansi16;
   if (v == "8") return ColorDepth::Ansi8;
   if (v == "mono") return ColorDepth::Mono;
-  if (!v.empty() && v != "auto")
+  if (!v.empty() && v != "auto") {
+    std::string shown;
+    char bytes[4];
+    for (const char c : PcSetting("COLORS"))
+      shown.append(bytes, TerminalByte(static_cast<uint8_t>(c), false, bytes));
     std::fprintf(stderr,
                  "ZOLPC_COLORS=%s ignored: not truecolor, 24bit, 256, 16, 8, mono or auto\n",
-                 PcSetting("COLORS").c_str());
+                 shown.c_str());
+  }
   const char* ct = std::getenv("COLORTERM");
   const std::string colorterm = ct ? ct : "";
   if (colorterm == "truecolor" || colorterm == "24bit") return ColorDepth::True24;
