@@ -162,7 +162,8 @@ void RunHandedBack(HandoffBlock& block) {
   TtyProgramScreen();  // the program starts on a clear screen; the menus draw their own
   block.ExecError = static_cast<uint8_t>(DosExec(program.view(), programTail.view()));
   RecoverTerminal(true);
-  if (block.WaitFlag & 1) {
+  TtyEndLine();
+  if (block.WaitFlag & 1) {  // below the program's last line
     TtyGoToLastRow();
     TtyWrite(kWaitPrompt);
     TtyReadKey();

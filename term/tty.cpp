@@ -335,15 +335,16 @@ void TtyGotoXY(int column, int row) {
 
 void TtyWrite(std::string_view text) { WriteAll(text); }
 
-void TtyGoToLastRow() {
+void TtyEndLine() {
   // A row of blanks as wide as the terminal, from where the program left the cursor: from
   // column 1 it fills the row and leaves the cursor on it (the last column waits to wrap);
   // from any other column it wraps, so the unfinished line is ended, scrolling up when it was
-  // the last row. Then column 1 of the last row, below whatever the program wrote.
-  const winsize ws = Size();
-  WriteRepeated(' ', ws.ws_col);
-  TtyGotoXY(1, ws.ws_row);
+  // the last row. Then column 1.
+  WriteRepeated(' ', Size().ws_col);
+  WriteAll("\r");
 }
+
+void TtyGoToLastRow() { TtyGotoXY(1, Size().ws_row); }
 
 void TtyEraseLine() { WriteAll("\r\x1b[K"); }
 

@@ -31,8 +31,10 @@ void TtyClearScreen();
 // Cursor to a 1-based column and row.
 void TtyGotoXY(int column, int row);
 void TtyWrite(std::string_view text);
-// After a program: the cursor to column 1 of the terminal's last row, below the program's
-// last line of output (an unfinished last line, or one on the last row, scrolls up).
+// After a program: the cursor to column 1 of a line below what the program wrote (an
+// unfinished last line is ended), where the shell's prompt comes when the launcher ends.
+void TtyEndLine();
+// The cursor to column 1 of the terminal's last row.
 void TtyGoToLastRow();
 // The cursor's row erased, the cursor to its column 1.
 void TtyEraseLine();

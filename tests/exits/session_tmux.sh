@@ -20,7 +20,7 @@ mkdir "$M"
   echo 'SECTION_BEGIN "DOS"'
   echo 'SECTION_BEGIN "ENGLISH"'
   echo 'MENU "Main Menu.text"'
-  for i in Killed Paste Wait Screen Long Unended; do echo "\"$i item\""; done
+  for i in Killed Paste Wait Screen Long Unended Ran; do echo "\"$i item\""; done
   echo 'MENU_END'
   echo 'MENU "Main Menu.info"'
   echo '"RUN KILLED.SH"'
@@ -29,6 +29,7 @@ mkdir "$M"
   echo '"WAIT SCREEN.SH"'
   echo '"WAIT C:\BIN\SEQ 1 40"'
   echo '"WAIT UNENDED.SH"'
+  echo '"RUN UNENDED.SH"'
   echo 'MENU_END'
   echo 'SECTION_END'
   echo 'SECTION_END'
@@ -92,7 +93,7 @@ waitfor "ended 0"
 # --- What the programs print: on the pane's own screen, each program's from a clear screen,
 # the key prompt on the last row below the program's last line (ended or not); when zoliv
 # ends, all of it is in the pane's scrollback after the pane's content from before, with the
-# shell going on below the last line.
+# shell going on on a line of its own below the last program's last line, ended or not.
 sized_session 80 25 "$M" "printf 'MARKER before the menus\\n'; env TERM=xterm-256color LANG=C.UTF-8 $B/zoliv; echo \"ended \$?\"; sleep 600"
 waitfor "Killed item"
 keys Down Down Down Down Enter
@@ -110,11 +111,13 @@ last
 Press a key to continue..." ] || fail "the key prompt after a line without its end: $(screen)"
 keys Space
 waitfor "Unended item"
+keys Down Enter
+waitfor "Ran item"
 keys Escape
 waitfor "ended 0"
 [ "$(screen | sed -n 23,24p)" = "last
 ended 0" ] || fail "the shell does not go on below the programs' output: $(screen)"
-[ "$(screen -S - | grep -v '^$')" = "$(echo 'MARKER before the menus'; seq 1 80; echo last; echo 'ended 0')" ] \
+[ "$(screen -S - | grep -v '^$')" = "$(echo 'MARKER before the menus'; seq 1 80; echo last; seq 41 80; echo last; echo 'ended 0')" ] \
   || fail "the scrollback: $(screen -S - | head -50)"
 
 # --- Without a program run, the pane's content is there again when zoliv ends; what the menu
