@@ -62,13 +62,14 @@ const char* Untrusted(const char* file) {
   return "";
 }
 
-// Why the menus could not be started, said once the user's screen is back: the file tried
-// (nullptr: none known) and the DOS error code of its start, 0 while they could.
-struct MenuStart {
+// The last start of the menu program: the file tried (nullptr: none known), the DOS error
+// code of the start (0: it started) and errno. Why the menus could not start is said once
+// the user's screen is back.
+struct StartResult {
   const char* file = nullptr;
-  int error = 0, why = 0;  // the DOS error code, errno
+  int error = 0, why = 0;
 };
-MenuStart menuStart;
+StartResult menuStart;
 
 // The menu program from the current directory, else the one installed beside the launcher.
 // The refusal of an untrusted one is said once a run.
@@ -86,7 +87,8 @@ void RunMenu() {
          installedMenu[0] ? installedMenu : "none"});
   }
   menuStart = {nullptr, 2, ENOENT};
-  if (installedMenu[0]) menuStart = {installedMenu, DosExecFile(installedMenu, menuTail.view(), true), errno};
+  if (installedMenu[0])
+    menuStart = {installedMenu, DosExecFile(installedMenu, menuTail.view(), true), errno};
 }
 
 void SayWhyNoMenus() {
