@@ -112,6 +112,9 @@ Press a key to continue..." ] || fail "the key prompt after a line without its e
 keys Space
 waitfor "Unended item"
 keys Down Enter
+# The menus are back once the program's output is in the scrollback (their own picture shows
+# "Ran item" already before Enter takes effect).
+for _ in $(seq 100); do [ "$(screen -S - | grep -c '^last$')" = 2 ] && break; sleep 0.05; done
 waitfor "Ran item"
 keys Escape
 waitfor "ended 0"
