@@ -224,6 +224,7 @@ int Start(std::string_view tail, bool handArea) {
   sigprocmask(SIG_SETMASK, &before, nullptr);
   // The caller's own handling of the signal that came, now that the child has ended.
   if (ending != 0) raise(ending);
+  errno = rc;
   return result;
 }
 
@@ -238,7 +239,10 @@ int DosExec(std::string_view program, std::string_view tail, bool handArea) {
 
 int DosExecFile(std::string_view hostFile, std::string_view tail, bool handArea) {
   lastCompletion = 0;
-  if (!programPath.Set(hostFile)) return 2;
+  if (!programPath.Set(hostFile)) {
+    errno = ENAMETOOLONG;
+    return 2;
+  }
   return Start(tail, handArea);
 }
 

@@ -15,7 +15,8 @@
 // 11 invalid format, ...). With handArea the child also receives the caller's data area
 // (see shared_area.h).
 [[nodiscard]] int DosExec(std::string_view program, std::string_view tail, bool handArea = false);
-// The same for a host file given by its Linux path, taken as it is.
+// The same for a host file given by its Linux path, taken as it is; errno says why a start
+// failed.
 [[nodiscard]] int DosExecFile(std::string_view hostFile, std::string_view tail,
                               bool handArea = false);
 

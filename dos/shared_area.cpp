@@ -5,6 +5,7 @@
 #include "dos/shared_area.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +32,20 @@ int createdFd = -1;
 uint8_t* createdBase = nullptr;
 size_t createdLength = 0;
 
+// The file to its size. A limit on file sizes (ulimit -f) makes that an error, not the signal
+// that would end the process unannounced: SIGXFSZ is ignored for the moment.
+bool SizeFile(int fd, off_t length) {
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, &old);
+  const bool sized = ftruncate(fd, length) == 0;
+  const int err = errno;
+  sigaction(SIGXFSZ, &old, nullptr);
+  errno = err;
+  return sized;
+}
+
 }  // namespace
 
 uint8_t* DosDataAreaCreate(uint16_t offset, uint16_t size, uint16_t& segment) {
@@ -44,12 +59,14 @@ uint8_t* DosDataAreaCreate(uint16_t offset, uint16_t size, uint16_t& segment) {
   // close-on-exec flag.
   if (fd == kDataAreaDescriptor) {
     int moved = fcntl(fd, F_DUPFD_CLOEXEC, kDataAreaDescriptor + 1);
+    // Beyond the limit of descriptors fcntl says "invalid argument": there are none left.
+    if (moved < 0 && errno == EINVAL) errno = EMFILE;
     close(fd);
     fd = moved;
   }
   if (fd < 0) return nullptr;
   void* p = MAP_FAILED;
-  if (fchmod(fd, 0600) == 0 && ftruncate(fd, static_cast<off_t>(length)) == 0 &&
+  if (fchmod(fd, 0600) == 0 && SizeFile(fd, static_cast<off_t>(length)) &&
       fcntl(fd, F_ADD_SEALS, kSeals) == 0)
     p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (p == MAP_FAILED) {

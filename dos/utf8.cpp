@@ -1,5 +1,6 @@
 #include "dos/utf8.h"
 
+#include "base/terminal_byte.h"
 #include "pc/cp437.h"
 
 namespace {
@@ -90,19 +91,12 @@ void Cp437AppendUtf8(uint8_t code, std::string& out) {
 }
 
 std::string TerminalText(std::string_view text, bool cp437, bool utf8) {
-  static const char kHex[] = "0123456789ABCDEF";
   std::string out;
+  char bytes[4];
   for (const char ch : text) {
     const auto c = static_cast<uint8_t>(ch);
-    if (c < 0x20 || c == 0x7F || (cp437 && c >= 0x80 && !utf8)) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else if (cp437 && c >= 0x80) {
-      Cp437AppendUtf8(c, out);
-    } else {
-      out += ch;
-    }
+    if (cp437 && c >= 0x80 && utf8) Cp437AppendUtf8(c, out);
+    else out.append(bytes, TerminalByte(c, cp437 && c >= 0x80, bytes));
   }
   return out;
 }

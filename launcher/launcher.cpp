@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "dos/exec.h"
 #include "launcher/handoff.h"
+#include "launcher/say.h"
 #include "launcher/usage.h"
 #include "term/tty.h"
 #include "util/strings.h"
@@ -23,7 +25,6 @@ constexpr char kMenuProgram[] = "ZOLMENU.EXE";
 // The menu program installed beside the launcher, for a directory that has none.
 constexpr char kInstalledMenu[] = "zolmenu";
 constexpr char kWaitPrompt[] = "Press a key to continue...";
-constexpr int kPromptRow = 25;
 
 // All of the launcher's data lives here, never on the heap: it stays resident while every
 // handed-back program runs.
@@ -61,6 +62,15 @@ const char* Untrusted(const char* file) {
   return "";
 }
 
+// The last start of the menu program: the file tried (nullptr: none known), the DOS error
+// code of the start (0: it started) and errno. Why the menus could not start is said once
+// the user's screen is back.
+struct StartResult {
+  const char* file = nullptr;
+  int error = 0, why = 0;
+};
+StartResult menuStart;
+
 // The menu program from the current directory, else the one installed beside the launcher.
 // The refusal of an untrusted one is said once a run.
 void RunMenu() {
@@ -68,15 +78,25 @@ void RunMenu() {
   const char* own = DosProgramFile(kMenuProgram);
   const char* why = own ? Untrusted(own) : "";
   if (own && !*why) {
-    (void)DosExecFile(own, menuTail.view(), true);
+    menuStart = {own, DosExecFile(own, menuTail.view(), true), errno};
     return;
   }
   if (*why && !told) {
     told = true;
-    std::fprintf(stderr, "zoliv: %s in this directory not run: %s; running %s\n", own, why,
-                 installedMenu[0] ? installedMenu : "none");
+    Say({own, " in this directory not run: ", why, "; running ",
+         installedMenu[0] ? installedMenu : "none"});
   }
-  if (installedMenu[0]) (void)DosExecFile(installedMenu, menuTail.view(), true);
+  menuStart = {nullptr, 2, ENOENT};
+  if (installedMenu[0])
+    menuStart = {installedMenu, DosExecFile(installedMenu, menuTail.view(), true), errno};
+}
+
+void SayWhyNoMenus() {
+  if (!menuStart.file) {
+    Say({"no menu program to start"});
+    return;
+  }
+  Say({"cannot start the menu program ", menuStart.file, ": ", std::strerror(menuStart.why)});
 }
 
 // The menu program's standard error, while the menus are on the alternate screen, which
@@ -86,6 +106,9 @@ int errorsFd = -1;
 int savedErrFd = -1;
 
 void KeepErrors() {
+  // Under a limit on file sizes a write to the kept file could end the menu program.
+  rlimit fileSize{};
+  if (getrlimit(RLIMIT_FSIZE, &fileSize) != 0 || fileSize.rlim_cur != RLIM_INFINITY) return;
   if (TtyKind() != 2 || !isatty(STDERR_FILENO)) return;
   errorsFd = memfd_create("zoliv-errors", MFD_CLOEXEC);
   savedErrFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 10);
@@ -138,13 +161,15 @@ void RunHandedBack(HandoffBlock& block) {
   program = SplitProgramWord(block.Command);
   programTail = ProgramTail(block.Command, passOn);
   // DOS cuts the name and the tail to its own limits.
-  TtyClearScreen();  // the program starts on a clear screen; the menus clear their own
+  TtyProgramScreen();  // the program starts on a clear screen; the menus draw their own
   block.ExecError = static_cast<uint8_t>(DosExec(program.view(), programTail.view()));
   RecoverTerminal(true);
-  if (block.WaitFlag & 1) {
-    TtyGotoXY(1, kPromptRow);
+  TtyEndLine();
+  if (block.WaitFlag & 1) {  // below the program's last line
+    TtyGoToLastRow();
     TtyWrite(kWaitPrompt);
     TtyReadKey();
+    TtyEraseLine();  // what stays on the user's screen is the program's
   }
 }
 
@@ -152,7 +177,7 @@ void RunHandedBack(HandoffBlock& block) {
 // when there is none.
 void GoHome() {
   const char* home = std::getenv("HOME");
-  if (home && *home && chdir(home) != 0) std::fprintf(stderr, "zoliv: %s: %s\n", home, std::strerror(errno));
+  if (home && *home && chdir(home) != 0) Say({home, ": ", std::strerror(errno)});
 }
 
 // A menu program that a signal ended could not say so itself, and its last screen went with
@@ -160,7 +185,14 @@ void GoHome() {
 // error has said why on standard error already, and that is written out at the end.
 void SayHowTheMenusEnded(uint16_t completion) {
   if (TtyKind() == 0 || (completion >> 8) == 0) return;
-  std::fprintf(stderr, "zoliv: the menu program was ended by signal %d\n", completion & 0xFF);
+  Say({"the menu program was ended by signal ", LongToText(completion & 0xFF).view()});
+}
+
+// The launcher's exit code after the menus: the menu program's when it ended with an error
+// (and so handed nothing back), for a signal 128 and its number as a shell gives it; 0 when
+// it ended as it should.
+int MenuExitCode(uint16_t completion) {
+  return (completion >> 8) != 0 ? 128 + (completion & 0xFF) : completion & 0xFF;
 }
 
 }  // namespace
@@ -203,16 +235,15 @@ int LauncherMain(int argc, const char* const* argv) {
   // As a login shell: a menu account runs the menus, and nothing given to its shell with -c
   // (a command over ssh, scp, sftp, rsync).
   if (argc >= 2 && std::strcmp(argv[1], "-c") == 0) {
-    std::fputs("zoliv: this account runs the ZOL IV menus only, no command given with -c\n",
-               stderr);
+    Say({"this account runs the ZOL IV menus only, no command given with -c"});
     return 1;
   }
   if (argc >= 1 && argv[0][0] == '-') GoHome();
   uint16_t segment = 0;
   HandoffBlock* block = HandoffCreate(segment);
-  if (!block) {  // no block, no menu; the exit code stays 0
-    std::fprintf(stderr, "zoliv: cannot make the hand-off block: %s\n", std::strerror(errno));
-    return 0;
+  if (!block) {  // no block, no menus
+    Say({"cannot make the hand-off block: ", std::strerror(errno)});
+    return 1;
   }
   block->LastItem = 0;
   block->WaitFlag = 0;
@@ -230,8 +261,10 @@ int LauncherMain(int argc, const char* const* argv) {
   do {
     block->Command = kHandoffNoop;
     block->WaitFlag = 0;
+    TtyMenuScreen();
     RunMenuKeepingErrors();
     menuEnd = DosExitCode();
+    if (menuStart.error) break;
     RecoverTerminal(false);
     // A menu program that failed or did not end normally hands nothing back.
     if (menuEnd == 0 && !(block->Command == kHandoffNoop)) RunHandedBack(*block);
@@ -241,5 +274,9 @@ int LauncherMain(int argc, const char* const* argv) {
   WriteKeptErrors();
   SayHowTheMenusEnded(menuEnd);
   HandoffRemove();
-  return 0;
+  if (menuStart.error) {
+    SayWhyNoMenus();
+    return 1;
+  }
+  return MenuExitCode(menuEnd);
 }

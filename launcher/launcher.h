@@ -13,5 +13,6 @@ PString MenuTail(uint16_t segment, const PString& passOn);
 // A handed-back program's tail: the argument text of the command, blank, pass-on text.
 PString ProgramTail(const PString& arguments, const PString& passOn);
 
-// The whole run of the launcher; its exit code, always 0.
+// The whole run of the launcher; its exit code: 0 after the menus ended as they should, the
+// menu program's after it ended with an error, 1 when the launcher could not run them.
 int LauncherMain(int argc, const char* const* argv);

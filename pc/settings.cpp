@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "base/ascii.h"
+#include "base/terminal_byte.h"
 
 std::string PcSetting(std::string_view name) {
   std::string key = "ZOLPC_";
@@ -19,7 +20,11 @@ std::string PcKeywordSetting(std::string_view name) {
 }
 
 void PcSettingIgnored(std::string_view name, std::string_view why) {
-  const std::string value = PcSetting(name);
+  // The value comes from outside: its control characters are shown, not sent.
+  std::string value;
+  char bytes[4];
+  for (const char c : PcSetting(name))
+    value.append(bytes, TerminalByte(static_cast<uint8_t>(c), false, bytes));
   std::fprintf(stderr, "%s: ZOLPC_%.*s=%s ignored: %.*s\n", program_invocation_short_name,
                static_cast<int>(name.size()), name.data(), value.c_str(),
                static_cast<int>(why.size()), why.data());

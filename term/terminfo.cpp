@@ -131,7 +131,10 @@ void TerminfoScreenRead(const char* term, TerminfoScreen& screen) {
   Capability(entry, kExitCaMode, screen.leaveAlt, sizeof screen.leaveAlt);
   Capability(entry, kOrigColors, screen.colorsReset, sizeof screen.colorsReset);
   if (!screen.enterAlt[0] || !screen.leaveAlt[0]) screen.enterAlt[0] = screen.leaveAlt[0] = 0;
-  if (std::strstr(screen.enterAlt, "\x1b[?1049h")) std::strcpy(screen.reenterAlt, "\x1b[?1047h");
+  if (std::strstr(screen.enterAlt, "\x1b[?1049h")) {
+    std::strcpy(screen.reenterAlt, "\x1b[?1047h");
+    std::strcpy(screen.leaveAltHere, "\x1b[?1047l");
+  }
   if (!screen.colorsReset[0] && std::strncmp(term, "xterm", 5) == 0)
     std::strcpy(screen.colorsReset, "\x1b]104\x07");
 }

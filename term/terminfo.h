@@ -29,6 +29,10 @@ const char* TerminfoGet(const TerminfoEntry& entry, TerminfoString which);
 // signal handler sends them.
 struct TerminfoScreen {
   char enterAlt[64] = "", leaveAlt[64] = "", reenterAlt[16] = "", colorsReset[32] = "";
+  // Where the alternate screen is the DEC private mode: its leaving that keeps the cursor
+  // where it is (the mode the full-screen programs use restores the cursor saved on entering
+  // it, also on a terminal that is not on the alternate screen).
+  char leaveAltHere[16] = "";
 };
 // Reads them for the terminal named term (all empty when there is no entry).
 void TerminfoScreenRead(const char* term, TerminfoScreen& screen);

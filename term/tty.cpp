@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -27,9 +28,12 @@ constexpr int kEndCount = sizeof kEndSignals / sizeof kEndSignals[0];
 int outFd = -1, inFd = -1;  // the terminal; -1: none
 termios startMode;
 bool startSaved = false;
-TerminfoScreen screen;  // from terminfo, at the start
+TerminfoScreen screen;  // from terminfo, at the start: fixed buffers, a signal handler sends them
 char growText[32], backText[32];  // xterm's window-size request, and the one giving it back
 volatile sig_atomic_t onScreen = 0;
+// The menus' picture is what the terminal shows: the alternate screen, or on a terminal
+// without one the user's screen, which must then be cleared when the launcher ends.
+volatile sig_atomic_t menusShown = 0;
 struct sigaction previous[kEndCount];
 bool installed[kEndCount];
 
@@ -47,14 +51,31 @@ void WriteAll(const char* p, size_t n) {
 void WriteAll(const char* s) { WriteAll(s, Length(s)); }
 void WriteAll(std::string_view s) { WriteAll(s.data(), s.size()); }
 
+// count times the character c.
+void WriteRepeated(char c, int count) {
+  char run[64];
+  std::memset(run, c, sizeof run);
+  for (; count > 0; count -= static_cast<int>(sizeof run))
+    WriteAll(run, std::min(static_cast<size_t>(count), sizeof run));
+}
+
 constexpr char kClear[] = "\x1b[H\x1b[2J";
 
-// The alternate screen and the size the menus need, cleared after when asked: in one write,
-// as the terminal takes the sequences in one go. Async-signal-safe.
+// The terminal's size now; 80x25 where it does not say.
+winsize Size() {
+  winsize ws{};
+  if (outFd < 0 || ioctl(outFd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
+    ws.ws_col = kScreenCols, ws.ws_row = kScreenRows;
+  return ws;
+}
+
+// The size the menus need and, while they are shown, the alternate screen, cleared after
+// when asked: in one write, as the terminal takes the sequences in one go.
+// Async-signal-safe.
 void WriteScreenEntry(bool clear) {
   char buf[sizeof screen.enterAlt + sizeof growText + sizeof kClear];
   size_t n = 0;
-  for (const char* part : {static_cast<const char*>(screen.enterAlt),
+  for (const char* part : {menusShown ? static_cast<const char*>(screen.enterAlt) : "",
                            static_cast<const char*>(growText), clear ? kClear : ""}) {
     const size_t len = Length(part);
     std::memcpy(buf + n, part, len);
@@ -215,8 +236,30 @@ void TtyOpen() {
 }
 
 void TtyEnterScreen() {
+  menusShown = 1;
   WriteScreenEntry(true);
   onScreen = 1;
+}
+
+void TtyMenuScreen() {
+  if (menusShown) return;
+  menusShown = 1;
+  WriteAll(screen.enterAlt);
+}
+
+void TtyProgramScreen() {
+  menusShown = 0;
+  if (!screen.enterAlt[0]) {
+    TtyClearScreen();
+    return;
+  }
+  WriteAll(screen.leaveAlt);
+  // What the user's screen shows down to the cursor (the shell's lines, the last program's
+  // output) scrolls up into the scrollback, a line feed a row at the bottom, rather than
+  // being erased; below the cursor it is erased first, so that the screen ends blank.
+  WriteAll("\x1b[J");
+  WriteRepeated('\n', Size().ws_row);
+  WriteAll("\x1b[H");
 }
 
 void TtyLeaveScreen() {
@@ -224,8 +267,8 @@ void TtyLeaveScreen() {
     onScreen = 0;
     WriteAll(kRenderPlain);
     WriteAll(backText);
-    if (screen.enterAlt[0]) WriteAll(screen.leaveAlt);
-    else TtyClearScreen();
+    if (menusShown && screen.enterAlt[0]) WriteAll(screen.leaveAlt);
+    else if (menusShown) TtyClearScreen();
   }
   if (startSaved) tcsetattr(inFd, TCSANOW, &startMode);  // keys typed ahead stay for the shell
 }
@@ -253,6 +296,19 @@ void TtyGotoXY(int column, int row) {
 
 void TtyWrite(std::string_view text) { WriteAll(text); }
 
+void TtyEndLine() {
+  // A row of blanks as wide as the terminal, from where the program left the cursor: from
+  // column 1 it fills the row and leaves the cursor on it (the last column waits to wrap);
+  // from any other column it wraps, so the unfinished line is ended, scrolling up when it was
+  // the last row. Then column 1.
+  WriteRepeated(' ', Size().ws_col);
+  WriteAll("\r");
+}
+
+void TtyGoToLastRow() { TtyGotoXY(1, Size().ws_row); }
+
+void TtyEraseLine() { WriteAll("\r\x1b[K"); }
+
 void TtyReadKey() {
   if (inFd < 0) return;  // no terminal: no key will ever come
   termios savedMode;
@@ -275,7 +331,10 @@ void TtyRecover(bool flush) {
   WriteAll(kTermMouseOff);
   WriteAll(kTermModesOff);
   WriteAll(screen.colorsReset);
-  if (onScreen) WriteAll(screen.reenterAlt[0] ? screen.reenterAlt : screen.enterAlt);
+  // The menus' screen again after a menu program; after a program the user's, which a
+  // full-screen program that did not end as it should may have left.
+  if (onScreen && menusShown) WriteAll(screen.reenterAlt[0] ? screen.reenterAlt : screen.enterAlt);
+  else if (onScreen) WriteAll(screen.leaveAltHere);
   // TCSAFLUSH also drops what the program's terminal modes let through unread (mouse reports).
   if (startSaved) tcsetattr(inFd, flush ? TCSAFLUSH : TCSANOW, &startMode);
 }

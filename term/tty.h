@@ -10,18 +10,34 @@
 // has an alternate screen. Installs the handlers that give the user's screen back when a
 // signal ends the launcher, and on a stop (Ctrl+Z) until the launcher is continued.
 void TtyOpen();
-// The screen the menus and their programs run on: the terminal's alternate screen where it
-// has one, and the 80x25 the menus need where an xterm is smaller and can grow (asked once a
-// run; the old size goes back with TtyLeaveScreen). Cleared.
+// Once, before the menus first start: the screen they run on, the terminal's alternate screen
+// where it has one, and the 80x25 they need where an xterm is smaller and can grow (asked
+// once a run; the old size goes back with TtyLeaveScreen). Cleared.
 void TtyEnterScreen();
-// The user's own screen again (as before TtyEnterScreen, with its scrollback), the old window
-// size, the saved modes; without an alternate screen, a clear screen. Async-signal-safe.
+// Before each start of the menus: their screen again after a program (the menus draw it
+// whole).
+void TtyMenuScreen();
+// Before a program: the user's own screen, where what the program writes stays, in the
+// terminal's scrollback, after it and after the launcher. It starts clear: what the screen
+// showed scrolls up into the scrollback. Without an alternate screen the menus' picture is
+// cleared away.
+void TtyProgramScreen();
+// The user's own screen again (as before TtyEnterScreen, with its scrollback, and below it
+// what the programs wrote), the old window size, the saved modes; without an alternate
+// screen, a clear screen when the menus were on it. Async-signal-safe.
 void TtyLeaveScreen();
 
 void TtyClearScreen();
 // Cursor to a 1-based column and row.
 void TtyGotoXY(int column, int row);
 void TtyWrite(std::string_view text);
+// After a program: the cursor to column 1 of a line below what the program wrote (an
+// unfinished last line is ended), where the shell's prompt comes when the launcher ends.
+void TtyEndLine();
+// The cursor to column 1 of the terminal's last row.
+void TtyGoToLastRow();
+// The cursor's row erased, the cursor to its column 1.
+void TtyEraseLine();
 // Waits for one key in raw mode and discards it. Any key counts, also one that arrives as
 // an escape sequence (function and cursor keys, with Alt also as ESC before the sequence)
 // or as a multi-byte character; keys typed after it are left unread. It waits also on a
@@ -31,11 +47,11 @@ void TtyReadKey();
 
 // After a program, which may have left the terminal in modes of its own (raw, keypad
 // and cursor keys in application mode, mouse reporting, focus events, bracketed paste, a
-// cursor hidden or reshaped, colours or the palette changed, the user's screen shown): the
-// modes saved by TtyOpen again, every such mode reset, the alternate screen again (its
-// content kept, for the key prompt). The program's output stays. With flush (after a
-// program that a signal ended) input not yet read is dropped too: the keys and reports that
-// the program's modes let through.
+// cursor hidden or reshaped, colours or the palette changed, the alternate screen left on):
+// the modes saved by TtyOpen again, every such mode reset, the user's screen after a program
+// (for the key prompt), the menus' screen after a menu program, each with its content.
+// With flush (after a program that a signal ended) input not yet read is dropped too: the
+// keys and reports that the program's modes let through.
 void TtyRecover(bool flush);
 
 // What the launcher's terminal is, for the tests: 0 none, 1 a terminal without an alternate

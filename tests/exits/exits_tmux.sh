@@ -88,23 +88,26 @@ menu_pid() {
   done
   fail "no menu program under the launcher"
 }
-# check_clean <way> <launcher exit code>: the launcher ended with it, and the terminal is
-# as it was before.
+# check_clean <way> <launcher exit code, or "fail" for any but 0>: the launcher ended with
+# it, and the terminal is as it was before.
 check_clean() {
   wait_file "$T/rc"
-  [ "$(cat "$T/rc")" = "$2" ] || fail "$1: launcher exit code $(cat "$T/rc"), wanted $2"
+  local rc
+  rc=$(cat "$T/rc")
+  [ "$rc" = "$2" ] || { [ "$2" = fail ] && [ "$rc" != 0 ]; } || fail "$1: launcher exit code $rc, wanted $2"
   [ "$(cat "$T/after")" = "$(cat "$T/before")" ] || fail "$1: terminal modes not given back: $(cat "$T/stty")"
   [ "$(flags)" = "0 1 0" ] || fail "$1: mouse reporting, cursor shown, alternate screen: $(flags)"
   [ -z "$menu" ] || ! kill -0 "$menu" 2>/dev/null || fail "$1: the menu program still runs"
 }
 
-# --- Each way out of the menus: what ends them, and the launcher's exit code after it. A menu
-# program that did not end with a command (ESC hands back NOOP; a signal or a crash ends it
-# with a non-zero completion code) ends the launcher with 0. A signal that ends the launcher
-# reaches the menu program first, and then ends the launcher as it would have. (A SIGKILL
-# leaves the terminal to the launcher to give back.)
-for way in key:Escape:0 menu:TERM:0 menu:HUP:0 menu:INT:0 menu:KILL:0 \
-           launcher:TERM:143 launcher:HUP:129 crash:M-s:0 crash:M-a:0 crash:M-o:0; do
+# --- Each way out of the menus: what ends them, and the launcher's exit code after it. ESC
+# hands back NOOP: 0. A menu program that a signal or a crash ended hands nothing back, and
+# the launcher ends with the code a shell gives such an end (128 and the signal; a crash
+# caught by the sanitizers of the test build is their exit code instead: "fail"). A signal
+# that ends the launcher reaches the menu program first, and then ends the launcher as it
+# would have. (A SIGKILL leaves the terminal to the launcher to give back.)
+for way in key:Escape:0 menu:TERM:143 menu:HUP:129 menu:INT:130 menu:KILL:137 \
+           launcher:TERM:143 launcher:HUP:129 crash:M-s:fail crash:M-a:fail crash:M-o:fail; do
   IFS=: read -r how what want <<< "$way"
   if [ "$how" = crash ]; then start "$T/crash" 80 25; else start "$M" 80 25; fi
   waitfor "Cooked item"
@@ -129,12 +132,13 @@ waitfor "Sub entry"
 keys Escape Escape
 check_clean "SIGINT to the launcher" 0
 
-# --- A fatal resource error: the alert, a key, and the launcher ends.
+# --- A fatal resource error: the alert, a key, and the launcher ends with the menu program's
+# exit code.
 start "$T/bad" 80 25
 waitfor "FileText Error:"
 menu=$(menu_pid)
 keys Enter
-check_clean "fatal resource error" 0
+check_clean "fatal resource error" 1
 
 # --- WFatal (a heap too small for the menu's window): its message went with the alternate
 # screen; the menu program's line on standard error says it below the user's screen.
@@ -144,7 +148,7 @@ keys M-w
 wait_file "$T/rc"
 menu=
 waitfor "zolmenu: showing the menus of zoliv.vrf: WRegionStoreAlloc: Couldnt VMemAlloc store"
-check_clean "WFatal" 0
+check_clean "WFatal" 1
 
 # --- A hand-back: the program runs on a cooked terminal with echo and line editing, without
 # mouse reporting and with the cursor shown; the menus come back after it. Ctrl-C typed
@@ -156,7 +160,7 @@ keys Enter
 waitfor "type here:"
 wait_file "$T/during"
 [ "$(cat "$T/during")" = "$(cat "$T/before")" ] || fail "hand-back: modes of the handed-back program"
-[ "$(flags)" = "0 1 1" ] || fail "hand-back: mouse reporting, cursor shown, alternate screen: $(flags)"
+[ "$(flags)" = "0 1 0" ] || fail "hand-back: mouse reporting, cursor shown, the user's screen: $(flags)"
 keys -l "helx"
 keys BSpace
 keys -l "lo"

@@ -94,16 +94,19 @@ class LauncherRun : public ::testing::Test {
     }();
     std::ofstream(dir_ + "/log", std::ios::trunc);
     std::string zoliv = launcher_.empty() ? BuildDir() + "/zoliv" : launcher_;
+    // Standard error is a pipe, which a limit on file sizes does not concern.
+    int errors[2];
+    if (pipe(errors) != 0) return {};
     pid_t pid = fork();
     if (pid == 0) {
       setsid();  // no controlling terminal: the launcher has none to write to
-      if (chdir(dir_.c_str()) != 0) _exit(120);
+      if (chdir((cwd_.empty() ? dir_ : cwd_).c_str()) != 0) _exit(120);
       int in = open("/dev/null", O_RDONLY);
       int out = open((dir_ + "/screen").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      int err = open((dir_ + "/errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(in, 0);
       dup2(out, 1);
-      dup2(err, 2);
+      dup2(errors[1], 2);
+      close(errors[0]);
       setenv("LAUNCHER_SCRIPT", (dir_ + "/script").c_str(), 1);
       setenv("LAUNCHER_LOG", (dir_ + "/log").c_str(), 1);
       for (int sig : ignored) signal(sig, SIG_IGN);
@@ -111,21 +114,30 @@ class LauncherRun : public ::testing::Test {
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
       if (inProcess_) {
-        if (descriptors_) {
-          rlimit limit{descriptors_, descriptors_};
-          setrlimit(RLIMIT_NOFILE, &limit);
+        std::vector<rlimit> before(limits_.size());
+        for (size_t i = 0; i < limits_.size(); ++i) {
+          getrlimit(limits_[i].first, &before[i]);
+          rlimit limit{limits_[i].second, before[i].rlim_max};
+          setrlimit(limits_[i].first, &limit);
         }
         countAllocations = true;
         int rc = LauncherMain(static_cast<int>(argv.size() - 1), argv.data());
         countAllocations = false;
+        for (size_t i = 0; i < limits_.size(); ++i) setrlimit(limits_[i].first, &before[i]);
         std::ofstream(dir_ + "/allocations") << allocations;
         _exit(rc);
       }
       execv(zoliv.c_str(), argv.data());
       _exit(121);
     }
+    close(errors[1]);
+    fcntl(errors[0], F_SETFL, O_NONBLOCK);
     Outcome o;
-    for (int i = 0; i < 3000 && waitpid(pid, &o.status, WNOHANG) == 0; ++i) usleep(10000);
+    char buf[4096];
+    for (int i = 0; i < 3000 && waitpid(pid, &o.status, WNOHANG) == 0; ++i) {
+      for (ssize_t n; (n = read(errors[0], buf, sizeof buf)) > 0;) o.errors.append(buf, n);
+      usleep(10000);
+    }
     if (o.status == -1) {
       kill(pid, SIGKILL);
       waitpid(pid, &o.status, 0);
@@ -133,18 +145,24 @@ class LauncherRun : public ::testing::Test {
     }
     o.log = SplitLines(ReadFile(dir_ + "/log"));
     o.screen = ReadFile(dir_ + "/screen");
-    o.errors = ReadFile(dir_ + "/errors");
+    for (ssize_t n; (n = read(errors[0], buf, sizeof buf)) > 0;) o.errors.append(buf, n);
+    close(errors[0]);
     if (inProcess_) o.allocations = std::atol(ReadFile(dir_ + "/allocations").c_str());
     return o;
   }
 
-  bool EndedWithZero(const Outcome& o) { return WIFEXITED(o.status) && WEXITSTATUS(o.status) == 0; }
+  bool EndedWithZero(const Outcome& o) { return EndedWith(o, 0); }
+  bool EndedWith(const Outcome& o, int code) {
+    return WIFEXITED(o.status) && WEXITSTATUS(o.status) == code;
+  }
 
   std::string dir_, dosDir_;
   std::string launcher_;  // the launcher program to run; empty for the built one
   std::string argv0_;     // the name it is started under; empty for its path
+  std::string cwd_;       // the directory it is started in; empty for dir_
   bool inProcess_ = false;
-  rlim_t descriptors_ = 0;  // with inProcess_: the descriptors the run may have, 0 for any
+  // With inProcess_: the limits of the run, as ulimit sets them.
+  std::vector<std::pair<decltype(RLIMIT_NOFILE), rlim_t>> limits_;
 };
 
 TEST(LauncherTails, ExactTexts) {
@@ -257,12 +275,12 @@ TEST_F(LauncherRun, MenuProgramFromTheCurrentDirectoryElseBesideTheLauncher) {
   EXPECT_TRUE(EndedWithZero(o));
   EXPECT_EQ(o.log, cycle);
 
-  // None at all: the launcher ends silently.
+  // None at all: the launcher says so and fails.
   unlink(beside.c_str());
   o = Run({"/m"}, {});
-  EXPECT_TRUE(EndedWithZero(o));
+  EXPECT_TRUE(EndedWith(o, 1));
   EXPECT_TRUE(o.log.empty());
-  EXPECT_EQ(o.errors, "");
+  EXPECT_EQ(o.errors, "zoliv: cannot start the menu program " + beside + ": No such file or directory\n");
 }
 
 TEST_F(LauncherRun, AMenuProgramOthersMayHavePutHereIsNotRun) {
@@ -298,18 +316,31 @@ TEST_F(LauncherRun, AMenuProgramOthersMayHavePutHereIsNotRun) {
     Outcome o = Run({}, {});
     ASSERT_EQ(chown(dir_.c_str(), me, static_cast<gid_t>(-1)), 0);
     ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
-    EXPECT_TRUE(EndedWithZero(o));
     if (c.owner == me && c.dirMode == 0700 && c.fileMode == 0755) {
+      EXPECT_TRUE(EndedWith(o, 7)) << "the probe's exit code, as a menu program's";
       ASSERT_EQ(o.log.size(), 1u);
       EXPECT_EQ(o.log[0].rfind("probe [", 0), 0u) << "the directory's own menu program";
       EXPECT_EQ(o.errors, "");
       continue;
     }
+    EXPECT_TRUE(EndedWithZero(o));
     EXPECT_EQ(o.log, Lines{"menu [82] last=0 err=0 wait=0"}) << "the installed menu program";
     EXPECT_NE(o.errors.find("zoliv: " + here + " in this directory not run: "), std::string::npos)
         << o.errors;
     EXPECT_EQ(std::count(o.errors.begin(), o.errors.end(), '\n'), 1) << o.errors;
   }
+
+  // A directory whose name would set the terminal's title and clear it: the refusal shows
+  // the name's control characters, and sends none.
+  cwd_ = dir_ + "/\x1b]0;owned\x07\x1b[2J";
+  ASSERT_EQ(mkdir(cwd_.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(cwd_.c_str(), 0777), 0);
+  ASSERT_EQ(rename(here.c_str(), (cwd_ + "/zolmenu").c_str()), 0);
+  Outcome o = Run({}, {});
+  EXPECT_EQ(o.log, Lines{"menu [82] last=0 err=0 wait=0"});
+  EXPECT_EQ(o.errors.rfind("zoliv: " + dir_ + "/\\x1B]0;owned\\x07\\x1B[2J/zolmenu in this directory not run: ", 0), 0u)
+      << o.errors;
+  EXPECT_EQ(o.errors.find_first_of("\x1b\x07"), std::string::npos) << o.errors;
 }
 
 TEST_F(LauncherRun, WordsOfItsOwnAndItsStartAsALoginShell) {
@@ -378,13 +409,55 @@ TEST_F(LauncherRun, HandedBackProgramsDoNotGetTheBlock) {
                           "menu [82] last=1 err=0 wait=0"}));
 }
 
-TEST_F(LauncherRun, NoBlockSaysSoAndEndsWithZero) {
+TEST_F(LauncherRun, NoBlockSaysWhyAndFails) {
+  struct Case {
+    const char* what;
+    decltype(RLIMIT_NOFILE) resource;
+    rlim_t limit;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"standard input, output and error: no room for the block", RLIMIT_NOFILE, 3,
+       "zoliv: cannot make the hand-off block: Too many open files\n"},
+      {"room for the block only where the menu program gets it", RLIMIT_NOFILE, 4,
+       "zoliv: cannot make the hand-off block: Too many open files\n"},
+      {"no file may grow (ulimit -f 0), the block's memory file either", RLIMIT_FSIZE, 0,
+       "zoliv: cannot make the hand-off block: File too large\n"},
+  };
   inProcess_ = true;
-  descriptors_ = 3;  // standard input, output and error: no room for the block
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    limits_ = {{c.resource, c.limit}};
+    Outcome o = Run({}, {});
+    EXPECT_TRUE(EndedWith(o, 1));
+    EXPECT_TRUE(o.log.empty());  // no menu program was started
+    EXPECT_EQ(o.errors, c.errors);
+  }
+}
+
+TEST_F(LauncherRun, ExitsWithTheMenuProgramsErrorCode) {
+  struct Case {
+    const char* what;
+    Lines script;
+    int code;
+  };
+  const Case cases[] = {
+      {"the main menu left", {}, 0},
+      {"an error, nothing handed back", {"5 0 0 NOOP"}, 5},
+      {"an error after a program ran", {"0 0 1 probe", "203 0 0 NOOP"}, 203},
+      {"an error with a command, which is not run, then the main menu left", {"3 0 1 probe"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(EndedWith(Run({}, c.script), c.code));
+  }
+  // The real menu program, which finds no terminal here: its line, and its exit code.
+  const std::string menu = dir_ + "/zolmenu";
+  ASSERT_EQ(unlink(menu.c_str()), 0);
+  ASSERT_EQ(symlink((BuildDir() + "/zolmenu").c_str(), menu.c_str()), 0);
   Outcome o = Run({}, {});
-  EXPECT_TRUE(EndedWithZero(o));
-  EXPECT_TRUE(o.log.empty());  // no menu program was started
-  EXPECT_EQ(o.errors, "zoliv: cannot make the hand-off block: Too many open files\n");
+  EXPECT_TRUE(EndedWith(o, 1));
+  EXPECT_EQ(o.errors, "zolmenu: starting the menus: no terminal to run on\n");
 }
 
 TEST_F(LauncherRun, IgnoredSignalsStayIgnored) {

@@ -1,5 +1,6 @@
 // The launcher's key wait on a pseudo-terminal: exactly one key is taken, whatever sequence
-// it arrives as, and the wait waits also on a terminal that a program left non-blocking.
+// it arrives as, the wait waits also on a terminal that a program left non-blocking, and the
+// terminal has its modes back afterwards.
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -41,21 +42,26 @@ class WaitKey : public ::testing::Test {
   }
 
   // A child with the terminal as standard input waits for one key, then sends back what is
-  // left unread.
+  // left unread; it ends with 3 when the terminal's modes are not those from before the wait.
   void StartWait(bool nonBlocking) {
     ASSERT_EQ(pipe(out_), 0);
     pid_ = fork();
     if (pid_ == 0) {
       dup2(slave_, STDIN_FILENO);
       if (nonBlocking) fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+      termios before, after;
+      tcgetattr(STDIN_FILENO, &before);
       TtyOpen();
       TtyReadKey();
+      tcgetattr(STDIN_FILENO, &after);
+      const bool same = before.c_iflag == after.c_iflag && before.c_lflag == after.c_lflag &&
+                        before.c_cc[VMIN] == after.c_cc[VMIN] && before.c_cc[VTIME] == after.c_cc[VTIME];
       std::string left;
       pollfd p{STDIN_FILENO, POLLIN, 0};
       char c;
       while (poll(&p, 1, 100) > 0 && read(STDIN_FILENO, &c, 1) == 1) left += c;
       if (write(out_[1], left.data(), left.size()) < 0) _exit(1);
-      _exit(0);
+      _exit(same ? 0 : 3);
     }
     close(out_[1]);
   }
@@ -101,6 +107,21 @@ TEST_F(WaitKey, TakesExactlyOneKey) {
     StartWait(false);
     EXPECT_EQ(Left(), "z") << c.what;
   }
+}
+
+TEST_F(WaitKey, GivesTheModesBack) {
+  // A line-mode terminal, as a shell leaves it: the next program must get it so, not in the
+  // raw mode of the wait.
+  termios t;
+  ASSERT_EQ(tcgetattr(slave_, &t), 0);
+  t.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+  t.c_iflag |= ICRNL | IXON;
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &t), 0);
+  StartWait(false);
+  usleep(200000);  // typed while the wait has the terminal raw
+  Type("\x1b[A");
+  EXPECT_EQ(Left(), "");
+  EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 0) << "the modes are not given back";
 }
 
 TEST_F(WaitKey, WaitsOnATerminalLeftNonBlocking) {

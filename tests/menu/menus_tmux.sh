@@ -173,5 +173,5 @@ waitfor "FileText Error:"
 screen | grep -q "No RESOURCE_BEGIN found." || fail "fatal message"
 keys Enter
 for _ in $(seq 100); do [[ -f $T/rc ]] && break; sleep 0.05; done
-[[ "$(cat "$T/rc" 2>/dev/null)" == 0 ]] || fail "the launcher did not end after the fatal stop"
+[[ "$(cat "$T/rc" 2>/dev/null)" == 1 ]] || fail "the launcher did not end with 1 after the fatal stop"
 echo ok

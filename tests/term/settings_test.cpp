@@ -58,6 +58,7 @@ TEST(Settings, ColourDepthFromTheSettingOrDetected) {
       {"mono", "truecolor", "xterm", ColorDepth::Mono},
       {"bogus", nullptr, "vt100", ColorDepth::Mono},
       {"32", "truecolor", "xterm", ColorDepth::True24},
+      {"\x1b]0;x\x07", nullptr, "vt100", ColorDepth::Mono},
       {nullptr, nullptr, "dumb", ColorDepth::Mono},
       {nullptr, nullptr, nullptr, ColorDepth::Mono},
   };
@@ -68,11 +69,13 @@ TEST(Settings, ColourDepthFromTheSettingOrDetected) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(ColorDepthSetting(), c.depth) << (c.setting ? c.setting : "-") << " "
                                             << (c.term ? c.term : "-");
-    // A value that is not taken is said on standard error, in one line naming it.
+    // A value that is not taken is said on standard error, in one line naming it, its
+    // control characters as \xNN.
     const std::string said = testing::internal::GetCapturedStderr();
     const std::string v = c.setting ? c.setting : "";
-    if (v == "bogus" || v == "32") {
-      EXPECT_EQ(said.find("term_tests: ZOLPC_COLORS=" + v + " ignored"), 0u) << said;
+    const std::string shown = v == "\x1b]0;x\x07" ? "\\x1B]0;x\\x07" : v;
+    if (v == "bogus" || v == "32" || shown != v) {
+      EXPECT_EQ(said.find("term_tests: ZOLPC_COLORS=" + shown + " ignored"), 0u) << said;
       EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
     } else {
       EXPECT_EQ(said, "") << v;
