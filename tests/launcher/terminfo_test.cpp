@@ -22,13 +22,13 @@ TEST(Terminfo, TheSystemsEntries) {
   struct Case {
     const char* term;
     std::string smcup, rmcup, oc;
-    bool cup;
+    bool cup, bce;
   };
   const Case cases[] = {
-      {"xterm", "\x1b[?1049h\x1b[22;0;0t", "\x1b[?1049l\x1b[23;0;0t", "(none)", true},
-      {"screen", "\x1b[?1049h", "\x1b[?1049l", "(none)", true},
-      {"linux", "(none)", "(none)", "\x1b]R", true},
-      {"dumb", "(none)", "(none)", "(none)", false},
+      {"xterm", "\x1b[?1049h\x1b[22;0;0t", "\x1b[?1049l\x1b[23;0;0t", "(none)", true, true},
+      {"screen", "\x1b[?1049h", "\x1b[?1049l", "(none)", true, false},
+      {"linux", "(none)", "(none)", "\x1b]R", true, true},
+      {"dumb", "(none)", "(none)", "(none)", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
@@ -37,7 +37,44 @@ TEST(Terminfo, TheSystemsEntries) {
     EXPECT_EQ(Get(e, kExitCaMode), c.rmcup);
     EXPECT_EQ(Get(e, kOrigColors), c.oc);
     EXPECT_EQ(TerminfoGet(e, kCursorAddress) != nullptr, c.cup);
+    EXPECT_EQ(TerminfoHas(e, kBackColorErase), c.bce);
   }
+}
+
+// A compiled entry with no numbers or strings, its booleans as given.
+std::string Entry(const std::string& name, const std::string& flags) {
+  std::string e("\x1a\x01", 2);
+  for (const size_t n : {name.size() + 1, flags.size(), size_t{0}, size_t{0}, size_t{0}}) {
+    e += static_cast<char>(n & 0xFF);
+    e += static_cast<char>(n >> 8);
+  }
+  e += name + '\0' + flags;
+  if (e.size() & 1) e += '\0';  // the numbers start on an even byte
+  return e;
+}
+
+TEST(Terminfo, DirectoriesNamedByTheLettersHexCode) {
+  // As on systems whose file names fold case: .../78/xzol for xzol.
+  static TerminfoEntry e;
+  char tmpl[] = "/tmp/zoltiXXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  ASSERT_EQ(mkdir((dir + "/78").c_str(), 0700), 0);
+  setenv("TERMINFO", dir.c_str(), 1);
+  const struct { const char* name; char bce; bool has; } cases[] = {
+      {"xzol-bce", 1, true}, {"xzol-none", 0, false}, {"xzol-cancelled", '\xfe', false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir + "/78/" + c.name) << Entry(c.name, std::string(28, '\0') + c.bce);
+    ASSERT_TRUE(TerminfoRead(c.name, e));
+    EXPECT_EQ(TerminfoHas(e, kBackColorErase), c.has);
+    EXPECT_EQ(TerminfoGet(e, kEnterCaMode), nullptr);
+  }
+  // An entry whose booleans stop before the one asked for has it not.
+  std::ofstream(dir + "/78/xzol-short") << Entry("xzol-short", std::string(5, '\1'));
+  ASSERT_TRUE(TerminfoRead("xzol-short", e));
+  EXPECT_FALSE(TerminfoHas(e, kBackColorErase));
+  unsetenv("TERMINFO");
+  std::system(("rm -rf " + dir).c_str());
 }
 
 TEST(Terminfo, NamesAndFilesThatAreNoEntries) {
@@ -57,6 +94,7 @@ TEST(Terminfo, NamesAndFilesThatAreNoEntries) {
     std::ofstream(dir + "/b/" + f.name) << f.content;
     EXPECT_FALSE(TerminfoRead(f.name, e));
     EXPECT_EQ(TerminfoGet(e, kEnterCaMode), nullptr);
+    EXPECT_FALSE(TerminfoHas(e, kBackColorErase));
   }
   for (const char* name : {"", "../../etc/passwd", ".hidden", "no-such-terminal-here"}) {
     SCOPED_TRACE(name);
