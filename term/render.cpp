@@ -18,6 +18,7 @@
 #include "pc/video_state.h"
 #include "term/cp437.h"
 #include "term/glyph_chars.h"
+#include "term/terminfo.h"
 
 namespace {
 
@@ -993,12 +994,19 @@ void RenderToScreen(int& column, int& row) {
 }
 
 bool TermErasesInColour() {
-  if (std::getenv("TMUX") != nullptr || std::getenv("VTE_VERSION") != nullptr) return true;
+  // tmux erases in colour whatever TERM names there (often screen, whose entry is GNU
+  // screen's).
+  if (std::getenv("TMUX") != nullptr) return true;
   const char* t = std::getenv("TERM");
+  static TerminfoEntry entry;
+  if (TerminfoRead(t, entry)) return TerminfoHas(entry, kBackColorErase);
+  // No entry to ask: the families known to.
+  if (std::getenv("VTE_VERSION") != nullptr) return true;
   const std::string_view term = t ? t : "";
-  for (const std::string_view family :
-       {"xterm", "rxvt", "vte", "gnome", "konsole", "tmux", "linux"})
-    if (term.starts_with(family)) return true;
+  for (const std::string_view family : {"xterm", "rxvt", "vte", "gnome", "konsole", "tmux",
+                                        "linux", "alacritty", "st", "mlterm"})
+    if (term.starts_with(family) && (term.size() == family.size() || term[family.size()] == '-'))
+      return true;
   return false;
 }
 

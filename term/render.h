@@ -21,8 +21,10 @@ struct RenderConfig {
 // ZOLPC_COLORS: truecolor or 24bit, 256, 16, 8, mono, or auto (also when unset), which reads
 // COLORTERM and TERM. Another value is said on standard error and taken as auto.
 ColorDepth ColorDepthSetting();
-// Whether the terminal named by TERM erases in the current background colour (xterm, rxvt,
-// VTE, tmux, the Linux console; not GNU screen, which erases in the default colours).
+// Whether the terminal erases in the current background colour: as the terminfo entry of
+// TERM says (bce); without an entry, for the families that do (xterm, rxvt, VTE, konsole,
+// alacritty, st, mlterm, the Linux console; not GNU screen, which erases in the default
+// colours). tmux always does.
 bool TermErasesInColour();
 // Whether the terminal is the Linux console, whose 16 colours can be set.
 bool TermIsLinuxConsole();
