@@ -512,6 +512,7 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
     uint8_t flags = 0;
     bool hidden = false;         // the text does not show: the cell is a blank
     bool underlineText = false;  // underlined where something is written
+    bool solid = false;          // a full block is a blank in the text colour
     bool known = false;          // worked out for this frame
   };
   Look looks[256];
@@ -566,24 +567,29 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
       k.fg &= 7;
       k.bg &= 7;
     }
+    // A full block is the same picture as a blank in the block's colour, which no terminal
+    // shows with seams between the cells, where the terminal has that colour as a background
+    // and the block is plain (a blinking one blinks, a bold one is a bright colour of eight).
+    k.solid = cfg.depth != ColorDepth::Mono && !(k.flags & (kBlink | kUnderline | kReverse | kBold)) &&
+              !(sixteen && cfg.consolePalette && k.fg >= 8);
     k.known = true;
     return k;
   };
-  auto charOf = [&](uint8_t code) {
-    if (v.loaded[code]) {
-      const GlyphChar g = GlyphCharFor(v.font[code], 16);
-      return cfg.utf8 ? g.unicode : static_cast<char32_t>(g.ascii);
-    }
-    return cfg.utf8 ? Cp437ToUnicode(code) : static_cast<char32_t>(Cp437Ascii(code));
+  bool block[256];
+  auto spell = [&](uint8_t code) {
+    const GlyphChar g =
+        v.loaded[code] ? GlyphCharFor(v.font[code], 16) : GlyphChar{Cp437ToUnicode(code), Cp437Ascii(code)};
+    block[code] = g.unicode == U'\u2588';
+    chars[code] = cfg.utf8 ? g.unicode : static_cast<char32_t>(g.ascii);
   };
   auto fill = [&](Cell& cell, uint8_t code, uint8_t attr) {
     Look& k = looks[attr];
     if (!k.known) k = lookOf(attr);
-    char32_t& ch = chars[code];
-    if (ch == kNotSpelt) ch = charOf(code);
-    cell.ch = k.hidden ? U' ' : ch;
+    if (chars[code] == kNotSpelt) spell(code);
+    const bool solid = !k.hidden && k.solid && block[code];
+    cell.ch = k.hidden || solid ? U' ' : chars[code];
     cell.fg = k.fg;
-    cell.bg = k.bg;
+    cell.bg = solid ? k.fg : k.bg;
     cell.flags = k.underlineText && cell.ch != U' ' ? k.flags | kUnderline : k.flags;
   };
   const size_t count = size_t(l.cols) * size_t(l.rows);

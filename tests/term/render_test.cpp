@@ -131,6 +131,41 @@ TEST(Render, LoadedGlyphsAndAsciiFallbacks) {
   for (unsigned char c : f) EXPECT_LT(c, 0x80);
 }
 
+// A full block (the scroll bars' thumbs, solid frames) goes as a blank in its colour, which
+// no terminal draws with seams; as a block where the terminal has no such background or the
+// block is not plain.
+TEST(Render, AFullBlockIsABlankInItsColourWhereTheTerminalHasThatBackground) {
+  RenderConfig console{ColorDepth::Ansi16};
+  console.consolePalette = true;
+  const struct {
+    const char* what;
+    RenderConfig config;
+    uint8_t attr;
+    const char* blank;  // the SGR of the blank; nullptr: the block is sent
+  } cases[] = {
+      {"24-bit", {}, 0x1E, "48;2;255;255;85m "},
+      {"16 colours", {ColorDepth::Ansi16}, 0x1E, "103m "},
+      {"no UTF-8", {ColorDepth::True24, false}, 0x1E, "48;2;255;255;85m "},
+      {"eight, dark", {ColorDepth::Ansi8}, 0x16, "43m "},
+      {"eight, bright: bold text", {ColorDepth::Ansi8}, 0x1E, nullptr},
+      {"blinking", {}, 0x9E, nullptr},
+      {"no colour", {ColorDepth::Mono}, 0x1E, nullptr},
+      {"console, dark", console, 0x16, "43m "},
+      {"console, bright: no such background", console, 0x1E, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.config);
+    Put(0, 0, 0xDB, c.attr);
+    const std::string f = HeadlessRenderFrame();
+    const std::string block = c.config.utf8 ? "\u2588" : "#";
+    EXPECT_EQ(Has(f, block), c.blank == nullptr) << f;
+    if (c.blank) {
+      EXPECT_TRUE(Has(f, c.blank)) << f;
+    }
+  }
+}
+
 TEST(Render, MousePointerIsDrawnNotWritten) {
   Start();
   Put(5, 3, 'm', 0x17);
