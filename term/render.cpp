@@ -578,7 +578,7 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
   bool block[256];
   auto spell = [&](uint8_t code) {
     const GlyphChar g =
-        v.loaded[code] ? GlyphCharFor(v.font[code], 16) : GlyphChar{Cp437ToUnicode(code), Cp437Ascii(code)};
+        v.loaded[code] ? GlyphCharFor(v.font[code], 16, cfg.legacyCorners) : GlyphChar{Cp437ToUnicode(code), Cp437Ascii(code)};
     block[code] = g.unicode == U'\u2588';
     chars[code] = cfg.utf8 ? g.unicode : static_cast<char32_t>(g.ascii);
   };
@@ -639,14 +639,19 @@ void AppendUtf8(std::string& s, char32_t ch) {
   } else if (ch < 0x800) {
     s += static_cast<char>(0xC0 | ch >> 6);
     s += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
+  } else if (ch < 0x10000) {
     s += static_cast<char>(0xE0 | ch >> 12);
+    s += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
+    s += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | ch >> 18);
+    s += static_cast<char>(0x80 | (ch >> 12 & 0x3F));
     s += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
     s += static_cast<char>(0x80 | (ch & 0x3F));
   }
 }
 
-int Utf8Length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : 3; }
+int Utf8Length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4; }
 
 void AppendColour(std::string& s, bool background, uint32_t c) {
   switch (cfg.depth) {
@@ -832,6 +837,20 @@ ColorDepth ColorDepthSetting() {
   if (term.find("256color") != std::string::npos) return ColorDepth::Xterm256;
   if (term.empty() || term == "dumb" || term.rfind("vt", 0) == 0) return ColorDepth::Mono;
   return ColorDepth::Ansi16;
+}
+
+bool LegacyCornersSetting() {
+  const std::string v = PcKeywordSetting("CORNERS");
+  if (v == "legacy") return true;
+  if (v == "brackets") return false;
+  if (!v.empty() && v != "auto")
+    std::fprintf(stderr, "ZOLPC_CORNERS=%s ignored: not legacy, brackets or auto\n",
+                 PcSetting("CORNERS").c_str());
+  // The terminals that draw these characters themselves, whatever the font: kitty, konsole
+  // and VTE's. Elsewhere they come from a font, if one has them, and may not meet.
+  for (const char* name : {"KITTY_WINDOW_ID", "KONSOLE_VERSION", "VTE_VERSION"})
+    if (std::getenv(name) != nullptr) return true;
+  return false;
 }
 
 bool LocaleIsUtf8() {

@@ -131,6 +131,42 @@ TEST(Render, LoadedGlyphsAndAsciiFallbacks) {
   for (unsigned char c : f) EXPECT_LT(c, 0x80);
 }
 
+// The widget font's frame corners (C9h, BBh, C8h, BCh: one-eighth lines on two edges) as the
+// bracket corners, or as the Symbols for Legacy Computing corners that draw them exactly.
+TEST(Render, FrameCornersAsBracketsOrAsTheLegacyComputingCorners) {
+  static const uint8_t kCorners[4][16] = {
+      {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80},
+      {0xFF, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01},
+      {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0xFF},
+      {0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0xFF}};
+  static const uint8_t kCodes[4] = {0xC9, 0xBB, 0xC8, 0xBC};
+  RenderConfig legacy;
+  legacy.legacyCorners = true;
+  RenderConfig legacyAscii{ColorDepth::True24, false};
+  legacyAscii.legacyCorners = true;
+  const struct { const char* what; RenderConfig config; const char* shown; } cases[] = {
+      {"brackets", {}, "\u23A1\u23A4\u23A3\u23A6"},
+      {"legacy", legacy, "\U0001FB7D\U0001FB7E\U0001FB7C\U0001FB7F"},
+      {"legacy, no UTF-8", legacyAscii, "++++"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.config);
+    Registers r;
+    for (int i = 0; i < 4; ++i) {
+      r.ax = 0x1100;
+      r.bh = 16;
+      r.cx = 1;
+      r.dx = kCodes[i];
+      r.buffer = kCorners[i];
+      Intr(0x10, r);
+      Put(i, 0, kCodes[i], 0x07);
+    }
+    const std::string f = HeadlessRenderFrame();
+    EXPECT_TRUE(Has(f, c.shown)) << f;
+  }
+}
+
 // A full block (the scroll bars' thumbs, solid frames) goes as a blank in its colour, which
 // no terminal draws with seams; as a block where the terminal has no such background or the
 // block is not plain.

@@ -89,6 +89,27 @@ TEST(Settings, ErasingInColourAsTheTerminfoEntrySaysElseByTheTerminalsFamily) {
   Set("VTE_VERSION", nullptr);
 }
 
+TEST(Settings, LegacyCornersWhereTheTerminalDrawsThemOrAsSet) {
+  const struct { const char* setting; const char* variable; bool legacy; } cases[] = {
+      {nullptr, "KITTY_WINDOW_ID", true}, {nullptr, "KONSOLE_VERSION", true},
+      {nullptr, "VTE_VERSION", true},     {nullptr, nullptr, false},
+      {"auto", "VTE_VERSION", true},      {"brackets", "VTE_VERSION", false},
+      {"Legacy", nullptr, true},          {"round", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    for (const char* v : {"KITTY_WINDOW_ID", "KONSOLE_VERSION", "VTE_VERSION"}) Set(v, nullptr);
+    if (c.variable) Set(c.variable, "1");
+    Set("ZOLPC_CORNERS", c.setting);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LegacyCornersSetting(), c.legacy) << (c.setting ? c.setting : "-") << " "
+                                                << (c.variable ? c.variable : "-");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.empty(), std::string(c.setting ? c.setting : "") != "round") << said;
+  }
+  for (const char* v : {"KITTY_WINDOW_ID", "KONSOLE_VERSION", "VTE_VERSION", "ZOLPC_CORNERS"})
+    Set(v, nullptr);
+}
+
 TEST(Settings, Utf8FromTheFirstLocaleVariableSet) {
   const struct { const char* all; const char* ctype; const char* lang; bool utf8; } cases[] = {
       {nullptr, nullptr, "C.UTF-8", true},   {nullptr, "en_US.utf8", "C", true},
