@@ -39,6 +39,7 @@ RenderConfig cfg;
 std::vector<Cell> shadow;     // what the terminal shows of the emulated screen
 // The frame being built. At file scope, so that it outlives the flush at exit.
 std::vector<Cell> cells;
+std::vector<int> damaged;     // its rows that changed, in the order they are sent
 int shadowCols = 0, shadowRows = 0;
 bool fullRedraw = true;
 std::string lastKey;          // everything the picture depends on, as of the last frame
@@ -815,6 +816,89 @@ int BelowPicture(const Layout& l) {
   return originY + row;
 }
 
+// The terminal's cursor and attributes, as far as known.
+struct Pen {
+  int x, y;
+  Cell sgr;
+  bool known;
+};
+
+void SetPen(const Pen& p) {
+  termX = p.x;
+  termY = p.y;
+  sgr = p.sgr;
+  sgrKnown = p.known;
+}
+
+// Of the damaged rows, the first whose first change the attributes in force show, unless the
+// first damaged row's does; damaged.size() when there is none to put first.
+size_t FirstInForce(const Layout& l, const std::vector<int>& damaged) {
+  if (!sgrKnown) return damaged.size();
+  for (size_t i = 0; i < damaged.size(); ++i) {
+    const Cell* now = &cells[size_t(damaged[i]) * l.cols];
+    const Cell* was = &shadow[size_t(damaged[i]) * l.cols];
+    int c = 0;
+    while (Alike(now[c], was[c])) ++c;
+    if (Shows(now[c])) return i == 0 ? damaged.size() : i;
+  }
+  return damaged.size();
+}
+
+// Sends the changed cells of row r. The shadow is left as it is, so that the row can be sent
+// again in another order; the frame takes the row into it once sent.
+void DrawRow(std::string& out, const Layout& l, int r, bool toLineEnd) {
+  const int y = originY + Offset(l, r);
+  const Cell* now = &cells[size_t(r) * l.cols];
+  const Cell* was = &shadow[size_t(r) * l.cols];
+  int c = 0;
+  while (c < l.shownCols) {
+    if (Alike(now[c], was[c])) {
+      ++c;
+      continue;
+    }
+    // Reaching a changed cell: rewrite a short run of unchanged cells when that is
+    // cheaper than a cursor move and needs no attribute change.
+    if (termY == y && termX >= originX && termX < originX + c) {
+      int cost = 0;
+      bool same = true;
+      for (int k = termX - originX; k < c && same; ++k) {
+        same = Shows(now[k]);
+        cost += Utf8Length(now[k].ch);
+      }
+      const int gap = c - (termX - originX);
+      if (same && cost <= (gap == 1 ? 3 : 4))
+        for (int k = termX - originX; k < c; ++k) Put(out, now[k]);
+    }
+    MoveTo(out, originX + c, y);
+    if (cfg.bce && Blank(now[c])) {
+      // A run of blanks in one background is erased rather than spelled out: to the end
+      // of the line, or as far as the last changed one.
+      int end = c, lastChanged = c;
+      while (end < l.shownCols && Blank(now[end]) && now[end].bg == now[c].bg) {
+        if (!Alike(now[end], was[end])) lastChanged = end;
+        ++end;
+      }
+      const int n = lastChanged + 1 - c;
+      const bool line = end == l.shownCols && toLineEnd;
+      if (line || n > 8) {
+        Sgr(out, now[c]);
+        if (line) {
+          out += "\x1b[K";
+        } else {
+          out += "\x1b[";
+          AppendNumber(out, n);
+          out += 'X';
+        }
+        const int upTo = line ? end : lastChanged + 1;
+        c = upTo;
+        continue;
+      }
+    }
+    Put(out, now[c]);
+    ++c;
+  }
+}
+
 }  // namespace
 
 ColorDepth ColorDepthSetting() {
@@ -941,62 +1025,31 @@ std::string RenderFrame() {
   shownLeftOut = l.leftOut;
   shownOriginX = originX;
   shownOriginY = originY;
+  damaged.clear();
   for (int r = 0; r < l.shownRows; ++r) {
-    if (r == l.leftOut) continue;
-    const int y = originY + Offset(l, r);
     const Cell* now = &cells[size_t(r) * l.cols];
-    Cell* was = &shadow[size_t(r) * l.cols];
-    if (std::equal(now, now + l.shownCols, was, Alike)) continue;  // row not damaged
-    int c = 0;
-    while (c < l.shownCols) {
-      if (Alike(now[c], was[c])) {
-        ++c;
-        continue;
-      }
-      // Reaching a changed cell: rewrite a short run of unchanged cells when that is
-      // cheaper than a cursor move and needs no attribute change.
-      if (termY == y && termX >= originX && termX < originX + c) {
-        int cost = 0;
-        bool same = true;
-        for (int k = termX - originX; k < c && same; ++k) {
-          same = Shows(now[k]);
-          cost += Utf8Length(now[k].ch);
-        }
-        const int gap = c - (termX - originX);
-        if (same && cost <= (gap == 1 ? 3 : 4))
-          for (int k = termX - originX; k < c; ++k) Put(out, now[k]);
-      }
-      MoveTo(out, originX + c, y);
-      if (cfg.bce && Blank(now[c])) {
-        // A run of blanks in one background is erased rather than spelled out: to the end
-        // of the line, or as far as the last changed one.
-        int end = c, lastChanged = c;
-        while (end < l.shownCols && Blank(now[end]) && now[end].bg == now[c].bg) {
-          if (!Alike(now[end], was[end])) lastChanged = end;
-          ++end;
-        }
-        const int n = lastChanged + 1 - c;
-        const bool line = end == l.shownCols && toLineEnd;
-        if (line || n > 8) {
-          Sgr(out, now[c]);
-          if (line) {
-            out += "\x1b[K";
-          } else {
-            out += "\x1b[";
-            AppendNumber(out, n);
-            out += 'X';
-          }
-          const int upTo = line ? end : lastChanged + 1;
-          std::copy(now + c, now + upTo, was + c);
-          c = upTo;
-          continue;
-        }
-      }
-      Put(out, now[c]);
-      was[c] = now[c];
-      ++c;
-    }
+    if (r != l.leftOut && !std::equal(now, now + l.shownCols, &shadow[size_t(r) * l.cols], Alike))
+      damaged.push_back(r);
   }
+  // A row whose first change is in the attributes in force goes first where that is shorter:
+  // a bar moved down would otherwise have its menu's colours set for the row it left, then
+  // the bar's again, which were in force.
+  const size_t first = FirstInForce(l, damaged);
+  const Pen start{termX, termY, sgr, sgrKnown};
+  std::string rows;
+  for (const int r : damaged) DrawRow(rows, l, r, toLineEnd);
+  if (first < damaged.size()) {
+    const Pen inOrder{termX, termY, sgr, sgrKnown};
+    std::rotate(damaged.begin(), damaged.begin() + first, damaged.begin() + first + 1);
+    SetPen(start);
+    std::string reordered;
+    for (const int r : damaged) DrawRow(reordered, l, r, toLineEnd);
+    if (reordered.size() < rows.size()) rows.swap(reordered);
+    else SetPen(inOrder);
+  }
+  out += rows;
+  for (const int r : damaged)
+    std::copy_n(&cells[size_t(r) * l.cols], l.shownCols, &shadow[size_t(r) * l.cols]);
   if (l.small && !noticeShown && cfg.termRows > 0 && cfg.termCols > 0) {
     DrawNotice(out, l);
     noticeShown = true;
