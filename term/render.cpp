@@ -985,7 +985,7 @@ std::string RenderFrame() {
   // The right edge of the picture is the terminal's: erasing to the end of the line is exact.
   const bool toLineEnd = originX + l.shownCols == cfg.termCols;
   if (fullRedraw || shadowCols != l.cols || shadowRows != l.rows) {
-    out += "\x1b[0m\x1b[H";
+    out += "\x1b[H";
     sgrKnown = false;
     termX = termY = 0;
     Cell shown{kUnknown, kUnknown, kUnknown, 0};
@@ -1013,6 +1013,7 @@ std::string RenderFrame() {
       }
     }
     shadow.assign(cells.size(), shown);
+    if (!sgrKnown) out += "\x1b[0m";  // erased in the default colours
     out += "\x1b[2J";
     shadowCols = l.cols;
     shadowRows = l.rows;

@@ -58,13 +58,12 @@ void WriteAll(std::string_view s) { WriteAll(s.data(), s.size()); }
 
 constexpr char kClear[] = "\x1b[H\x1b[2J";
 
-// The alternate screen and the size the menus need, cleared after when asked: in one write,
-// as the terminal takes the sequences in one go. Async-signal-safe.
-void WriteScreenEntry(bool clear) {
-  char buf[sizeof enterAlt + sizeof growText + sizeof kClear];
+// The alternate screen and the size the menus need: in one write, as the terminal takes the
+// sequences in one go. Not cleared: the menus' first frame clears it. Async-signal-safe.
+void WriteScreenEntry() {
+  char buf[sizeof enterAlt + sizeof growText];
   size_t n = 0;
-  for (const char* part : {static_cast<const char*>(enterAlt), static_cast<const char*>(growText),
-                           clear ? kClear : ""}) {
+  for (const char* part : {static_cast<const char*>(enterAlt), static_cast<const char*>(growText)}) {
     const size_t len = Length(part);
     std::memcpy(buf + n, part, len);
     n += len;
@@ -161,7 +160,7 @@ void OnStop(int) {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTSTP, &sa, nullptr);
   if (was) {
-    WriteScreenEntry(false);
+    WriteScreenEntry();
     onScreen = 1;
     kill(0, SIGWINCH);  // the program on the screen draws it whole again
   }
@@ -247,7 +246,7 @@ void TtyOpen() {
 }
 
 void TtyEnterScreen() {
-  WriteScreenEntry(true);
+  WriteScreenEntry();
   onScreen = 1;
 }
 

@@ -12,7 +12,8 @@
 void TtyOpen();
 // The screen the menus and their programs run on: the terminal's alternate screen where it
 // has one, and the 80x25 the menus need where an xterm is smaller and can grow (asked once a
-// run; the old size goes back with TtyLeaveScreen). Cleared.
+// run; the old size goes back with TtyLeaveScreen). Not cleared here: the menus' first frame
+// clears it, once.
 void TtyEnterScreen();
 // The user's own screen again (as before TtyEnterScreen, with its scrollback), the old window
 // size, the saved modes; without an alternate screen, a clear screen. Async-signal-safe.
