@@ -53,36 +53,46 @@ std::string Entry(const std::string& name, const std::string& flags) {
   return e;
 }
 
+// A directory of entries (in its subdirectory sub) as TERMINFO, while it lives.
+struct OwnEntries {
+  std::string dir, sub;
+  explicit OwnEntries(const char* subdirectory) : sub(subdirectory) {
+    char tmpl[] = "/tmp/zoltiXXXXXX";
+    dir = mkdtemp(tmpl);
+    mkdir((dir + "/" + sub).c_str(), 0700);
+    setenv("TERMINFO", dir.c_str(), 1);
+  }
+  ~OwnEntries() {
+    unsetenv("TERMINFO");
+    std::system(("rm -rf " + dir).c_str());
+  }
+  void Write(const std::string& name, const std::string& content) {
+    std::ofstream(dir + "/" + sub + "/" + name) << content;
+  }
+};
+
 TEST(Terminfo, DirectoriesNamedByTheLettersHexCode) {
   // As on systems whose file names fold case: .../78/xzol for xzol.
   static TerminfoEntry e;
-  char tmpl[] = "/tmp/zoltiXXXXXX";
-  const std::string dir = mkdtemp(tmpl);
-  ASSERT_EQ(mkdir((dir + "/78").c_str(), 0700), 0);
-  setenv("TERMINFO", dir.c_str(), 1);
+  OwnEntries own("78");
   const struct { const char* name; char bce; bool has; } cases[] = {
       {"xzol-bce", 1, true}, {"xzol-none", 0, false}, {"xzol-cancelled", '\xfe', false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ofstream(dir + "/78/" + c.name) << Entry(c.name, std::string(28, '\0') + c.bce);
+    own.Write(c.name, Entry(c.name, std::string(28, '\0') + c.bce));
     ASSERT_TRUE(TerminfoRead(c.name, e));
     EXPECT_EQ(TerminfoHas(e, kBackColorErase), c.has);
     EXPECT_EQ(TerminfoGet(e, kEnterCaMode), nullptr);
   }
   // An entry whose booleans stop before the one asked for has it not.
-  std::ofstream(dir + "/78/xzol-short") << Entry("xzol-short", std::string(5, '\1'));
+  own.Write("xzol-short", Entry("xzol-short", std::string(5, '\1')));
   ASSERT_TRUE(TerminfoRead("xzol-short", e));
   EXPECT_FALSE(TerminfoHas(e, kBackColorErase));
-  unsetenv("TERMINFO");
-  std::system(("rm -rf " + dir).c_str());
 }
 
 TEST(Terminfo, NamesAndFilesThatAreNoEntries) {
   static TerminfoEntry e;
-  char tmpl[] = "/tmp/zoltiXXXXXX";
-  const std::string dir = mkdtemp(tmpl);
-  ASSERT_EQ(mkdir((dir + "/b").c_str(), 0700), 0);
-  setenv("TERMINFO", dir.c_str(), 1);
+  OwnEntries own("b");
   const struct { const char* name; std::string content; } files[] = {
       {"bad-magic", std::string("\x1a\x02\x05\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12)},
       {"bad-short", std::string("\x1a\x01", 2)},
@@ -91,7 +101,7 @@ TEST(Terminfo, NamesAndFilesThatAreNoEntries) {
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
-    std::ofstream(dir + "/b/" + f.name) << f.content;
+    own.Write(f.name, f.content);
     EXPECT_FALSE(TerminfoRead(f.name, e));
     EXPECT_EQ(TerminfoGet(e, kEnterCaMode), nullptr);
     EXPECT_FALSE(TerminfoHas(e, kBackColorErase));
@@ -101,8 +111,6 @@ TEST(Terminfo, NamesAndFilesThatAreNoEntries) {
     EXPECT_FALSE(TerminfoRead(name, e));
   }
   EXPECT_FALSE(TerminfoRead(nullptr, e));
-  unsetenv("TERMINFO");
-  std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace
