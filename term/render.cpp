@@ -571,26 +571,39 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
     // A full block is the same picture as a blank in the block's colour, which no terminal
     // shows with seams between the cells, where the terminal has that colour as a background
     // and the block is plain (a blinking one blinks, a bold one is a bright colour of eight).
-    k.solid = cfg.depth != ColorDepth::Mono && !(k.flags & (kBlink | kUnderline | kReverse | kBold)) &&
+    k.solid = !k.hidden && cfg.depth != ColorDepth::Mono &&
+              !(k.flags & (kBlink | kUnderline | kReverse | kBold)) &&
               !(sixteen && cfg.consolePalette && k.fg >= 8);
     k.known = true;
     return k;
   };
-  bool block[256];
-  auto spell = [&](uint8_t code) {
+  // A full block is spelt as a mark, so that the one test of a cell's character also finds
+  // the block; its character is kept aside for where it is sent as a block.
+  constexpr char32_t kFullBlock = 0xFFFFFFFEu;
+  char32_t blockChar[256];
+  // (out of line: inlined, it would keep the per-cell loop from being tight)
+  auto spell = [&](uint8_t code) __attribute__((noinline)) {
     const GlyphChar g =
         v.loaded[code] ? GlyphCharFor(v.font[code], 16, cfg.legacyCorners) : GlyphChar{Cp437ToUnicode(code), Cp437Ascii(code)};
-    block[code] = g.unicode == U'\u2588';
-    chars[code] = cfg.utf8 ? g.unicode : static_cast<char32_t>(g.ascii);
+    const char32_t shown = cfg.utf8 ? g.unicode : static_cast<char32_t>(g.ascii);
+    blockChar[code] = shown;
+    chars[code] = g.unicode == U'\u2588' ? kFullBlock : shown;
   };
   auto fill = [&](Cell& cell, uint8_t code, uint8_t attr) {
     Look& k = looks[attr];
     if (!k.known) k = lookOf(attr);
     if (chars[code] == kNotSpelt) spell(code);
-    const bool solid = !k.hidden && k.solid && block[code];
-    cell.ch = k.hidden || solid ? U' ' : chars[code];
+    char32_t ch = chars[code];
+    if (ch == kFullBlock) {
+      if (k.solid) {
+        cell = Cell{U' ', k.fg, k.fg, k.flags};
+        return;
+      }
+      ch = blockChar[code];
+    }
+    cell.ch = k.hidden ? U' ' : ch;
     cell.fg = k.fg;
-    cell.bg = solid ? k.fg : k.bg;
+    cell.bg = k.bg;
     cell.flags = k.underlineText && cell.ch != U' ' ? k.flags | kUnderline : k.flags;
   };
   const size_t count = size_t(l.cols) * size_t(l.rows);
