@@ -144,7 +144,8 @@ void BM_BarMove(benchmark::State& state) {
     bytes += HeadlessRenderFrame().size();
   }
   // Moves differ (a row's distance, the wrap to the top): their mean.
-  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
 void BM_IdlePollNoChange(benchmark::State& state) {

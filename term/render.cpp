@@ -583,8 +583,8 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
   char32_t blockChar[256];
   // (out of line: inlined, it would keep the per-cell loop from being tight)
   auto spell = [&](uint8_t code) __attribute__((noinline)) {
-    const GlyphChar g =
-        v.loaded[code] ? GlyphCharFor(v.font[code], 16, cfg.legacyCorners) : GlyphChar{Cp437ToUnicode(code), Cp437Ascii(code)};
+    const GlyphChar g = v.loaded[code] ? GlyphCharFor(v.font[code], 16, cfg.legacyCorners)
+                                       : GlyphChar{Cp437ToUnicode(code), Cp437Ascii(code)};
     const char32_t shown = cfg.utf8 ? g.unicode : static_cast<char32_t>(g.ascii);
     blockChar[code] = shown;
     chars[code] = g.unicode == U'\u2588' ? kFullBlock : shown;
@@ -843,18 +843,18 @@ void SetPen(const Pen& p) {
   sgrKnown = p.known;
 }
 
-// Of the damaged rows, the first whose first change the attributes in force show, unless the
-// first damaged row's does; damaged.size() when there is none to put first.
-size_t FirstInForce(const Layout& l, const std::vector<int>& damaged) {
-  if (!sgrKnown) return damaged.size();
-  for (size_t i = 0; i < damaged.size(); ++i) {
-    const Cell* now = &cells[size_t(damaged[i]) * l.cols];
-    const Cell* was = &shadow[size_t(damaged[i]) * l.cols];
+// Of the changed rows, the first whose first change the attributes in force show, unless the
+// first row's does; rows.size() when there is none to put first.
+size_t FirstInForce(const Layout& l, const std::vector<int>& rows) {
+  if (!sgrKnown) return rows.size();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Cell* now = &cells[size_t(rows[i]) * l.cols];
+    const Cell* was = &shadow[size_t(rows[i]) * l.cols];
     int c = 0;
     while (Alike(now[c], was[c])) ++c;
-    if (Shows(now[c])) return i == 0 ? damaged.size() : i;
+    if (Shows(now[c])) return i == 0 ? rows.size() : i;
   }
-  return damaged.size();
+  return rows.size();
 }
 
 // Sends the changed cells of row r. The shadow is left as it is, so that the row can be sent

@@ -119,5 +119,6 @@ const char* TerminfoGet(const TerminfoEntry& e, TerminfoString which) {
 }
 
 bool TerminfoHas(const TerminfoEntry& e, TerminfoFlag which) {
-  return e.size != 0 && which < e.flagCount && e.data[e.flags + which] == 1;  // not absent or cancelled
+  // 1: present; 0 absent, -2 cancelled.
+  return e.size != 0 && which < e.flagCount && e.data[e.flags + which] == 1;
 }

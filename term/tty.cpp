@@ -63,7 +63,8 @@ constexpr char kClear[] = "\x1b[H\x1b[2J";
 void WriteScreenEntry() {
   char buf[sizeof enterAlt + sizeof growText];
   size_t n = 0;
-  for (const char* part : {static_cast<const char*>(enterAlt), static_cast<const char*>(growText)}) {
+  for (const char* part :
+       {static_cast<const char*>(enterAlt), static_cast<const char*>(growText)}) {
     const size_t len = Length(part);
     std::memcpy(buf + n, part, len);
     n += len;

@@ -466,13 +466,15 @@ TEST(RenderScreen, ABarMoveSetsEachColourOnce) {
     for (const int to : {5, 6, 5, 4}) {  // from row 4 and back
       SCOPED_TRACE(to);
       for (int r = 4; r <= 6; ++r)
-        for (int c = 7; c < 21; ++c) RealPtr(0xB800, static_cast<uint16_t>((r * 80 + c) * 2))[1] = r == to ? 0x70 : 0x31;
+        for (int c = 7; c < 21; ++c)
+          RealPtr(0xB800, static_cast<uint16_t>((r * 80 + c) * 2))[1] = r == to ? 0x70 : 0x31;
       const std::string f = HeadlessRenderFrame();
       t.Feed(f);
       size_t sgrs = 0;
-      for (size_t at = 0; (at = f.find("\x1b[", at)) != std::string::npos; ++at)
-        if (const size_t end = f.find_first_not_of("0123456789;", at + 2); end != std::string::npos && f[end] == 'm')
-          ++sgrs;
+      for (size_t at = 0; (at = f.find("\x1b[", at)) != std::string::npos; ++at) {
+        const size_t end = f.find_first_not_of("0123456789;", at + 2);
+        if (end != std::string::npos && f[end] == 'm') ++sgrs;
+      }
       EXPECT_EQ(sgrs, first ? 2u : 1u) << f;
       first = false;
     }

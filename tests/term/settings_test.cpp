@@ -82,8 +82,8 @@ TEST(Settings, ErasingInColourAsTheTerminfoEntrySaysElseByTheTerminalsFamily) {
     Set("TERM", c.term);
     Set("TMUX", c.tmux);
     Set("VTE_VERSION", c.vte);
-    EXPECT_EQ(TermErasesInColour(), c.bce) << (c.term ? c.term : "-") << " " << (c.tmux ? "tmux" : "")
-                                           << (c.vte ? "vte" : "");
+    EXPECT_EQ(TermErasesInColour(), c.bce)
+        << (c.term ? c.term : "-") << (c.tmux ? " tmux" : "") << (c.vte ? " vte" : "");
   }
   Set("TMUX", nullptr);
   Set("VTE_VERSION", nullptr);
