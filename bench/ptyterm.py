@@ -13,11 +13,13 @@ ROWS, COLS = 25, 80
 LIMIT = 10.0  # seconds any one step may take before the run is given up
 QUIET = 0.030  # a frame ends at its last byte before this much silence
 
-# The programs' own settings are the benchmark's; the rest of the environment is kept.
+# The programs' own settings are the benchmark's, and the terminal is an xterm (not the one
+# the benchmark was started in); the rest of the environment is kept.
 ENV = {k: v for k, v in os.environ.items()
        if not k.startswith("ZOLPC_") and k not in (
            "ZOL", "MONO", "BW", "HIREZ", "ESCDELAY", "TMUX", "STY", "COLUMNS", "LINES",
-           "LC_ALL", "COLORTERM", "DIALOGRC", "LESS", "LESSOPEN", "LESSCLOSE")}
+           "LC_ALL", "COLORTERM", "DIALOGRC", "LESS", "LESSOPEN", "LESSCLOSE",
+           "KITTY_WINDOW_ID", "KONSOLE_VERSION", "VTE_VERSION")}
 ENV.update(TERM="xterm", LANG="C.UTF-8")
 
 BLANK_ATTR = (None, None, 0)  # fg, bg, flags (1 bold, 2 reverse, 4 underline, 8 other)

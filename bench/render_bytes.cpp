@@ -1,6 +1,7 @@
 // Bytes the renderer sends (counter "bytes") and the time it takes, for the first full frame
 // of the menus' desktop (in 16 colours also a lower bound of it, "minimal", and the ratio),
-// a one-cell change (the clock's seconds) and a bar move (two rows of a menu recoloured), at
+// a one-cell change (the clock's seconds) and a bar move (two rows of a menu recoloured, the
+// mean of the moves down the menu and back to its top), at
 // each colour depth (argument: 0 = 24-bit, 1 = 256, 2 = 16), on a terminal that erases in colour.
 #include <benchmark/benchmark.h>
 
@@ -140,9 +141,11 @@ void BM_BarMove(benchmark::State& state) {
     Recolour(7, 4 + at, 14, 0x31);
     Recolour(7, 4 + next, 14, 0x70);
     at = next;
-    bytes = HeadlessRenderFrame().size();
+    bytes += HeadlessRenderFrame().size();
   }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  // Moves differ (a row's distance, the wrap to the top): their mean.
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
 void BM_IdlePollNoChange(benchmark::State& state) {

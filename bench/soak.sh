@@ -42,7 +42,7 @@ python3 - "$B/zoliv" "$T" "$CYCLES" <<'EOF'
 import fcntl, os, pty, select, struct, sys, termios, time
 
 zoliv, work, cycles = sys.argv[1], sys.argv[2], int(sys.argv[3])
-CLEAR = b"\x1b[H\x1b[2J"   # the launcher clears the screen before each menu start
+CLEAR = b"\x1b[2J"         # each menu start clears the screen with its first frame
 READY = b"Help"            # the status line's "<F1> Help": the menu is drawn
 
 def shm():
@@ -105,7 +105,7 @@ def read_until(pred, timeout):
     return True
 
 def menu_ready(timeout=10):
-    # A new menu start: the launcher's clear, then the drawn status line after it.
+    # A new menu start: its clear, then the drawn status line after it.
     global buf
     ok = read_until(lambda b: CLEAR in b and READY in b[b.rfind(CLEAR):], timeout)
     buf = b""

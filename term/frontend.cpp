@@ -293,6 +293,7 @@ void PcStartTerminal() {
   rc.utf8 = in.utf8;
   rc.bce = TermErasesInColour();
   rc.consolePalette = TermIsLinuxConsole();
+  rc.legacyCorners = LegacyCornersSetting();
   TerminalSize(rc.termCols, rc.termRows);
   RenderInit(rc);
   TermModeEnter(inFd, outFd, mouse);

@@ -10,4 +10,6 @@ struct GlyphChar {
 };
 
 // bitmap: 16 scan lines from the top (bit 7 = leftmost pixel); height: scan lines in use.
-GlyphChar GlyphCharFor(const uint8_t* bitmap, int height);
+// legacyCorners: the frame corners as the Symbols for Legacy Computing (U+1FB7C..U+1FB7F),
+// for a terminal that draws those itself rather than from whatever font has them.
+GlyphChar GlyphCharFor(const uint8_t* bitmap, int height, bool legacyCorners);

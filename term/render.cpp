@@ -18,6 +18,7 @@
 #include "pc/video_state.h"
 #include "pc/cp437.h"
 #include "term/glyph_chars.h"
+#include "term/terminfo.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ RenderConfig cfg;
 std::vector<Cell> shadow;     // what the terminal shows of the emulated screen
 // The frame being built. At file scope, so that it outlives the flush at exit.
 std::vector<Cell> cells;
+std::vector<int> damaged;     // its rows that changed, in the order they are sent
 int shadowCols = 0, shadowRows = 0;
 bool fullRedraw = true;
 std::string lastKey;          // everything the picture depends on, as of the last frame
@@ -511,6 +513,7 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
     uint8_t flags = 0;
     bool hidden = false;         // the text does not show: the cell is a blank
     bool underlineText = false;  // underlined where something is written
+    bool solid = false;          // a full block is a blank in the text colour
     bool known = false;          // worked out for this frame
   };
   Look looks[256];
@@ -565,21 +568,39 @@ void BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells) 
       k.fg &= 7;
       k.bg &= 7;
     }
+    // A full block is the same picture as a blank in the block's colour, which no terminal
+    // shows with seams between the cells, where the terminal has that colour as a background
+    // and the block is plain (a blinking one blinks, a bold one is a bright colour of eight).
+    k.solid = !k.hidden && cfg.depth != ColorDepth::Mono &&
+              !(k.flags & (kBlink | kUnderline | kReverse | kBold)) &&
+              !(sixteen && cfg.consolePalette && k.fg >= 8);
     k.known = true;
     return k;
   };
-  auto charOf = [&](uint8_t code) {
-    if (v.loaded[code]) {
-      const GlyphChar g = GlyphCharFor(v.font[code], 16);
-      return cfg.utf8 ? g.unicode : static_cast<char32_t>(g.ascii);
-    }
-    return cfg.utf8 ? Cp437ToUnicode(code) : static_cast<char32_t>(Cp437Ascii(code));
+  // A full block is spelt as a mark, so that the one test of a cell's character also finds
+  // the block; its character is kept aside for where it is sent as a block.
+  constexpr char32_t kFullBlock = 0xFFFFFFFEu;
+  char32_t blockChar[256];
+  // (out of line: inlined, it would keep the per-cell loop from being tight)
+  auto spell = [&](uint8_t code) __attribute__((noinline)) {
+    const GlyphChar g = v.loaded[code] ? GlyphCharFor(v.font[code], 16, cfg.legacyCorners)
+                                       : GlyphChar{Cp437ToUnicode(code), Cp437Ascii(code)};
+    const char32_t shown = cfg.utf8 ? g.unicode : static_cast<char32_t>(g.ascii);
+    blockChar[code] = shown;
+    chars[code] = g.unicode == U'\u2588' ? kFullBlock : shown;
   };
   auto fill = [&](Cell& cell, uint8_t code, uint8_t attr) {
     Look& k = looks[attr];
     if (!k.known) k = lookOf(attr);
-    char32_t& ch = chars[code];
-    if (ch == kNotSpelt) ch = charOf(code);
+    if (chars[code] == kNotSpelt) spell(code);
+    char32_t ch = chars[code];
+    if (ch == kFullBlock) {
+      if (k.solid) {
+        cell = Cell{U' ', k.fg, k.fg, k.flags};
+        return;
+      }
+      ch = blockChar[code];
+    }
     cell.ch = k.hidden ? U' ' : ch;
     cell.fg = k.fg;
     cell.bg = k.bg;
@@ -632,14 +653,19 @@ void AppendUtf8(std::string& s, char32_t ch) {
   } else if (ch < 0x800) {
     s += static_cast<char>(0xC0 | ch >> 6);
     s += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
+  } else if (ch < 0x10000) {
     s += static_cast<char>(0xE0 | ch >> 12);
+    s += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
+    s += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | ch >> 18);
+    s += static_cast<char>(0x80 | (ch >> 12 & 0x3F));
     s += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
     s += static_cast<char>(0x80 | (ch & 0x3F));
   }
 }
 
-int Utf8Length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : 3; }
+int Utf8Length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4; }
 
 void AppendColour(std::string& s, bool background, uint32_t c) {
   switch (cfg.depth) {
@@ -803,6 +829,89 @@ int BelowPicture(const Layout& l) {
   return originY + row;
 }
 
+// The terminal's cursor and attributes, as far as known.
+struct Pen {
+  int x, y;
+  Cell sgr;
+  bool known;
+};
+
+void SetPen(const Pen& p) {
+  termX = p.x;
+  termY = p.y;
+  sgr = p.sgr;
+  sgrKnown = p.known;
+}
+
+// Of the changed rows, the first whose first change the attributes in force show, unless the
+// first row's does; rows.size() when there is none to put first.
+size_t FirstInForce(const Layout& l, const std::vector<int>& rows) {
+  if (!sgrKnown) return rows.size();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Cell* now = &cells[size_t(rows[i]) * l.cols];
+    const Cell* was = &shadow[size_t(rows[i]) * l.cols];
+    int c = 0;
+    while (Alike(now[c], was[c])) ++c;
+    if (Shows(now[c])) return i == 0 ? rows.size() : i;
+  }
+  return rows.size();
+}
+
+// Sends the changed cells of row r. The shadow is left as it is, so that the row can be sent
+// again in another order; the frame takes the row into it once sent.
+void DrawRow(std::string& out, const Layout& l, int r, bool toLineEnd) {
+  const int y = originY + Offset(l, r);
+  const Cell* now = &cells[size_t(r) * l.cols];
+  const Cell* was = &shadow[size_t(r) * l.cols];
+  int c = 0;
+  while (c < l.shownCols) {
+    if (Alike(now[c], was[c])) {
+      ++c;
+      continue;
+    }
+    // Reaching a changed cell: rewrite a short run of unchanged cells when that is
+    // cheaper than a cursor move and needs no attribute change.
+    if (termY == y && termX >= originX && termX < originX + c) {
+      int cost = 0;
+      bool same = true;
+      for (int k = termX - originX; k < c && same; ++k) {
+        same = Shows(now[k]);
+        cost += Utf8Length(now[k].ch);
+      }
+      const int gap = c - (termX - originX);
+      if (same && cost <= (gap == 1 ? 3 : 4))
+        for (int k = termX - originX; k < c; ++k) Put(out, now[k]);
+    }
+    MoveTo(out, originX + c, y);
+    if (cfg.bce && Blank(now[c])) {
+      // A run of blanks in one background is erased rather than spelled out: to the end
+      // of the line, or as far as the last changed one.
+      int end = c, lastChanged = c;
+      while (end < l.shownCols && Blank(now[end]) && now[end].bg == now[c].bg) {
+        if (!Alike(now[end], was[end])) lastChanged = end;
+        ++end;
+      }
+      const int n = lastChanged + 1 - c;
+      const bool line = end == l.shownCols && toLineEnd;
+      if (line || n > 8) {
+        Sgr(out, now[c]);
+        if (line) {
+          out += "\x1b[K";
+        } else {
+          out += "\x1b[";
+          AppendNumber(out, n);
+          out += 'X';
+        }
+        const int upTo = line ? end : lastChanged + 1;
+        c = upTo;
+        continue;
+      }
+    }
+    Put(out, now[c]);
+    ++c;
+  }
+}
+
 }  // namespace
 
 ColorDepth ColorDepthSetting() {
@@ -823,6 +932,20 @@ ColorDepth ColorDepthSetting() {
   if (term.find("256color") != std::string::npos) return ColorDepth::Xterm256;
   if (term.empty() || term == "dumb" || term.rfind("vt", 0) == 0) return ColorDepth::Mono;
   return ColorDepth::Ansi16;
+}
+
+bool LegacyCornersSetting() {
+  const std::string v = PcKeywordSetting("CORNERS");
+  if (v == "legacy") return true;
+  if (v == "brackets") return false;
+  if (!v.empty() && v != "auto")
+    std::fprintf(stderr, "ZOLPC_CORNERS=%s ignored: not legacy, brackets or auto\n",
+                 PcSetting("CORNERS").c_str());
+  // The terminals that draw these characters themselves, whatever the font: kitty, konsole
+  // and VTE's. Elsewhere they come from a font, if one has them, and may not meet.
+  for (const char* name : {"KITTY_WINDOW_ID", "KONSOLE_VERSION", "VTE_VERSION"})
+    if (std::getenv(name) != nullptr) return true;
+  return false;
 }
 
 bool LocaleIsUtf8() {
@@ -881,7 +1004,7 @@ std::string RenderFrame() {
   // The right edge of the picture is the terminal's: erasing to the end of the line is exact.
   const bool toLineEnd = originX + l.shownCols == cfg.termCols;
   if (fullRedraw || shadowCols != l.cols || shadowRows != l.rows) {
-    out += "\x1b[0m\x1b[H";
+    out += "\x1b[H";
     sgrKnown = false;
     termX = termY = 0;
     Cell shown{kUnknown, kUnknown, kUnknown, 0};
@@ -909,6 +1032,7 @@ std::string RenderFrame() {
       }
     }
     shadow.assign(cells.size(), shown);
+    if (!sgrKnown) out += "\x1b[0m";  // erased in the default colours
     out += "\x1b[2J";
     shadowCols = l.cols;
     shadowRows = l.rows;
@@ -921,62 +1045,31 @@ std::string RenderFrame() {
   shownLeftOut = l.leftOut;
   shownOriginX = originX;
   shownOriginY = originY;
+  damaged.clear();
   for (int r = 0; r < l.shownRows; ++r) {
-    if (r == l.leftOut) continue;
-    const int y = originY + Offset(l, r);
     const Cell* now = &cells[size_t(r) * l.cols];
-    Cell* was = &shadow[size_t(r) * l.cols];
-    if (std::equal(now, now + l.shownCols, was, Alike)) continue;  // row not damaged
-    int c = 0;
-    while (c < l.shownCols) {
-      if (Alike(now[c], was[c])) {
-        ++c;
-        continue;
-      }
-      // Reaching a changed cell: rewrite a short run of unchanged cells when that is
-      // cheaper than a cursor move and needs no attribute change.
-      if (termY == y && termX >= originX && termX < originX + c) {
-        int cost = 0;
-        bool same = true;
-        for (int k = termX - originX; k < c && same; ++k) {
-          same = Shows(now[k]);
-          cost += Utf8Length(now[k].ch);
-        }
-        const int gap = c - (termX - originX);
-        if (same && cost <= (gap == 1 ? 3 : 4))
-          for (int k = termX - originX; k < c; ++k) Put(out, now[k]);
-      }
-      MoveTo(out, originX + c, y);
-      if (cfg.bce && Blank(now[c])) {
-        // A run of blanks in one background is erased rather than spelled out: to the end
-        // of the line, or as far as the last changed one.
-        int end = c, lastChanged = c;
-        while (end < l.shownCols && Blank(now[end]) && now[end].bg == now[c].bg) {
-          if (!Alike(now[end], was[end])) lastChanged = end;
-          ++end;
-        }
-        const int n = lastChanged + 1 - c;
-        const bool line = end == l.shownCols && toLineEnd;
-        if (line || n > 8) {
-          Sgr(out, now[c]);
-          if (line) {
-            out += "\x1b[K";
-          } else {
-            out += "\x1b[";
-            AppendNumber(out, n);
-            out += 'X';
-          }
-          const int upTo = line ? end : lastChanged + 1;
-          std::copy(now + c, now + upTo, was + c);
-          c = upTo;
-          continue;
-        }
-      }
-      Put(out, now[c]);
-      was[c] = now[c];
-      ++c;
-    }
+    if (r != l.leftOut && !std::equal(now, now + l.shownCols, &shadow[size_t(r) * l.cols], Alike))
+      damaged.push_back(r);
   }
+  // A row whose first change is in the attributes in force goes first where that is shorter:
+  // a bar moved down would otherwise have its menu's colours set for the row it left, then
+  // the bar's again, which were in force.
+  const size_t first = FirstInForce(l, damaged);
+  const Pen start{termX, termY, sgr, sgrKnown};
+  std::string rows;
+  for (const int r : damaged) DrawRow(rows, l, r, toLineEnd);
+  if (first < damaged.size()) {
+    const Pen inOrder{termX, termY, sgr, sgrKnown};
+    std::rotate(damaged.begin(), damaged.begin() + first, damaged.begin() + first + 1);
+    SetPen(start);
+    std::string reordered;
+    for (const int r : damaged) DrawRow(reordered, l, r, toLineEnd);
+    if (reordered.size() < rows.size()) rows.swap(reordered);
+    else SetPen(inOrder);
+  }
+  out += rows;
+  for (const int r : damaged)
+    std::copy_n(&cells[size_t(r) * l.cols], l.shownCols, &shadow[size_t(r) * l.cols]);
   if (l.small && !noticeShown && cfg.termRows > 0 && cfg.termCols > 0) {
     DrawNotice(out, l);
     noticeShown = true;
@@ -999,12 +1092,19 @@ void RenderToScreen(int& column, int& row) {
 }
 
 bool TermErasesInColour() {
-  if (std::getenv("TMUX") != nullptr || std::getenv("VTE_VERSION") != nullptr) return true;
+  // tmux erases in colour whatever TERM names there (often screen, whose entry is GNU
+  // screen's).
+  if (std::getenv("TMUX") != nullptr) return true;
   const char* t = std::getenv("TERM");
+  static TerminfoEntry entry;
+  if (TerminfoRead(t, entry)) return TerminfoHas(entry, kBackColorErase);
+  // No entry to ask: the families known to.
+  if (std::getenv("VTE_VERSION") != nullptr) return true;
   const std::string_view term = t ? t : "";
-  for (const std::string_view family :
-       {"xterm", "rxvt", "vte", "gnome", "konsole", "tmux", "linux"})
-    if (term.starts_with(family)) return true;
+  for (const std::string_view family : {"xterm", "rxvt", "vte", "gnome", "konsole", "tmux",
+                                        "linux", "alacritty", "st", "mlterm"})
+    if (term.starts_with(family) && (term.size() == family.size() || term[family.size()] == '-'))
+      return true;
   return false;
 }
 

@@ -16,13 +16,21 @@ struct RenderConfig {
   int termRows = 25;
   bool bce = false;     // the terminal erases in the current background colour
   bool consolePalette = false;  // the Linux console: its 16 colours are set to the palette's
+  bool legacyCorners = false;   // frame corners from Symbols for Legacy Computing (GlyphCharFor)
 };
 
 // ZOLPC_COLORS: truecolor or 24bit, 256, 16, 8, mono, or auto (also when unset), which reads
 // COLORTERM and TERM. Another value is said on standard error and taken as auto.
 ColorDepth ColorDepthSetting();
-// Whether the terminal named by TERM erases in the current background colour (xterm, rxvt,
-// VTE, tmux, the Linux console; not GNU screen, which erases in the default colours).
+// ZOLPC_CORNERS: legacy (the frame corners of Symbols for Legacy Computing, which close the
+// frames), brackets (the bracket corners, which every font has), or auto (also when unset):
+// legacy where the terminal draws those characters itself (kitty, konsole, VTE), else
+// brackets. Another value is said on standard error and taken as auto.
+bool LegacyCornersSetting();
+// Whether the terminal erases in the current background colour: as the terminfo entry of
+// TERM says (bce); without an entry, for the families that do (xterm, rxvt, VTE, konsole,
+// alacritty, st, mlterm, the Linux console; not GNU screen, which erases in the default
+// colours). tmux always does.
 bool TermErasesInColour();
 // Whether the terminal is the Linux console, whose 16 colours can be set.
 bool TermIsLinuxConsole();

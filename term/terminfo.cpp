@@ -34,7 +34,9 @@ bool Load(const char* path, TerminfoEntry& e) {
   if ((magic != kMagic16 && magic != kMagic32) || names < 0 || bools < 0 || numbers < 0 ||
       e.strings < 0 || e.tableSize < 0)
     return false;
-  size_t at = 12 + static_cast<size_t>(names) + static_cast<size_t>(bools);
+  e.flags = 12 + static_cast<size_t>(names);
+  e.flagCount = bools;
+  size_t at = e.flags + static_cast<size_t>(bools);
   at += at & 1;  // the numbers start on an even byte
   e.offsets = at + static_cast<size_t>(numbers) * (magic == kMagic32 ? 4 : 2);
   e.table = e.offsets + 2 * static_cast<size_t>(e.strings);
@@ -54,8 +56,8 @@ bool LoadFrom(const char* dir, size_t dirLength, const char* term, TerminfoEntry
   std::memcpy(p, term, termLength + 1);
   if (Load(path, e)) return true;
   static const char kHex[] = "0123456789abcdef";
-  p = path + dirLength + 1;
-  std::memmove(p + 3, p + 2, termLength + 2);
+  p = path + dirLength + 1;  // the letter, then "/term"
+  std::memmove(p + 2, p + 1, termLength + 2);
   p[0] = kHex[static_cast<unsigned char>(term[0]) >> 4];
   p[1] = kHex[term[0] & 15];
   return Load(path, e);
@@ -65,10 +67,7 @@ bool LoadFrom(const char* dir, const char* term, TerminfoEntry& e) {
   return dir && LoadFrom(dir, std::strlen(dir), term, e);
 }
 
-}  // namespace
-
-bool TerminfoRead(const char* term, TerminfoEntry& e) {
-  e.size = 0;
+bool Find(const char* term, TerminfoEntry& e) {
   // A name that could lead out of the directories is no terminal's.
   if (!term || !*term || std::strchr(term, '/') || term[0] == '.') return false;
   if (LoadFrom(std::getenv("TERMINFO"), term, e)) return true;
@@ -101,6 +100,14 @@ bool TerminfoRead(const char* term, TerminfoEntry& e) {
   return false;
 }
 
+}  // namespace
+
+bool TerminfoRead(const char* term, TerminfoEntry& e) {
+  if (Find(term, e)) return true;
+  e.size = 0;  // a file that was no entry leaves nothing to be read
+  return false;
+}
+
 const char* TerminfoGet(const TerminfoEntry& e, TerminfoString which) {
   if (e.size == 0 || which >= e.strings) return nullptr;
   const int offset = Short(e, e.offsets + 2 * static_cast<size_t>(which));
@@ -109,6 +116,11 @@ const char* TerminfoGet(const TerminfoEntry& e, TerminfoString which) {
   // Ends inside the table.
   if (!std::memchr(s, 0, static_cast<size_t>(e.tableSize - offset))) return nullptr;
   return s;
+}
+
+bool TerminfoHas(const TerminfoEntry& e, TerminfoFlag which) {
+  // 1: present; 0 absent, -2 cancelled.
+  return e.size != 0 && which < e.flagCount && e.data[e.flags + which] == 1;
 }
 
 namespace {

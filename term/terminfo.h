@@ -1,18 +1,20 @@
 #pragma once
 // The terminal's compiled terminfo entry, read directly: the launcher stays resident while
-// every program runs, and needs only a few strings of it, not the terminfo library.
+// every program runs, and needs only a few capabilities of it, not the terminfo library.
 
 #include <cstddef>
 
 // Index of a string capability in a compiled entry.
 enum TerminfoString { kCursorAddress = 10, kEnterCaMode = 28, kExitCaMode = 40, kOrigColors = 298 };
+// Index of a boolean capability.
+enum TerminfoFlag { kBackColorErase = 28 };
 
 struct TerminfoEntry {
   char data[8192];  // the file
   size_t size = 0;
   // Where the parts begin in data, once read.
-  size_t offsets = 0, table = 0;
-  int strings = 0, tableSize = 0;
+  size_t flags = 0, offsets = 0, table = 0;
+  int flagCount = 0, strings = 0, tableSize = 0;
 };
 
 // Finds and reads the entry of the terminal named term where ncurses looks for it ($TERMINFO,
@@ -21,6 +23,8 @@ struct TerminfoEntry {
 bool TerminfoRead(const char* term, TerminfoEntry& entry);
 // A string capability of the entry; nullptr when it has none.
 const char* TerminfoGet(const TerminfoEntry& entry, TerminfoString which);
+// A boolean capability of the entry; false when it has none.
+bool TerminfoHas(const TerminfoEntry& entry, TerminfoFlag which);
 
 // What gives a terminal its screen and colours: the alternate screen entered and left, and
 // entered again without clearing it (where it is the DEC private mode, the screen is not

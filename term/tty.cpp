@@ -69,14 +69,14 @@ winsize Size() {
   return ws;
 }
 
-// The size the menus need and, while they are shown, the alternate screen, cleared after
-// when asked: in one write, as the terminal takes the sequences in one go.
+// The size the menus need and, while they are shown, the alternate screen: in one write, as
+// the terminal takes the sequences in one go. Not cleared: the menus' first frame clears it.
 // Async-signal-safe.
-void WriteScreenEntry(bool clear) {
-  char buf[sizeof screen.enterAlt + sizeof growText + sizeof kClear];
+void WriteScreenEntry() {
+  char buf[sizeof screen.enterAlt + sizeof growText];
   size_t n = 0;
   for (const char* part : {menusShown ? static_cast<const char*>(screen.enterAlt) : "",
-                           static_cast<const char*>(growText), clear ? kClear : ""}) {
+                           static_cast<const char*>(growText)}) {
     const size_t len = Length(part);
     std::memcpy(buf + n, part, len);
     n += len;
@@ -150,7 +150,7 @@ void OnStop(int) {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTSTP, &sa, nullptr);
   if (was) {
-    WriteScreenEntry(false);
+    WriteScreenEntry();
     onScreen = 1;
     kill(0, SIGWINCH);  // the program on the screen draws it whole again
   }
@@ -237,7 +237,7 @@ void TtyOpen() {
 
 void TtyEnterScreen() {
   menusShown = 1;
-  WriteScreenEntry(true);
+  WriteScreenEntry();
   onScreen = 1;
 }
 

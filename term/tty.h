@@ -12,7 +12,8 @@
 void TtyOpen();
 // Once, before the menus first start: the screen they run on, the terminal's alternate screen
 // where it has one, and the 80x25 they need where an xterm is smaller and can grow (asked
-// once a run; the old size goes back with TtyLeaveScreen). Cleared.
+// once a run; the old size goes back with TtyLeaveScreen). Not cleared here: the menus' first
+// frame clears it, once.
 void TtyEnterScreen();
 // Before each start of the menus: their screen again after a program (the menus draw it
 // whole).

@@ -1,6 +1,7 @@
-// A terminal one row short of the screen: where it understands xterm's window-size request it
-// is asked to grow to 80x25 once a run of the launcher, not at every start of the menus, and
-// gets its old size back when the launcher ends.
+// How the launcher takes the terminal. A terminal one row short of the screen: where it
+// understands xterm's window-size request it is asked to grow to 80x25 once a run of the
+// launcher, not at every start of the menus, and gets its old size back when the launcher
+// ends. The screen is cleared once before the menus' first picture, by that picture.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -157,6 +158,18 @@ TEST(WindowSize, AWideTerminalOneRowShortKeepsItsWidth) {
   Start(pty, "xterm-256color", 132, 20);
   End(pty);
   EXPECT_EQ(SizeRequests(pty.out), (std::vector<std::string>{"\x1b[8;25;132t", "\x1b[8;20;132t"}));
+}
+
+TEST(WindowSize, TheScreenIsClearedOnceBeforeTheFirstPicture) {
+  for (const char* term : {"xterm", "linux"}) {  // with an alternate screen and without
+    SCOPED_TRACE(term);
+    Pty pty;
+    Start(pty, term, 80, 25);
+    const std::string first = pty.out.substr(0, pty.out.find("Probe"));
+    size_t clears = 0;
+    for (size_t at = 0; (at = first.find("\x1b[2J", at)) != std::string::npos; ++at) ++clears;
+    EXPECT_EQ(clears, 1u);
+  }
 }
 
 }  // namespace

@@ -449,6 +449,43 @@ TEST(RenderScreen, BlanksAreErasedInTheirBackgroundWhereTheTerminalErasesInColou
   }
 }
 
+// The bar moved down and up its menu: each frame sends each colour pair once (a frame
+// forgets the colours in force, which output of anyone else may have changed, so it sets
+// its first one anew); the picture is the same as that of a frame drawn whole.
+TEST(RenderScreen, ABarMoveSetsEachColourOnce) {
+  auto setUp = [] {
+    BlueGrey();
+    Demo();
+    Text(7, 6, "Edit a note", 0x31);
+  };
+  for (const ColorDepth depth : {ColorDepth::Ansi16, ColorDepth::True24}) {
+    SCOPED_TRACE(static_cast<int>(depth));
+    Term t = Show({depth, true, 80, 25, true}, setUp);
+    const Term whole = t;
+    for (const int to : {5, 6, 5, 4}) {  // from row 4 and back
+      SCOPED_TRACE(to);
+      for (int r = 4; r <= 6; ++r)
+        for (int c = 7; c < 21; ++c)
+          RealPtr(0xB800, static_cast<uint16_t>((r * 80 + c) * 2))[1] = r == to ? 0x70 : 0x31;
+      const std::string f = HeadlessRenderFrame();
+      t.Feed(f);
+      size_t sgrs = 0;
+      for (size_t at = 0; (at = f.find("\x1b[", at)) != std::string::npos; ++at) {
+        const size_t end = f.find_first_not_of("0123456789;", at + 2);
+        if (end != std::string::npos && f[end] == 'm') ++sgrs;
+      }
+      EXPECT_EQ(sgrs, 2u) << f;
+    }
+    for (size_t i = 0; i < t.cells.size(); ++i) {
+      ASSERT_EQ(t.cells[i].ch, whole.cells[i].ch) << i;
+      ASSERT_EQ(t.cells[i].bg, whole.cells[i].bg) << i;
+      if (t.cells[i].ch != " ") {
+        ASSERT_EQ(t.cells[i].fg, whole.cells[i].fg) << i;
+      }
+    }
+  }
+}
+
 TEST(RenderScreen, TheLinuxConsoleGetsThePalettesColoursAndThemBackAtTheEnd) {
   PcStartHeadless();
   RenderInit({ColorDepth::Ansi16, true, 80, 25, true, true});

@@ -138,6 +138,77 @@ TEST(Render, LoadedGlyphsAndAsciiFallbacks) {
   for (unsigned char c : f) EXPECT_LT(c, 0x80);
 }
 
+// The widget font's frame corners (C9h, BBh, C8h, BCh: one-eighth lines on two edges) as the
+// bracket corners, or as the Symbols for Legacy Computing corners that draw them exactly.
+TEST(Render, FrameCornersAsBracketsOrAsTheLegacyComputingCorners) {
+  static const uint8_t kCorners[4][16] = {
+      {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80},
+      {0xFF, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01},
+      {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0xFF},
+      {0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0xFF}};
+  static const uint8_t kCodes[4] = {0xC9, 0xBB, 0xC8, 0xBC};
+  RenderConfig legacy;
+  legacy.legacyCorners = true;
+  RenderConfig legacyAscii{ColorDepth::True24, false};
+  legacyAscii.legacyCorners = true;
+  const struct { const char* what; RenderConfig config; const char* shown; } cases[] = {
+      {"brackets", {}, "\u23A1\u23A4\u23A3\u23A6"},
+      {"legacy", legacy, "\U0001FB7D\U0001FB7E\U0001FB7C\U0001FB7F"},
+      {"legacy, no UTF-8", legacyAscii, "++++"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.config);
+    Registers r;
+    for (int i = 0; i < 4; ++i) {
+      r.ax = 0x1100;
+      r.bh = 16;
+      r.cx = 1;
+      r.dx = kCodes[i];
+      r.buffer = kCorners[i];
+      Intr(0x10, r);
+      Put(i, 0, kCodes[i], 0x07);
+    }
+    const std::string f = HeadlessRenderFrame();
+    EXPECT_TRUE(Has(f, c.shown)) << f;
+  }
+}
+
+// A full block (the scroll bars' thumbs, solid frames) goes as a blank in its colour, which
+// no terminal draws with seams; as a block where the terminal has no such background or the
+// block is not plain.
+TEST(Render, AFullBlockIsABlankInItsColourWhereTheTerminalHasThatBackground) {
+  RenderConfig console{ColorDepth::Ansi16};
+  console.consolePalette = true;
+  const struct {
+    const char* what;
+    RenderConfig config;
+    uint8_t attr;
+    const char* blank;  // the SGR of the blank; nullptr: the block is sent
+  } cases[] = {
+      {"24-bit", {}, 0x1E, "48;2;255;255;85m "},
+      {"16 colours", {ColorDepth::Ansi16}, 0x1E, "103m "},
+      {"no UTF-8", {ColorDepth::True24, false}, 0x1E, "48;2;255;255;85m "},
+      {"eight, dark", {ColorDepth::Ansi8}, 0x16, "43m "},
+      {"eight, bright: bold text", {ColorDepth::Ansi8}, 0x1E, nullptr},
+      {"blinking", {}, 0x9E, nullptr},
+      {"no colour", {ColorDepth::Mono}, 0x1E, nullptr},
+      {"console, dark", console, 0x16, "43m "},
+      {"console, bright: no such background", console, 0x1E, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.config);
+    Put(0, 0, 0xDB, c.attr);
+    const std::string f = HeadlessRenderFrame();
+    const std::string block = c.config.utf8 ? "\u2588" : "#";
+    EXPECT_EQ(Has(f, block), c.blank == nullptr) << f;
+    if (c.blank) {
+      EXPECT_TRUE(Has(f, c.blank)) << f;
+    }
+  }
+}
+
 TEST(Render, MousePointerIsDrawnNotWritten) {
   Start();
   Put(5, 3, 'm', 0x17);

@@ -30,15 +30,17 @@ start() {
 wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return; sleep 0.1; done; fail "no $1"; }
 mouse_flags() { "${S[@]}" display -p '#{mouse_any_flag}#{mouse_sgr_flag}#{mouse_standard_flag}#{mouse_button_flag}'; }
 
-# --- Characters and colours.
+# --- Characters and colours. The full block is a blank in its colour (white).
+BOX="╔═╦═╗ ┌─┬─┐ ░▒▓  ["
 start
 plain=$("${S[@]}" capture-pane -p)
-[ "$(sed -n 1p <<<"$plain")" = "╔═╦═╗ ┌─┬─┐ ░▒▓█ [" ] || fail "box line: $(sed -n 1p <<<"$plain")"
+[ "$(sed -n 1p <<<"$plain")" = "$BOX" ] || fail "box line: $(sed -n 1p <<<"$plain")"
 [ "$(sed -n 3p <<<"$plain")" = "00 10 20 30 40 50 60 70 80 90 A0 B0 C0 D0 E0 F0" ] || fail "colour row"
 coloured=$("${S[@]}" capture-pane -p -e)
+esc=$'\e'
+[[ "$(sed -n 1p <<<"$coloured")" == *"▓$esc[48;2;255;255;255m "* ]] || fail "full block: $(sed -n 1p <<<"$coloured" | cat -v)"
 rgb=(0\;0\;0 0\;0\;170 0\;170\;0 0\;170\;170 170\;0\;0 170\;0\;170 170\;85\;0 170\;170\;170
      85\;85\;85 85\;85\;255 85\;255\;85 85\;255\;255 255\;85\;85 255\;85\;255 255\;255\;85 255\;255\;255)
-esc=$'\e'
 for back in $(seq 0 7); do
   line=$(sed -n "$((3 + back))p" <<<"$coloured")
   for fore in $(seq 0 15); do
@@ -57,12 +59,12 @@ line=$(sed -n 12p <<<"$coloured")
 
 # --- A resize redraws: centred in a larger terminal, a notice in a smaller one.
 "${S[@]}" resize-window -x 100 -y 31
-for _ in $(seq 30); do [ "$("${S[@]}" capture-pane -p | sed -n 4p)" = "          ╔═╦═╗ ┌─┬─┐ ░▒▓█ [" ] && break; sleep 0.1; done
-[ "$("${S[@]}" capture-pane -p | sed -n 4p)" = "          ╔═╦═╗ ┌─┬─┐ ░▒▓█ [" ] || fail "not centred after a resize"
+for _ in $(seq 30); do [ "$("${S[@]}" capture-pane -p | sed -n 4p)" = "          $BOX" ] && break; sleep 0.1; done
+[ "$("${S[@]}" capture-pane -p | sed -n 4p)" = "          $BOX" ] || fail "not centred after a resize"
 "${S[@]}" resize-window -x 60 -y 20
 for _ in $(seq 30); do "${S[@]}" capture-pane -p | sed -n 20p | grep -q "too small" && break; sleep 0.1; done
 "${S[@]}" capture-pane -p | sed -n 20p | grep -q "too small" || fail "no notice in a small terminal"
-[ "$("${S[@]}" capture-pane -p | sed -n 1p)" = "╔═╦═╗ ┌─┬─┐ ░▒▓█ [" ] || fail "small terminal: top left not shown"
+[ "$("${S[@]}" capture-pane -p | sed -n 1p)" = "$BOX" ] || fail "small terminal: top left not shown"
 "${S[@]}" resize-window -x 80 -y 25
 sleep 0.3
 
@@ -130,7 +132,7 @@ grep -qw -- "-icanon" "$T/stty" && fail "bg: the program took the terminal"
 # A shell may hand the job back the raw modes it had when the job stopped (the parent stops
 # first): those are not the modes to give back at the end.
 "${S[@]}" send-keys "stty raw -echo; fg" Enter
-whole() { [ "$("${S[@]}" capture-pane -p | sed -n 1p)" = "╔═╦═╗ ┌─┬─┐ ░▒▓█ [" ] && ! "${S[@]}" capture-pane -p | grep -q "Stopped"; }
+whole() { [ "$("${S[@]}" capture-pane -p | sed -n 1p)" = "$BOX" ] && ! "${S[@]}" capture-pane -p | grep -q "Stopped"; }
 for _ in $(seq 50); do whole && break; sleep 0.1; done
 whole || { "${S[@]}" capture-pane -p; fail "fg: the screen was not given back whole"; }
 sleep 0.2
@@ -205,7 +207,7 @@ printf '\e(0\x0e\e[4h\e[5;10r\e[?6h\e[?1000l\e[?1006l\e[31;44mqqqq\e]0;open' >"$
 for _ in $(seq 30); do [ "$("${S[@]}" capture-pane -p -e | sed 1d)" = "$picture" ] && break; sleep 0.1; done
 [ "$("${S[@]}" capture-pane -p -e | sed 1d)" = "$picture" ] || {
   "${S[@]}" capture-pane -p; fail "Ctrl+L did not draw the picture again"; }
-[[ "$("${S[@]}" capture-pane -p | sed -n 1p)" == "╔═╦═╗ ┌─┬─┐ ░▒▓█ ["*[0-9]:[0-9][0-9] ]] || fail "Ctrl+L: box line"
+[[ "$("${S[@]}" capture-pane -p | sed -n 1p)" == "$BOX"*[0-9]:[0-9][0-9] ]] || fail "Ctrl+L: box line"
 [ "$(mouse_flags)" != "0000" ] || fail "Ctrl+L: mouse reporting not on again"
 "${S[@]}" send-keys c
 for _ in $(seq 30); do [ "$("${S[@]}" capture-pane -p | sed -n 13p | cut -c41)" = "*" ] && break; sleep 0.1; done

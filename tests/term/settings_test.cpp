@@ -84,6 +84,58 @@ TEST(Settings, ColourDepthFromTheSettingOrDetected) {
   Set("ZOLPC_COLORS", nullptr);
 }
 
+TEST(Settings, ErasingInColourAsTheTerminfoEntrySaysElseByTheTerminalsFamily) {
+  const struct { const char* term; const char* tmux; const char* vte; bool bce; } cases[] = {
+      {"xterm", nullptr, nullptr, true},
+      {"xterm-color", nullptr, nullptr, false},  // the entry's word over the name's family
+      {"screen", nullptr, nullptr, false},
+      {"screen-bce", nullptr, nullptr, true},
+      {"linux", nullptr, nullptr, true},
+      {"vt220", nullptr, nullptr, false},
+      {"dumb", nullptr, nullptr, false},
+      {"screen", "/tmp/tmux-1000/default,1,0", nullptr, true},  // tmux, whatever TERM says
+      {"screen", nullptr, "7600", false},  // GNU screen inside a VTE terminal
+      // Without an entry (or with one, which says the same): the family.
+      {"alacritty", nullptr, nullptr, true},
+      {"st-256color", nullptr, nullptr, true},
+      {"mlterm", nullptr, nullptr, true},
+      {"zol-unknown", nullptr, "7600", true},
+      {"zol-unknown", nullptr, nullptr, false},
+      {"stupid", nullptr, nullptr, false},
+      {nullptr, nullptr, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    Set("TERM", c.term);
+    Set("TMUX", c.tmux);
+    Set("VTE_VERSION", c.vte);
+    EXPECT_EQ(TermErasesInColour(), c.bce)
+        << (c.term ? c.term : "-") << (c.tmux ? " tmux" : "") << (c.vte ? " vte" : "");
+  }
+  Set("TMUX", nullptr);
+  Set("VTE_VERSION", nullptr);
+}
+
+TEST(Settings, LegacyCornersWhereTheTerminalDrawsThemOrAsSet) {
+  const struct { const char* setting; const char* variable; bool legacy; } cases[] = {
+      {nullptr, "KITTY_WINDOW_ID", true}, {nullptr, "KONSOLE_VERSION", true},
+      {nullptr, "VTE_VERSION", true},     {nullptr, nullptr, false},
+      {"auto", "VTE_VERSION", true},      {"brackets", "VTE_VERSION", false},
+      {"Legacy", nullptr, true},          {"round", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    for (const char* v : {"KITTY_WINDOW_ID", "KONSOLE_VERSION", "VTE_VERSION"}) Set(v, nullptr);
+    if (c.variable) Set(c.variable, "1");
+    Set("ZOLPC_CORNERS", c.setting);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LegacyCornersSetting(), c.legacy) << (c.setting ? c.setting : "-") << " "
+                                                << (c.variable ? c.variable : "-");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.empty(), std::string(c.setting ? c.setting : "") != "round") << said;
+  }
+  for (const char* v : {"KITTY_WINDOW_ID", "KONSOLE_VERSION", "VTE_VERSION", "ZOLPC_CORNERS"})
+    Set(v, nullptr);
+}
+
 TEST(Settings, Utf8FromTheFirstLocaleVariableSet) {
   const struct { const char* all; const char* ctype; const char* lang; bool utf8; } cases[] = {
       {nullptr, nullptr, "C.UTF-8", true},   {nullptr, "en_US.utf8", "C", true},
