@@ -7,7 +7,11 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+
+#include "term/job.h"
+#include "term/terminfo.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -26,6 +30,8 @@ volatile sig_atomic_t continued = 0;  // a SIGCONT came since the stop was raise
 // On a screen the parent owns: after a continue the output waits for the parent's SIGWINCH,
 // or until heldUntilNs at the latest.
 bool parentRedraws = false;
+pid_t parentPid = 0;
+char leaveParent[64];  // what leaves the parent's screen (the alternate screen), for the end
 volatile sig_atomic_t held = 0;
 int64_t heldUntilNs = 0;
 constexpr int64_t kHoldNs = 1000000000LL;
@@ -88,46 +94,30 @@ void OnFatal(int sig, siginfo_t* info, void*) {
 void OnStop(int) {
   const int savedErrno = errno;
   const bool was = active;
-  // The parent (the launcher) stops at once and the shell takes the terminal back, maybe
-  // before this give-back: with SIGTTOU blocked it is not stopped halfway from the background.
-  sigset_t ttou, before;
-  sigemptyset(&ttou);
-  sigaddset(&ttou, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &ttou, &before);
   TermModeRestore();
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-  signal(SIGTSTP, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  continued = 0;
   // Held from before the stop: the parent's SIGWINCH may come before this handler goes on.
   heldUntilNs = INT64_MAX;
   if (parentRedraws) held = 1;
-  raise(SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here: the raised signal waited for this
-  // Continued in the background (bg), the terminal is not ours until fg: wait for it. (A stop
-  // of our own would stay, as fg continues only a job the shell saw stopped. A stop that was
-  // discarded, in an orphaned process group, is followed by no continue: no wait then.)
-  while (continued && inputFd >= 0) {
-    const pid_t foreground = tcgetpgrp(inputFd);
-    if (foreground <= 0 || foreground == getpgrp()) break;
-    timespec t{0, 100000000L};
-    nanosleep(&t, nullptr);
-  }
-  // Continued.
-  struct sigaction sa{};
-  sa.sa_handler = OnStop;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGTSTP, &sa, nullptr);
+  TermStopJob(inputFd, continued);
   heldUntilNs = NowNs() + kHoldNs;
   if (was) TermModeResume();
   errno = savedErrno;
 }
 
+// Continued after a stop that this program did not see (SIGSTOP): whoever had the terminal
+// meanwhile may have changed its modes (the launcher gives them back to the shell), so they
+// are taken again, and on the parent's screen the output waits for its redraw.
 void OnContinue(int) {
   if (!parentRedraws) redraw = 1;
   continued = 1;
+  if (!active) return;  // the stop handler gave the terminal back and takes it again itself
+  const int savedErrno = errno;
+  if (parentRedraws) {
+    heldUntilNs = NowNs() + kHoldNs;
+    held = 1;
+  }
+  RawModes(true);
+  errno = savedErrno;
 }
 void OnResize(int) {
   held = 0;
@@ -206,10 +196,19 @@ void TermModeSetRestoreText(std::string_view text) {
 void TermModeRestore() {
   if (!active) return;
   active = false;
+  // The shell may have taken the terminal back already (the launcher stopped or ended
+  // first): with SIGTTOU blocked the give-back is not stopped halfway from the background.
+  sigset_t ttou, before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &before);
   WriteAll(restoreText, restoreLength);
   if (mouseOn) WriteAll(kTermMouseOff, sizeof kTermMouseOff - 1);
+  // The launcher gone (killed), nothing else gives the user's screen back.
+  if (parentRedraws && getppid() != parentPid) WriteAll(leaveParent, std::strlen(leaveParent));
   // TCSAFLUSH also drops mouse reports that were on their way.
   tcsetattr(inputFd, TCSAFLUSH, &saved);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void TermModeResume() {
@@ -230,7 +229,13 @@ void TermModeResume() {
 extern "C" void __ubsan_on_report() { TermModeRestore(); }
 #endif
 
-void TermModeParentRedraws() { parentRedraws = true; }
+void TermModeParentRedraws() {
+  parentRedraws = true;
+  parentPid = getppid();
+  static TerminfoEntry entry;
+  const char* leave = TerminfoRead(std::getenv("TERM"), entry) ? TerminfoGet(entry, kExitCaMode) : nullptr;
+  if (leave && std::strlen(leave) < sizeof leaveParent) std::strcpy(leaveParent, leave);
+}
 
 bool TermModeHeld() {
   if (!held) return false;

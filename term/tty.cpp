@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "term/job.h"
 #include "term/mode.h"
 #include "term/render.h"
 #include "term/terminfo.h"
@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kDrainMs = 30;  // the longest pause inside one key's byte sequence
 constexpr int kScreenCols = 80, kScreenRows = 25;
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kEndCount = sizeof kEndSignals / sizeof kEndSignals[0];
 
 // Every mode a program may leave set, reset: bracketed paste, focus events, the mouse
 // reporting modes, application cursor keys and keypad, insert mode (each character drawn
@@ -39,8 +37,14 @@ bool startSaved = false;
 char enterAlt[64], leaveAlt[64], reenterAlt[16], colorsReset[32];
 char growText[32], backText[32];  // xterm's window-size request, and the one giving it back
 volatile sig_atomic_t onScreen = 0;
-struct sigaction previous[kEndCount];
-bool installed[kEndCount];
+volatile sig_atomic_t continued = 0;  // a SIGCONT came since the last stop
+// The actions before the launcher's own, by signal number, for its end.
+struct sigaction previous[_NSIG];
+bool installed[_NSIG];
+// What the launcher itself shows on its screen since it was last cleared (the key prompt),
+// to be drawn again after a stop.
+char shown[128];
+size_t shownLength = 0;
 
 size_t Length(const char* s) { return std::strlen(s); }
 
@@ -131,59 +135,40 @@ void PlanSize() {
 
 void OnEnd(int sig) {
   TtyLeaveScreen();
-  for (int i = 0; i < kEndCount; ++i)
-    if (installed[i]) sigaction(kEndSignals[i], &previous[i], nullptr);
+  ForEachEndingSignal([](int s) {
+    if (installed[s]) sigaction(s, &previous[s], nullptr);
+  });
   raise(sig);
 }
 
-// A stop (Ctrl+Z) stops the whole job: the menu program gives the terminal back first, then
-// the launcher the user's screen and size; continued, the launcher takes its screen again
-// and has whatever runs on it redraw. The wait for the child's own stop is bounded: a
-// program that ignores the stop key does not hold the launcher.
+// A stop (Ctrl+Z) while no program runs (at the key prompt): the launcher's own.
 void OnStop(int) {
   const int savedErrno = errno;
-  const bool was = onScreen;
-  for (int i = 0; i < 40; ++i) {
-    siginfo_t info{};
-    if (waitid(P_ALL, 0, &info, WSTOPPED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0) break;
-    timespec t{0, 5000000L};
-    nanosleep(&t, nullptr);
-  }
-  if (was) TtyLeaveScreen();
-  signal(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here
-  struct sigaction sa{};
-  sa.sa_handler = OnStop;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGTSTP, &sa, nullptr);
-  if (was) {
-    WriteScreenEntry(false);
-    onScreen = 1;
-    kill(0, SIGWINCH);  // the program on the screen draws it whole again
-  }
+  TtySuspend();
   errno = savedErrno;
 }
+
+void OnContinue(int) { continued = 1; }
 
 void InstallSignals() {
   struct sigaction sa{};
   sa.sa_handler = OnEnd;
   sigemptyset(&sa.sa_mask);
-  for (int i = 0; i < kEndCount; ++i) {
+  ForEachEndingSignal([&sa](int sig) {
     struct sigaction old{};
-    sigaction(kEndSignals[i], nullptr, &old);
-    installed[i] = old.sa_handler != SIG_IGN;  // ignored (nohup): stays ignored
-    if (installed[i]) sigaction(kEndSignals[i], &sa, &previous[i]);
-  }
+    sigaction(sig, nullptr, &old);
+    installed[sig] = old.sa_handler != SIG_IGN;  // ignored (nohup): stays ignored
+    if (installed[sig]) sigaction(sig, &sa, &previous[sig]);
+  });
   struct sigaction old{};
   sigaction(SIGTSTP, nullptr, &old);
   if (old.sa_handler != SIG_IGN) {
     sa.sa_handler = OnStop;
     sigaction(SIGTSTP, &sa, nullptr);
   }
+  sa.sa_handler = OnContinue;
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGCONT, &sa, nullptr);
 }
 
 // One byte of input within timeoutMs (-1: however long it takes). The wait is a poll, not
@@ -247,6 +232,7 @@ void TtyOpen() {
 }
 
 void TtyEnterScreen() {
+  shownLength = 0;
   WriteScreenEntry(true);
   onScreen = 1;
 }
@@ -254,7 +240,11 @@ void TtyEnterScreen() {
 void TtyLeaveScreen() {
   if (onScreen) {
     onScreen = 0;
+    // Whatever the last program left on: every mode such a program sets goes off.
     WriteAll(kRenderPlain);
+    WriteAll(kTermMouseOff);
+    WriteAll(kModesOff);
+    WriteAll(colorsReset);
     WriteAll(backText);
     if (enterAlt[0]) WriteAll(leaveAlt);
     else TtyClearScreen();
@@ -262,10 +252,40 @@ void TtyLeaveScreen() {
   if (startSaved) tcsetattr(inFd, TCSANOW, &startMode);  // keys typed ahead stay for the shell
 }
 
+void TtySuspend() {
+  termios current;
+  const bool raw = inFd >= 0 && tcgetattr(inFd, &current) == 0 && !(current.c_lflag & ICANON);
+  const bool was = onScreen;
+  TtyLeaveScreen();
+  TermStopJob(inFd, continued);
+  if (was) {
+    WriteScreenEntry(false);
+    onScreen = 1;
+    WriteAll(shown, shownLength);
+  }
+  // A program stopped in its own raw mode (by SIGSTOP, which it never saw) gets it back;
+  // one that gave the terminal back before it stopped takes it again itself.
+  if (raw) tcsetattr(inFd, TCSANOW, &current);
+  if (was) kill(0, SIGWINCH);  // the program on the screen draws it whole again
+}
+
 // The menus draw with these sequences on every terminal, whatever its terminfo entry says
 // (TERM=dumb or unset included), so the launcher clears and places its prompt with them too:
 // a program never starts over the menus' picture, and none is left behind at the end.
-void TtyClearScreen() { WriteAll(kClear); }
+void TtyClearScreen() {
+  shownLength = 0;
+  WriteAll(kClear);
+}
+
+namespace {
+// Written on the launcher's screen and kept for TtySuspend; what does not fit is not kept.
+void Show(std::string_view text) {
+  WriteAll(text);
+  if (text.size() > sizeof shown - shownLength) return;
+  std::memcpy(shown + shownLength, text.data(), text.size());
+  shownLength += text.size();
+}
+}  // namespace
 
 void TtyGotoXY(int column, int row) {
   char buf[16] = "\x1b[";
@@ -280,10 +300,10 @@ void TtyGotoXY(int column, int row) {
   buf[n++] = ';';
   number(column);
   buf[n++] = 'H';
-  WriteAll(std::string_view(buf, n));
+  Show(std::string_view(buf, n));
 }
 
-void TtyWrite(std::string_view text) { WriteAll(text); }
+void TtyWrite(std::string_view text) { Show(text); }
 
 void TtyReadKey() {
   if (inFd < 0) return;  // no terminal: no key will ever come
@@ -300,6 +320,7 @@ void TtyReadKey() {
   unsigned char first = 0;
   if (ReadByte(first, -1)) ReadRestOfKey(first);
   if (terminal) tcsetattr(inFd, TCSANOW, &savedMode);
+  shownLength = 0;  // the prompt has had its answer
 }
 
 void TtyRecover(bool flush) {

@@ -7,16 +7,24 @@
 #include <string_view>
 
 // Once at the start: finds the terminal, saves its modes and reads from terminfo whether it
-// has an alternate screen. Installs the handlers that give the user's screen back when a
-// signal ends the launcher, and on a stop (Ctrl+Z) until the launcher is continued.
+// has an alternate screen. Installs the handlers that give the user's screen back when any
+// signal that can be caught would end the launcher, and on a stop (Ctrl+Z) until the
+// launcher is continued.
 void TtyOpen();
 // The screen the menus and their programs run on: the terminal's alternate screen where it
 // has one, and the 80x25 the menus need where an xterm is smaller and can grow (asked once a
 // run; the old size goes back with TtyLeaveScreen). Cleared.
 void TtyEnterScreen();
 // The user's own screen again (as before TtyEnterScreen, with its scrollback), the old window
-// size, the saved modes; without an alternate screen, a clear screen. Async-signal-safe.
+// size, the saved modes, and every mode that TtyRecover resets off; without an alternate
+// screen, a clear screen. Async-signal-safe.
 void TtyLeaveScreen();
+// The launcher's part of a stop of its job (its own, or that of the program it runs): the
+// user's screen and modes as TtyLeaveScreen gives them, the launcher stopped as by the stop
+// key; once continued (and in the foreground again), its screen, the terminal mode that a
+// program stopped in raw mode had, the launcher's own text on it (the key prompt), and a
+// SIGWINCH to its process group for the program on it to draw it whole. Async-signal-safe.
+void TtySuspend();
 
 void TtyClearScreen();
 // Cursor to a 1-based column and row.
