@@ -169,7 +169,7 @@ volatile int startError = 0;
 
 // Waits until the child has ended, without reaping it, so that a signal passed on never
 // reaches another process that got the pid in the meantime. A stop of the child on the way
-// is the caller's stop procedure's, and the child is continued after it.
+// is the caller's stop procedure's, which continues the child.
 void AwaitEnd(pid_t pid) {
   for (;;) {
     siginfo_t info{};
@@ -181,8 +181,7 @@ void AwaitEnd(pid_t pid) {
     if (info.si_code != CLD_STOPPED) return;
     siginfo_t taken{};
     waitid(P_PID, static_cast<id_t>(pid), &taken, WSTOPPED | WNOHANG);  // this stop is seen
-    stopProc();
-    kill(pid, SIGCONT);
+    stopProc(pid);
   }
 }
 

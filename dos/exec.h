@@ -34,7 +34,8 @@ const char* DosProgramFile(std::string_view program);
 uint16_t DosExitCode();
 
 // Called when the child being waited for stops (the stop key, or a stop sent to it alone):
-// the caller's own part of the stop of the job. When it returns, the child is continued and
-// waited for again. Without one, a stopped child is continued only from outside.
-using DosStopProc = void (*)();
+// the caller's own part of the stop of the job, which ends with the child continued; then
+// the child is waited for again. Without one, a stopped child is continued only from
+// outside.
+using DosStopProc = void (*)(int child);
 void DosSetStopProc(DosStopProc proc);

@@ -77,6 +77,16 @@ void RawModes(bool sendMouse) {
   mouseOwed = mouseOn && !sendMouse;
 }
 
+// The launcher gone (killed), nothing else gives the user's screen back: it is left here and
+// a line says why the menus went. The shell that has the terminal already may have drawn its
+// prompt on the screen just left: it is asked to draw it again.
+void LeaveTheGoneParentsScreen(pid_t foreground) {
+  static constexpr char kGone[] = "zolmenu: the launcher is gone, and the menus with it\r\n";
+  WriteAll(leaveParent, std::strlen(leaveParent));
+  WriteAll(kGone, sizeof kGone - 1);
+  if (foreground > 0 && foreground != getpgrp()) kill(-foreground, SIGWINCH);
+}
+
 void OnFatal(int sig, siginfo_t* info, void*) {
   const int savedErrno = errno;
   TermModeRestore();
@@ -130,6 +140,9 @@ void Install(int sig, void (*handler)(int), struct sigaction* old,
   sa.sa_handler = handler;
   if (action) sa.sa_sigaction = action;
   sigemptyset(&sa.sa_mask);
+  // A continue and the parent's redraw request sent right after it: the redraw is taken
+  // after the continue, which would otherwise hold the output again.
+  if (sig == SIGCONT) sigaddset(&sa.sa_mask, SIGWINCH);
   // The crash handler runs on its own stack: a stack overflow leaves none to run on.
   sa.sa_flags = (sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0) |
                 (action ? SA_SIGINFO | SA_ONSTACK : 0);
@@ -204,10 +217,11 @@ void TermModeRestore() {
   sigprocmask(SIG_BLOCK, &ttou, &before);
   WriteAll(restoreText, restoreLength);
   if (mouseOn) WriteAll(kTermMouseOff, sizeof kTermMouseOff - 1);
-  // The launcher gone (killed), nothing else gives the user's screen back.
-  if (parentRedraws && getppid() != parentPid) WriteAll(leaveParent, std::strlen(leaveParent));
-  // TCSAFLUSH also drops mouse reports that were on their way.
-  tcsetattr(inputFd, TCSAFLUSH, &saved);
+  const pid_t foreground = tcgetpgrp(inputFd);
+  if (parentRedraws && getppid() != parentPid) LeaveTheGoneParentsScreen(foreground);
+  // A job that has taken the terminal meanwhile (the shell, once the launcher ended) has set
+  // the modes it wants. Else TCSAFLUSH also drops mouse reports that were on their way.
+  if (foreground <= 0 || foreground == getpgrp()) tcsetattr(inputFd, TCSAFLUSH, &saved);
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 

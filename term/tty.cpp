@@ -144,7 +144,7 @@ void OnEnd(int sig) {
 // A stop (Ctrl+Z) while no program runs (at the key prompt): the launcher's own.
 void OnStop(int) {
   const int savedErrno = errno;
-  TtySuspend();
+  TtySuspend(0);
   errno = savedErrno;
 }
 
@@ -252,7 +252,7 @@ void TtyLeaveScreen() {
   if (startSaved) tcsetattr(inFd, TCSANOW, &startMode);  // keys typed ahead stay for the shell
 }
 
-void TtySuspend() {
+void TtySuspend(int child) {
   termios current;
   const bool raw = inFd >= 0 && tcgetattr(inFd, &current) == 0 && !(current.c_lflag & ICANON);
   const bool was = onScreen;
@@ -266,6 +266,9 @@ void TtySuspend() {
   // A program stopped in its own raw mode (by SIGSTOP, which it never saw) gets it back;
   // one that gave the terminal back before it stopped takes it again itself.
   if (raw) tcsetattr(inFd, TCSANOW, &current);
+  // Continued alone (kill -CONT), the launcher continues its program, before the redraw
+  // it asks for: a continue after it would hold the program's output once more.
+  if (child > 0) kill(child, SIGCONT);
   if (was) kill(0, SIGWINCH);  // the program on the screen draws it whole again
 }
 

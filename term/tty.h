@@ -22,9 +22,10 @@ void TtyLeaveScreen();
 // The launcher's part of a stop of its job (its own, or that of the program it runs): the
 // user's screen and modes as TtyLeaveScreen gives them, the launcher stopped as by the stop
 // key; once continued (and in the foreground again), its screen, the terminal mode that a
-// program stopped in raw mode had, the launcher's own text on it (the key prompt), and a
-// SIGWINCH to its process group for the program on it to draw it whole. Async-signal-safe.
-void TtySuspend();
+// program stopped in raw mode had, the launcher's own text on it (the key prompt), the
+// stopped child (a process id, 0 for none) continued, and a SIGWINCH to its process group
+// for the program on it to draw it whole. Async-signal-safe.
+void TtySuspend(int child);
 
 void TtyClearScreen();
 // Cursor to a 1-based column and row.
