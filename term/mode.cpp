@@ -116,13 +116,16 @@ void OnStop(int) {
 
 // Continued after a stop that this program did not see (SIGSTOP): whoever had the terminal
 // meanwhile may have changed its modes (the launcher gives them back to the shell), so they
-// are taken again, and on the parent's screen the output waits for its redraw.
+// are taken again. Found given back, the parent has not taken its screen back yet: on it the
+// output waits for the parent's redraw. (A continue without a stop finds the terminal as it
+// was, and changes nothing.)
 void OnContinue(int) {
   if (!parentRedraws) redraw = 1;
   continued = 1;
   if (!active) return;  // the stop handler gave the terminal back and takes it again itself
   const int savedErrno = errno;
-  if (parentRedraws) {
+  termios now{};
+  if (parentRedraws && tcgetattr(inputFd, &now) == 0 && (now.c_lflag & ICANON)) {
     heldUntilNs = NowNs() + kHoldNs;
     held = 1;
   }

@@ -133,6 +133,12 @@ void PlanSize() {
   SizeRequest(backText, ws.ws_col, ws.ws_row);
 }
 
+// Whether the launcher's job has the terminal (or there is none to have).
+bool Foreground() {
+  const pid_t foreground = inFd >= 0 ? tcgetpgrp(inFd) : -1;
+  return foreground <= 0 || foreground == getpgrp();
+}
+
 void OnEnd(int sig) {
   TtyLeaveScreen();
   ForEachEndingSignal([](int s) {
@@ -249,7 +255,15 @@ void TtyLeaveScreen() {
     if (enterAlt[0]) WriteAll(leaveAlt);
     else TtyClearScreen();
   }
-  if (startSaved) tcsetattr(inFd, TCSANOW, &startMode);  // keys typed ahead stay for the shell
+  // Keys typed ahead stay for the shell. A job that has taken the terminal (the shell, the
+  // launcher stopped or ended in the background) has set the modes it wants; with SIGTTOU
+  // blocked the check and the give-back are not stopped halfway from the background.
+  sigset_t ttou, before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &before);
+  if (startSaved && Foreground()) tcsetattr(inFd, TCSANOW, &startMode);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void TtySuspend(int child) {
@@ -257,7 +271,8 @@ void TtySuspend(int child) {
   const bool raw = inFd >= 0 && tcgetattr(inFd, &current) == 0 && !(current.c_lflag & ICANON);
   const bool was = onScreen;
   TtyLeaveScreen();
-  TermStopJob(inFd, continued);
+  TermStopJob(inFd, continued, child);
+  if (!Foreground()) return;  // the job ended while stopped: the terminal is the shell's
   if (was) {
     WriteScreenEntry(false);
     onScreen = 1;

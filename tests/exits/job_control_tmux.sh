@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Signals from outside to the session, in an interactive shell in tmux. A stop of the menu
-# program, of a handed-back program (also one in raw mode) or of the launcher, and Ctrl+Z at
-# the key prompt: within a second the shell has the terminal back in order and says the job
-# stopped; fg brings the session back as it was. The launcher ended by a signal it does not
-# expect (SIGUSR1), by a hangup while a program that set application keys runs, or killed:
-# within a second the menu program is gone and the shell's screen is back with every mode
-# off.
+# program, of a handed-back program (also one in raw mode) or of the launcher (also at the
+# key prompt): within a second the shell has the terminal back in order and says the job
+# stopped; fg brings the session back as it was, and the shell's kill ends it. The launcher
+# ended by a signal it has no use for (SIGUSR1), by a hangup while a program that set
+# application keys runs, or killed: within a second the menu program is gone and the
+# shell's screen is back with every mode off.
 set -euo pipefail
 B=${ZOL_BUILD_DIR:?}
 source "$ZOL_SOURCE_DIR/tests/tmux.bash"
@@ -139,6 +139,19 @@ keys Space
 soon "Wait item"
 keys Escape
 soon '^\$'
+
+# --- The stopped session killed from the shell (SIGTERM and SIGCONT to the job, in the
+# background): it ends, and the terminal stays the shell's.
+menus
+kill -TSTP "$launcher"
+stopped killed-job
+keys "kill %1" Enter
+gone_within_a_second "$launcher" "the launcher"
+gone_within_a_second "$menu" "the menu program"
+keys Enter
+soon "Terminated"
+wait_flags "$SHELL_FLAGS"
+shell_types killed-job
 
 # --- The launcher ended by a signal it has no use for: the menu program goes with it.
 menus
