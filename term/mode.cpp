@@ -110,6 +110,10 @@ void OnStop(int) {
   if (parentRedraws) held = 1;
   TermStopJob(inputFd, continued);
   heldUntilNs = NowNs() + kHoldNs;
+  if (!continued) {  // the stop was discarded: the parent saw none and redraws nothing
+    held = 0;
+    redraw = 1;
+  }
   if (was) TermModeResume();
   errno = savedErrno;
 }

@@ -5,7 +5,7 @@
 # stopped; fg brings the session back as it was, and the shell's kill ends it. The launcher
 # ended by a signal it has no use for (SIGUSR1), by a hangup while a program that set
 # application keys runs, or killed: within a second the menu program is gone and the
-# shell's screen is back with every mode off.
+# shell's screen is back with every mode off. Where nothing could continue a stop, it goes by.
 set -euo pipefail
 B=${ZOL_BUILD_DIR:?}
 source "$ZOL_SOURCE_DIR/tests/tmux.bash"
@@ -180,4 +180,22 @@ soon "zolmenu: the launcher is gone, and the menus with it"
 gone_within_a_second "$menu" "the menu program"
 wait_flags "$SHELL_FLAGS"
 shell_types kill
+# --- Where nothing could continue a stop (the launcher started as the terminal's only
+# program, as a login shell is: an orphaned process group), a stop goes by: within a second
+# the menus are there again as they were, and answer keys.
+sized_session 80 25 "$M" "exec env TERM=xterm-256color LANG=C.UTF-8 $B/zoliv"
+waitfor "Cooked item"
+wait_flags "$MENUS"
+launcher=$("${S[@]}" display -p '#{pane_pid}')
+menu=$(child_of "$launcher")
+for way in menu:STOP menu:TSTP launcher:TSTP; do
+  IFS=: read -r who sig <<< "$way"
+  if [ "$who" = menu ]; then kill "-$sig" "$menu"; else kill "-$sig" "$launcher"; fi
+  sleep 0.5
+  [ "$(flags)" = "$MENUS" ] || fail "$way in an orphaned group: flags $(flags)"
+  [ "$(ps -o stat= -p "$menu")" != T ] || fail "$way in an orphaned group: the menu program stays stopped"
+  soon "Cooked item"
+done
+keys Enter
+soon "type here:"
 echo ok
