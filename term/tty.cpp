@@ -62,6 +62,15 @@ void WriteAll(std::string_view s) { WriteAll(s.data(), s.size()); }
 
 constexpr char kClear[] = "\x1b[H\x1b[2J";
 
+// Every mode a program may leave on, off: plain attributes, the cursor's shape and its
+// visibility, mouse reporting, kModesOff, the colours. Async-signal-safe.
+void WriteModesOff() {
+  WriteAll(kRenderPlain);
+  WriteAll(kTermMouseOff);
+  WriteAll(kModesOff);
+  WriteAll(colorsReset);
+}
+
 // The alternate screen and the size the menus need, cleared after when asked: in one write,
 // as the terminal takes the sequences in one go. Async-signal-safe.
 void WriteScreenEntry(bool clear) {
@@ -246,11 +255,7 @@ void TtyEnterScreen() {
 void TtyLeaveScreen() {
   if (onScreen) {
     onScreen = 0;
-    // Whatever the last program left on: every mode such a program sets goes off.
-    WriteAll(kRenderPlain);
-    WriteAll(kTermMouseOff);
-    WriteAll(kModesOff);
-    WriteAll(colorsReset);
+    WriteModesOff();  // whatever the last program left on
     WriteAll(backText);
     if (enterAlt[0]) WriteAll(leaveAlt);
     else TtyClearScreen();
@@ -342,10 +347,7 @@ void TtyReadKey() {
 }
 
 void TtyRecover(bool flush) {
-  WriteAll(kRenderPlain);
-  WriteAll(kTermMouseOff);
-  WriteAll(kModesOff);
-  WriteAll(colorsReset);
+  WriteModesOff();
   if (onScreen) WriteAll(reenterAlt[0] ? reenterAlt : enterAlt);
   // TCSAFLUSH also drops what the program's terminal modes let through unread (mouse reports).
   if (startSaved) tcsetattr(inFd, flush ? TCSAFLUSH : TCSANOW, &startMode);

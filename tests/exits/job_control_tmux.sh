@@ -12,23 +12,8 @@ source "$ZOL_SOURCE_DIR/tests/tmux.bash"
 
 M=$T/menus
 mkdir "$M"
-{
-  echo 'RESOURCE_BEGIN'
-  echo 'SECTION_BEGIN "DOS"'
-  echo 'SECTION_BEGIN "ENGLISH"'
-  echo 'MENU "Main Menu.text"'
-  for i in Cooked Raw Wait Keypad; do echo "\"$i item\""; done
-  echo 'MENU_END'
-  echo 'MENU "Main Menu.info"'
-  echo '"RUN COOKED.SH"'
-  echo '"RUN RAW.SH"'
-  echo '"WAIT C:\BIN\ECHO waited"'
-  echo '"RUN KEYPAD.SH"'
-  echo 'MENU_END'
-  echo 'SECTION_END'
-  echo 'SECTION_END'
-  echo 'RESOURCE_END'
-} | crlf "$M/zoliv.vrf"
+main_menu "$M/zoliv.vrf" "Cooked item" "RUN COOKED.SH" "Raw item" "RUN RAW.SH" \
+  "Wait item" 'WAIT C:\BIN\ECHO waited' "Keypad item" "RUN KEYPAD.SH"
 printf '/P:"Main Menu",1\r\nHelp.\r\n<EOP>\r\n' > "$M/ZOLIV.HLP"
 printf '#!/bin/sh\nprintf "type here: "\nread -r line\n' > "$M/cooked.sh"
 # Takes the terminal raw and reads one byte: a key without Enter is taken only while raw.
