@@ -222,7 +222,8 @@ int Start(std::string_view tail, bool handArea) {
   take(SIGTSTP, passOnStop);
 
   // vfork rather than posix_spawn: the child only starts the program, and it resets no more
-  // than the signals that may be caught here, where posix_spawn resets all 64 and gives the
+  // than the signals that may be caught here (those that end a program, and four more),
+  // where posix_spawn resets all 64 and gives the
   // child a stack of its own (a tenth of a millisecond a start, at every start of the menus).
   const int areaFd = handArea ? DosDataAreaDescriptor() : -1;
   const pid_t self = getpid();

@@ -11,8 +11,8 @@
 // signals the caller ignores stay ignored in it; it is hung up (SIGHUP) when the caller
 // dies. While it runs, the caller ignores SIGINT and SIGQUIT, passes SIGTSTP on to the child,
 // and passes every other signal that would end the caller on to it (SIGTERM, SIGHUP,
-// SIGUSR1, ...); they take their effect in the caller once the child has ended. Returns 0 when the program ran, else the DOS error code
-// of the start (2 file not found, 3 path not found, 5 access denied, 8 not enough memory,
+// SIGUSR1, ...); they take their effect in the caller once the child has ended. Returns 0
+// when the program ran, else the DOS error code of the start (2 file not found, 3 path not found, 5 access denied, 8 not enough memory,
 // 11 invalid format, ...). With handArea the child also receives the caller's data area
 // (see shared_area.h).
 [[nodiscard]] int DosExec(std::string_view program, std::string_view tail, bool handArea = false);

@@ -148,12 +148,16 @@ bool Foreground() {
   return foreground <= 0 || foreground == getpgrp();
 }
 
-void OnEnd(int sig) {
+// The end: the user's screen back, then the signal as it would have been without the
+// launcher (a crash repeats at the faulting instruction).
+void OnEnd(int sig, siginfo_t* info, void*) {
   TtyLeaveScreen();
   ForEachEndingSignal([](int s) {
     if (installed[s]) sigaction(s, &previous[s], nullptr);
   });
-  raise(sig);
+  const bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) &&
+                     info != nullptr && info->si_code > 0;
+  if (!fault) raise(sig);
 }
 
 // A stop (Ctrl+Z) while no program runs (at the key prompt): the launcher's own.
@@ -167,7 +171,8 @@ void OnContinue(int) { continued = 1; }
 
 void InstallSignals() {
   struct sigaction sa{};
-  sa.sa_handler = OnEnd;
+  sa.sa_sigaction = OnEnd;
+  sa.sa_flags = SA_SIGINFO;
   sigemptyset(&sa.sa_mask);
   ForEachEndingSignal([&sa](int sig) {
     struct sigaction old{};
@@ -177,6 +182,7 @@ void InstallSignals() {
   });
   struct sigaction old{};
   sigaction(SIGTSTP, nullptr, &old);
+  sa.sa_flags = 0;
   if (old.sa_handler != SIG_IGN) {
     sa.sa_handler = OnStop;
     sigaction(SIGTSTP, &sa, nullptr);
