@@ -31,7 +31,10 @@ volatile sig_atomic_t continued = 0;  // a SIGCONT came since the stop was raise
 // or until heldUntilNs at the latest.
 bool parentRedraws = false;
 pid_t parentPid = 0;
-char leaveParent[64];  // what leaves the parent's screen (the alternate screen), for the end
+// What leaves the parent's screen (the alternate screen) and enters it again, for when the
+// parent cannot.
+char leaveParent[64], enterParent[64];
+bool lostForGood = false;  // out of the foreground, and a stop that would wait for fg discarded
 volatile sig_atomic_t held = 0;
 int64_t heldUntilNs = 0;
 constexpr int64_t kHoldNs = 1000000000LL;
@@ -77,13 +80,13 @@ void RawModes(bool sendMouse) {
   mouseOwed = mouseOn && !sendMouse;
 }
 
-// The launcher gone (killed), nothing else gives the user's screen back: it is left here and
-// a line says why the menus went. The shell that has the terminal already may have drawn its
-// prompt on the screen just left: it is asked to draw it again.
-void LeaveTheGoneParentsScreen(pid_t foreground) {
-  static constexpr char kGone[] = "zolmenu: the launcher is gone, and the menus with it\r\n";
+// The launcher gone (killed) or stopped where it cannot see it (SIGSTOP), nothing else gives
+// the user's screen back: it is left here and a line says why the menus went. The shell that
+// has the terminal already may have drawn its prompt on the screen just left: it is asked to
+// draw it again.
+void LeaveTheParentsScreen(std::string_view why, pid_t foreground) {
   WriteAll(leaveParent, std::strlen(leaveParent));
-  WriteAll(kGone, sizeof kGone - 1);
+  WriteAll(why.data(), why.size());
   if (foreground > 0 && foreground != getpgrp()) kill(-foreground, SIGWINCH);
 }
 
@@ -225,7 +228,8 @@ void TermModeRestore() {
   WriteAll(restoreText, restoreLength);
   if (mouseOn) WriteAll(kTermMouseOff, sizeof kTermMouseOff - 1);
   const pid_t foreground = tcgetpgrp(inputFd);
-  if (parentRedraws && getppid() != parentPid) LeaveTheGoneParentsScreen(foreground);
+  if (parentRedraws && getppid() != parentPid)
+    LeaveTheParentsScreen("zolmenu: the launcher is gone, and the menus with it\r\n", foreground);
   // A job that has taken the terminal meanwhile (the shell, once the launcher ended) has set
   // the modes it wants. Else TCSAFLUSH also drops mouse reports that were on their way.
   if (foreground <= 0 || foreground == getpgrp()) tcsetattr(inputFd, TCSAFLUSH, &saved);
@@ -254,8 +258,32 @@ void TermModeParentRedraws() {
   parentRedraws = true;
   parentPid = getppid();
   static TerminfoEntry entry;
-  const char* leave = TerminfoRead(std::getenv("TERM"), entry) ? TerminfoGet(entry, kExitCaMode) : nullptr;
-  if (leave && std::strlen(leave) < sizeof leaveParent) std::strcpy(leaveParent, leave);
+  if (!TerminfoRead(std::getenv("TERM"), entry)) return;
+  const char* leave = TerminfoGet(entry, kExitCaMode);
+  const char* enter = TerminfoGet(entry, kEnterCaMode);
+  if (!leave || !enter || std::strlen(leave) >= sizeof leaveParent ||
+      std::strlen(enter) >= sizeof enterParent)
+    return;
+  std::strcpy(leaveParent, leave);
+  std::strcpy(enterParent, enter);
+}
+
+void TermModeCheckForeground() {
+  if (!active || !parentRedraws || lostForGood) return;
+  const pid_t foreground = tcgetpgrp(inputFd);
+  if (foreground <= 0 || foreground == getpgrp()) return;
+  // The job has lost the terminal while this program runs: the launcher was stopped by a
+  // signal it cannot see (SIGSTOP) and the shell took the terminal back. The launcher's part
+  // of the stop is done here: the terminal and the launcher's screen are given back, and this
+  // program stops with its job; continued in the foreground, it takes both again.
+  TermModeRestore();
+  LeaveTheParentsScreen("zolmenu: the launcher was stopped, and the menus with it\r\n", foreground);
+  TermStopJob(inputFd, continued);
+  if (!continued) lostForGood = true;  // discarded: nothing will continue the job
+  WriteAll(enterParent, std::strlen(enterParent));
+  held = 0;
+  TermModeResume();
+  redraw = 1;
 }
 
 bool TermModeHeld() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Signals from outside to the session, in an interactive shell in tmux. A stop of the menu
 # program, of a handed-back program (also one in raw mode) or of the launcher (also at the
-# key prompt): within a second the shell has the terminal back in order and says the job
+# key prompt, and by SIGSTOP, which it cannot see): within a second the shell has the terminal back in order and says the job
 # stopped; fg brings the session back as it was, and the shell's kill ends it. The launcher
 # ended by a signal it has no use for (SIGUSR1), by a hangup while a program that set
 # application keys runs, or killed: within a second the menu program is gone and the
@@ -99,6 +99,20 @@ for way in menu:STOP menu:TSTP launcher:TSTP; do
   soon "Cooked item"
   menu=$(child_of "$launcher")
 done
+
+# --- The launcher stopped by SIGSTOP, which it cannot see: the shell takes the terminal, and
+# the menu program gives it back with the launcher's screen, says so and stops too.
+kill -STOP "$launcher"
+soon "zolmenu: the launcher was stopped, and the menus with it"
+wait_flags "$SHELL_FLAGS"
+[ "$(ps -o stat= -p "$menu")" = T ] || fail "the menu program did not stop with the launcher"
+shell_types launcher-STOP
+back "Cooked item"
+wait_flags "$MENUS"
+keys Enter
+soon "type here:"
+keys Enter
+soon "Cooked item"
 
 # --- A handed-back program stopped in raw mode: it has raw mode again after fg.
 keys Down Enter
