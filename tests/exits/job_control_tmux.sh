@@ -157,6 +157,8 @@ menus
 kill -USR1 "$launcher"
 soon "User defined signal 1"
 gone_within_a_second "$menu" "the menu program"
+# Caught and passed on: the menu program ended by it, not hung up by the launcher's death.
+screen | grep -q "launcher is gone" && fail "SIGUSR1 ended the launcher before the menu program"
 wait_flags "$SHELL_FLAGS"
 shell_types usr1
 
