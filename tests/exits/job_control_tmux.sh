@@ -61,9 +61,10 @@ menus() {
   launcher=$(child_of "$shell")
   menu=$(child_of "$launcher")
 }
-# stopped <what>: the shell says so within a second, with its terminal in order.
+# stopped <what> [<told>]: the shell says so (or told says it) within a second, with its
+# terminal in order.
 stopped() {
-  soon "Stopped"
+  soon "${2:-Stopped}"
   wait_flags "$SHELL_FLAGS"
   shell_types "$1"
 }
@@ -83,13 +84,16 @@ waitfor '^\$'
 shell=$("${S[@]}" display -p '#{pane_pid}')
 
 # --- The menu program stopped from outside, by SIGSTOP (which it never sees) and by SIGTSTP,
-# and the launcher by SIGTSTP (the menu program stops with it): fg brings the menus back
-# drawn whole, and they answer keys.
+# and the launcher by SIGTSTP (the menu program stops with it) and by SIGSTOP, which it cannot
+# see (the shell's word goes with the alternate screen; the menu program gives it back with
+# the terminal, says so and stops too): fg brings the menus back drawn whole, and they answer
+# keys.
 menus
-for way in menu:STOP menu:TSTP launcher:TSTP; do
-  IFS=: read -r who sig <<< "$way"
+for way in "menu:STOP:Stopped" "menu:TSTP:Stopped" "launcher:TSTP:Stopped" \
+           "launcher:STOP:zolmenu: the launcher was stopped, and the menus with it"; do
+  IFS=: read -r who sig told <<< "$way"
   if [ "$who" = menu ]; then kill "-$sig" "$menu"; else kill "-$sig" "$launcher"; fi
-  stopped "$who-$sig"
+  stopped "$who-$sig" "$told"
   [ "$(ps -o stat= -p "$menu")" = T ] || fail "$way: the menu program is not stopped: $(ps -o stat= -p "$menu")"
   back "Cooked item"
   wait_flags "$MENUS"
@@ -99,20 +103,6 @@ for way in menu:STOP menu:TSTP launcher:TSTP; do
   soon "Cooked item"
   menu=$(child_of "$launcher")
 done
-
-# --- The launcher stopped by SIGSTOP, which it cannot see: the shell takes the terminal, and
-# the menu program gives it back with the launcher's screen, says so and stops too.
-kill -STOP "$launcher"
-soon "zolmenu: the launcher was stopped, and the menus with it"
-wait_flags "$SHELL_FLAGS"
-[ "$(ps -o stat= -p "$menu")" = T ] || fail "the menu program did not stop with the launcher"
-shell_types launcher-STOP
-back "Cooked item"
-wait_flags "$MENUS"
-keys Enter
-soon "type here:"
-keys Enter
-soon "Cooked item"
 
 # --- A handed-back program stopped in raw mode: it has raw mode again after fg.
 keys Down Enter
