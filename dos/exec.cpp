@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <iterator>
 
+#include "base/ending_signals.h"
 #include "dos/files.h"
 #include "dos/internal.h"
 #include "dos/shared_area.h"
@@ -21,12 +23,14 @@ extern char** environ;
 namespace {
 
 uint16_t lastCompletion = 0;
-// While a child runs, Ctrl-C and Ctrl-\ are its own (the parent sits them out), and the
-// signals that would end the parent are passed on to it.
-constexpr int kChildSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+// While a child runs, Ctrl-C and Ctrl-\ are its own (the parent sits them out), a stop goes
+// to it (its own stop then stops the parent, see DosSetStopProc), and every other signal
+// that would end the parent is passed on to it.
 bool KeyboardSignal(int sig) { return sig == SIGINT || sig == SIGQUIT; }
 volatile sig_atomic_t running = 0;  // the child being waited for
 volatile sig_atomic_t ending = 0;   // the first signal that ends the caller, 0 for none
+DosStopProc stopProc = nullptr;
+struct sigaction old[_NSIG];  // the caller's actions while the child runs, by signal number
 
 // The child gives back what it took (the terminal's modes) and ends, and only then does the
 // signal take its effect in the caller, which would otherwise leave the child running on its
@@ -34,6 +38,13 @@ volatile sig_atomic_t ending = 0;   // the first signal that ends the caller, 0 
 void PassOn(int sig) {
   if (ending == 0) ending = sig;
   if (running > 0) kill(running, sig);
+}
+
+// A stop sent to the caller alone (kill -TSTP) stops the child first: the caller stops once
+// the child has, as after the stop key. A child that ignores the stop goes on, and so does
+// the caller.
+void PassOnStop(int) {
+  if (running > 0) kill(running, SIGTSTP);
 }
 
 // DOS's own limits of a program start: the name and the command tail.
@@ -117,11 +128,9 @@ uint16_t CompletionCode(int status) {
   return 0x0200;
 }
 
-// The signals that the programs here may catch, whose handlers must not run in a child
-// that still shares their memory (see StartChild).
-constexpr int kCaughtSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT, SIGWINCH,
-                                  SIGCHLD, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGSEGV, SIGBUS,
-                                  SIGFPE, SIGILL, SIGABRT};
+// The signals besides the ending ones that the programs here may catch, whose handlers must
+// not run in a child that still shares their memory (see StartChild).
+constexpr int kCaughtSignals[] = {SIGTSTP, SIGCONT, SIGWINCH, SIGCHLD};
 
 // Why the child could not start the program (its errno), 0 once it did: the child writes it
 // into the memory it shares with the parent until the program starts.
@@ -131,16 +140,21 @@ volatile int startError = 0;
 // defaults and any handled one go back to their defaults (a handler would run on the
 // parent's data), the area goes to its descriptor, the signals are let through and the
 // program starts. Only system calls here, as the child of vfork may make.
-[[noreturn]] void StartChild(const sigset_t& defaults, int areaFd) {
+[[noreturn]] void StartChild(const sigset_t& defaults, int areaFd, pid_t parent) {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
-  for (int sig : kCaughtSignals) {
+  auto reset = [&](int sig) {
     struct sigaction now {};
     if (sigismember(&defaults, sig) ||
         (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN && now.sa_handler != SIG_DFL))
       sigaction(sig, &dfl, nullptr);
-  }
+  };
+  ForEachEndingSignal(reset);
+  for (int sig : kCaughtSignals) reset(sig);
+  // A child does not outlive the caller unasked: when the caller is gone (killed), the child
+  // is hung up, as by the terminal, and gives the terminal back. Gone already, no start.
+  if (prctl(PR_SET_PDEATHSIG, SIGHUP) == 0 && getppid() != parent) _exit(127);
   if (areaFd >= 0 && dup2(areaFd, kDataAreaDescriptor) < 0) {
     startError = errno;
     _exit(127);
@@ -153,6 +167,24 @@ volatile int startError = 0;
   _exit(127);
 }
 
+// Waits until the child has ended, without reaping it, so that a signal passed on never
+// reaches another process that got the pid in the meantime. A stop of the child on the way
+// is the caller's stop procedure's, which continues the child.
+void AwaitEnd(pid_t pid) {
+  for (;;) {
+    siginfo_t info{};
+    const int which = WEXITED | WNOWAIT | (stopProc ? WSTOPPED : 0);
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, which) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (info.si_code != CLD_STOPPED) return;
+    siginfo_t taken{};
+    waitid(P_PID, static_cast<id_t>(pid), &taken, WSTOPPED | WNOHANG);  // this stop is seen
+    stopProc(pid);
+  }
+}
+
 // Starts programPath with the tail and waits for it; only a start with handArea gets the
 // launcher's data area (its descriptor is closed on exec otherwise).
 int Start(std::string_view tail, bool handArea) {
@@ -163,37 +195,45 @@ int Start(std::string_view tail, bool handArea) {
   // A signal the parent was told to ignore (nohup, a background job) stays ignored, in the
   // child too, as it would be when started from the shell; the others are the child's
   // defaults. Until the child's pid is known they wait, so that none slips past it.
-  struct sigaction ignore {}, passOn {}, old[std::size(kChildSignals)];
+  struct sigaction ignore {}, passOn {}, passOnStop {};
   ignore.sa_handler = SIG_IGN;
   passOn.sa_handler = PassOn;
+  passOnStop.sa_handler = PassOnStop;
   sigemptyset(&ignore.sa_mask);
   sigemptyset(&passOn.sa_mask);
-  for (int sig : kChildSignals) sigaddset(&passOn.sa_mask, sig);
+  ForEachEndingSignal([&](int sig) { sigaddset(&passOn.sa_mask, sig); });
+  sigaddset(&passOn.sa_mask, SIGTSTP);
+  passOnStop.sa_mask = passOn.sa_mask;
   sigset_t defaults, changed, before;
   sigemptyset(&defaults);
   sigemptyset(&changed);
   ending = 0;
   sigprocmask(SIG_BLOCK, &passOn.sa_mask, &before);
-  for (size_t i = 0; i < std::size(kChildSignals); ++i) {
-    const int sig = kChildSignals[i];
-    sigaction(sig, nullptr, &old[i]);
-    if (old[i].sa_handler == SIG_IGN) continue;
-    sigaction(sig, KeyboardSignal(sig) ? &ignore : &passOn, nullptr);
+  auto take = [&](int sig, const struct sigaction& mine) {
+    if (sigaction(sig, &mine, &old[sig]) != 0) return;
+    if (old[sig].sa_handler == SIG_IGN) {  // ignored (nohup): stays so, in the child too
+      sigaction(sig, &old[sig], nullptr);
+      return;
+    }
     sigaddset(&defaults, sig);
     sigaddset(&changed, sig);
-  }
+  };
+  ForEachEndingSignal([&](int sig) { take(sig, KeyboardSignal(sig) ? ignore : passOn); });
+  take(SIGTSTP, passOnStop);
 
   // vfork rather than posix_spawn: the child only starts the program, and it resets no more
-  // than the signals that may be caught here, where posix_spawn resets all 64 and gives the
+  // than the signals that may be caught here (those that end a program, and four more),
+  // where posix_spawn resets all 64 and gives the
   // child a stack of its own (a tenth of a millisecond a start, at every start of the menus).
   const int areaFd = handArea ? DosDataAreaDescriptor() : -1;
+  const pid_t self = getpid();
   sigset_t all;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, nullptr);
   PcFlush();
   startError = 0;
   const pid_t pid = vfork();
-  if (pid == 0) StartChild(defaults, areaFd);
+  if (pid == 0) StartChild(defaults, areaFd, self);
   const int rc = pid < 0 ? errno : startError;
   if (pid > 0 && rc != 0) {
     int status = 0;
@@ -207,11 +247,7 @@ int Start(std::string_view tail, bool handArea) {
   } else {
     running = pid;
     sigprocmask(SIG_SETMASK, &before, nullptr);
-    // Waited for without reaping first, so that a signal passed on never reaches another
-    // process that got the pid in the meantime.
-    siginfo_t info{};
-    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
-    }
+    AwaitEnd(pid);
     sigprocmask(SIG_BLOCK, &passOn.sa_mask, nullptr);
     running = 0;
     int status = 0;
@@ -219,8 +255,8 @@ int Start(std::string_view tail, bool handArea) {
     }
     lastCompletion = CompletionCode(status);
   }
-  for (size_t i = 0; i < std::size(kChildSignals); ++i)
-    if (sigismember(&changed, kChildSignals[i])) sigaction(kChildSignals[i], &old[i], nullptr);
+  for (int sig = 1; sig < _NSIG; ++sig)
+    if (sigismember(&changed, sig) == 1) sigaction(sig, &old[sig], nullptr);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   // The caller's own handling of the signal that came, now that the child has ended.
   if (ending != 0) raise(ending);
@@ -267,3 +303,5 @@ const char* DosProgramFile(std::string_view program) {
 }
 
 uint16_t DosExitCode() { return lastCompletion; }
+
+void DosSetStopProc(DosStopProc proc) { stopProc = proc; }

@@ -8,10 +8,11 @@
 // or .COM that does not exist as given is found without that extension. The name is cut to
 // 79 characters and the tail to 126; the tail becomes argv by splitting at blanks (double
 // quotes group words). The child gets the host environment and the terminal, and the
-// signals the caller ignores stay ignored in it. While it runs, the caller ignores SIGINT and
-// SIGQUIT, and passes SIGTERM and SIGHUP on to the child; they take their effect in the
-// caller once the child has ended. Returns 0 when the program ran, else the DOS error code
-// of the start (2 file not found, 3 path not found, 5 access denied, 8 not enough memory,
+// signals the caller ignores stay ignored in it; it is hung up (SIGHUP) when the caller
+// dies. While it runs, the caller ignores SIGINT and SIGQUIT, passes SIGTSTP on to the child,
+// and passes every other signal that would end the caller on to it (SIGTERM, SIGHUP,
+// SIGUSR1, ...); they take their effect in the caller once the child has ended. Returns 0
+// when the program ran, else the DOS error code of the start (2 file not found, 3 path not found, 5 access denied, 8 not enough memory,
 // 11 invalid format, ...). With handArea the child also receives the caller's data area
 // (see shared_area.h).
 [[nodiscard]] int DosExec(std::string_view program, std::string_view tail, bool handArea = false);
@@ -32,3 +33,10 @@ const char* DosProgramFile(std::string_view program);
 // The completion code of the last program run: low byte its exit code, high byte how it
 // ended (0 normal, 1 Ctrl-C, 2 critical error, 3 stayed resident).
 uint16_t DosExitCode();
+
+// Called when the child being waited for stops (the stop key, or a stop sent to it alone):
+// the caller's own part of the stop of the job, which ends with the child continued; then
+// the child is waited for again. Without one, a stopped child is continued only from
+// outside.
+using DosStopProc = void (*)(int child);
+void DosSetStopProc(DosStopProc proc);

@@ -254,6 +254,7 @@ int LauncherMain(int argc, const char* const* argv) {
   menuTail = MenuTail(segment, passOn);
   FindInstalledMenu();
   TtyOpen();
+  DosSetStopProc(TtySuspend);  // a program that stops stops the session, as in a shell
   TtyEnterScreen();
   KeepErrors();
 

@@ -203,7 +203,9 @@ void Sleep(uint16_t ms) {
 }
 
 void Flush() {
-  if (kind != Kind::Terminal || TermModeHeld()) return;
+  if (kind != Kind::Terminal) return;
+  TermModeCheckForeground();
+  if (TermModeHeld()) return;
   if (TermModeTakeRedraw()) Resized();
   std::string frame = RenderFrame();
   frame.insert(0, TermModeTakeOwed());

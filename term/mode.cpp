@@ -11,6 +11,9 @@
 #include <cstring>
 #include <string>
 
+#include "term/job.h"
+#include "term/terminfo.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
 #endif
@@ -30,6 +33,12 @@ volatile sig_atomic_t continued = 0;  // a SIGCONT came since the stop was raise
 // On a screen the parent owns: after a continue the output waits for the parent's SIGWINCH,
 // or until heldUntilNs at the latest.
 bool parentRedraws = false;
+pid_t parentPid = 0;
+// What leaves the parent's screen (the alternate screen) and enters it again, for when the
+// parent cannot.
+char leaveParent[64], enterParent[64];
+constexpr char kClearScreen[] = "\x1b[H\x1b[2J";
+bool lostForGood = false;  // out of the foreground, and a stop that would wait for fg discarded
 volatile sig_atomic_t held = 0;
 int64_t heldUntilNs = 0;
 constexpr int64_t kHoldNs = 1000000000LL;
@@ -77,6 +86,18 @@ void RawModes(bool sendMouse) {
   mouseOwed = mouseOn && !sendMouse;
 }
 
+// The launcher gone (killed) or stopped where it cannot see it (SIGSTOP), nothing else gives
+// the user's screen back: it is left here and a line says why the menus went. The shell that
+// has the terminal already may have drawn its prompt on the screen just left: it is asked to
+// draw it again.
+void LeaveTheParentsScreen(std::string_view why, pid_t foreground) {
+  // Without an alternate screen the launcher leaves a clear one, as the menus draw it.
+  if (leaveParent[0]) WriteAll(leaveParent, std::strlen(leaveParent));
+  else WriteAll(kClearScreen, sizeof kClearScreen - 1);
+  WriteAll(why.data(), why.size());
+  if (foreground > 0 && foreground != getpgrp()) kill(-foreground, SIGWINCH);
+}
+
 void OnFatal(int sig, siginfo_t* info, void*) {
   const int savedErrno = errno;
   TermModeRestore();
@@ -94,46 +115,37 @@ void OnFatal(int sig, siginfo_t* info, void*) {
 void OnStop(int) {
   const int savedErrno = errno;
   const bool was = active;
-  // The parent (the launcher) stops at once and the shell takes the terminal back, maybe
-  // before this give-back: with SIGTTOU blocked it is not stopped halfway from the background.
-  sigset_t ttou, before;
-  sigemptyset(&ttou);
-  sigaddset(&ttou, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &ttou, &before);
   TermModeRestore();
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-  signal(SIGTSTP, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  continued = 0;
   // Held from before the stop: the parent's SIGWINCH may come before this handler goes on.
   heldUntilNs = INT64_MAX;
   if (parentRedraws) held = 1;
-  raise(SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here: the raised signal waited for this
-  // Continued in the background (bg), the terminal is not ours until fg: wait for it. (A stop
-  // of our own would stay, as fg continues only a job the shell saw stopped. A stop that was
-  // discarded, in an orphaned process group, is followed by no continue: no wait then.)
-  while (continued && inputFd >= 0) {
-    const pid_t foreground = tcgetpgrp(inputFd);
-    if (foreground <= 0 || foreground == getpgrp()) break;
-    timespec t{0, 100000000L};
-    nanosleep(&t, nullptr);
-  }
-  // Continued.
-  struct sigaction sa{};
-  sa.sa_handler = OnStop;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGTSTP, &sa, nullptr);
+  TermStopJob(inputFd, continued);
   heldUntilNs = NowNs() + kHoldNs;
+  if (!continued) {  // the stop was discarded: the parent saw none and redraws nothing
+    held = 0;
+    redraw = 1;
+  }
   if (was) TermModeResume();
   errno = savedErrno;
 }
 
+// Continued after a stop that this program did not see (SIGSTOP): whoever had the terminal
+// meanwhile may have changed its modes (the launcher gives them back to the shell), so they
+// are taken again. Found given back, the parent has not taken its screen back yet: on it the
+// output waits for the parent's redraw. (A continue without a stop finds the terminal as it
+// was, and changes nothing.)
 void OnContinue(int) {
   if (!parentRedraws) redraw = 1;
   continued = 1;
+  if (!active) return;  // the stop handler gave the terminal back and takes it again itself
+  const int savedErrno = errno;
+  termios now{};
+  if (parentRedraws && tcgetattr(inputFd, &now) == 0 && (now.c_lflag & ICANON)) {
+    heldUntilNs = NowNs() + kHoldNs;
+    held = 1;
+  }
+  RawModes(true);
+  errno = savedErrno;
 }
 void OnResize(int) {
   held = 0;
@@ -146,6 +158,9 @@ void Install(int sig, void (*handler)(int), struct sigaction* old,
   sa.sa_handler = handler;
   if (action) sa.sa_sigaction = action;
   sigemptyset(&sa.sa_mask);
+  // A continue and the parent's redraw request sent right after it: the redraw is taken
+  // after the continue, which would otherwise hold the output again.
+  if (sig == SIGCONT) sigaddset(&sa.sa_mask, SIGWINCH);
   // The crash handler runs on its own stack: a stack overflow leaves none to run on.
   sa.sa_flags = (sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0) |
                 (action ? SA_SIGINFO | SA_ONSTACK : 0);
@@ -231,10 +246,21 @@ void TermModeSetRestoreText(std::string_view text) {
 void TermModeRestore() {
   if (!active) return;
   active = false;
+  // The shell may have taken the terminal back already (the launcher stopped or ended
+  // first): with SIGTTOU blocked the give-back is not stopped halfway from the background.
+  sigset_t ttou, before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &before);
   WriteAll(restoreText, restoreLength);
   if (mouseOn) WriteAll(kTermMouseOff, sizeof kTermMouseOff - 1);
-  // TCSAFLUSH also drops mouse reports that were on their way.
-  tcsetattr(inputFd, TCSAFLUSH, &saved);
+  const pid_t foreground = tcgetpgrp(inputFd);
+  if (parentRedraws && getppid() != parentPid)
+    LeaveTheParentsScreen("zolmenu: the launcher is gone, and the menus with it\r\n", foreground);
+  // A job that has taken the terminal meanwhile (the shell, once the launcher ended) has set
+  // the modes it wants. Else TCSAFLUSH also drops mouse reports that were on their way.
+  if (foreground <= 0 || foreground == getpgrp()) tcsetattr(inputFd, TCSAFLUSH, &saved);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void TermModeResume() {
@@ -255,7 +281,37 @@ void TermModeResume() {
 extern "C" void __ubsan_on_report() { TermModeRestore(); }
 #endif
 
-void TermModeParentRedraws() { parentRedraws = true; }
+void TermModeParentRedraws() {
+  parentRedraws = true;
+  parentPid = getppid();
+  static TerminfoEntry entry;
+  if (!TerminfoRead(std::getenv("TERM"), entry)) return;
+  const char* leave = TerminfoGet(entry, kExitCaMode);
+  const char* enter = TerminfoGet(entry, kEnterCaMode);
+  if (!leave || !enter || std::strlen(leave) >= sizeof leaveParent ||
+      std::strlen(enter) >= sizeof enterParent)
+    return;
+  std::strcpy(leaveParent, leave);
+  std::strcpy(enterParent, enter);
+}
+
+void TermModeCheckForeground() {
+  if (!active || !parentRedraws || lostForGood) return;
+  const pid_t foreground = tcgetpgrp(inputFd);
+  if (foreground <= 0 || foreground == getpgrp()) return;
+  // The job has lost the terminal while this program runs: the launcher was stopped by a
+  // signal it cannot see (SIGSTOP) and the shell took the terminal back. The launcher's part
+  // of the stop is done here: the terminal and the launcher's screen are given back, and this
+  // program stops with its job; continued in the foreground, it takes both again.
+  TermModeRestore();
+  LeaveTheParentsScreen("zolmenu: the launcher was stopped, and the menus with it\r\n", foreground);
+  TermStopJob(inputFd, continued);
+  if (!continued) lostForGood = true;  // discarded: nothing will continue the job
+  WriteAll(enterParent, std::strlen(enterParent));
+  held = 0;
+  TermModeResume();
+  redraw = 1;
+}
 
 bool TermModeHeld() {
   if (!held) return false;

@@ -43,6 +43,10 @@ void TermModeResume();
 void TermModeParentRedraws();
 // True while output is held after a continue (for a second at the most).
 bool TermModeHeld();
+// On the parent's screen, before output: when the job has lost the terminal (the parent was
+// stopped where it cannot see it, SIGSTOP), gives the terminal and the parent's screen back
+// with a line that says so, stops with the job, and once continued takes both again.
+void TermModeCheckForeground();
 
 // Set by SIGWINCH and by a continue after a stop: the terminal needs a full redraw.
 // Returns and clears the flag.

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "term/job.h"
 #include "term/mode.h"
 #include "term/render.h"
 #include "term/terminfo.h"
@@ -22,8 +22,6 @@ namespace {
 
 constexpr int kDrainMs = 30;  // the longest pause inside one key's byte sequence
 constexpr int kScreenCols = 80, kScreenRows = 25;
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kEndCount = sizeof kEndSignals / sizeof kEndSignals[0];
 
 int outFd = -1, inFd = -1;  // the terminal; -1: none
 termios startMode;
@@ -34,8 +32,14 @@ volatile sig_atomic_t onScreen = 0;
 // The menus' picture is what the terminal shows: the alternate screen, or on a terminal
 // without one the user's screen, which must then be cleared when the launcher ends.
 volatile sig_atomic_t menusShown = 0;
-struct sigaction previous[kEndCount];
-bool installed[kEndCount];
+volatile sig_atomic_t continued = 0;  // a SIGCONT came since the last stop
+// The actions before the launcher's own, by signal number, for its end.
+struct sigaction previous[_NSIG];
+bool installed[_NSIG];
+// What the launcher itself shows on its screen since it was last cleared (the key prompt),
+// to be drawn again after a stop.
+char shown[128];
+size_t shownLength = 0;
 
 size_t Length(const char* s) { return std::strlen(s); }
 
@@ -67,6 +71,15 @@ winsize Size() {
   if (outFd < 0 || ioctl(outFd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
     ws.ws_col = kScreenCols, ws.ws_row = kScreenRows;
   return ws;
+}
+
+// Every mode a program may leave on, off: plain attributes, the cursor's shape and its
+// visibility, mouse reporting, kTermModesOff, the colours. Async-signal-safe.
+void WriteModesOff() {
+  WriteAll(kRenderPlain);
+  WriteAll(kTermMouseOff);
+  WriteAll(kTermModesOff);
+  WriteAll(screen.colorsReset);
 }
 
 // The size the menus need and, while they are shown, the alternate screen: in one write, as
@@ -118,61 +131,54 @@ void PlanSize() {
   SizeRequest(backText, ws.ws_col, ws.ws_row);
 }
 
-void OnEnd(int sig) {
-  TtyLeaveScreen();
-  for (int i = 0; i < kEndCount; ++i)
-    if (installed[i]) sigaction(kEndSignals[i], &previous[i], nullptr);
-  raise(sig);
+// Whether the launcher's job has the terminal (or there is none to have).
+bool Foreground() {
+  const pid_t foreground = inFd >= 0 ? tcgetpgrp(inFd) : -1;
+  return foreground <= 0 || foreground == getpgrp();
 }
 
-// A stop (Ctrl+Z) stops the whole job: the menu program gives the terminal back first, then
-// the launcher the user's screen and size; continued, the launcher takes its screen again
-// and has whatever runs on it redraw. The wait for the child's own stop is bounded: a
-// program that ignores the stop key does not hold the launcher.
+// The end: the user's screen back, then the signal as it would have been without the
+// launcher (a crash repeats at the faulting instruction).
+void OnEnd(int sig, siginfo_t* info, void*) {
+  TtyLeaveScreen();
+  ForEachEndingSignal([](int s) {
+    if (installed[s]) sigaction(s, &previous[s], nullptr);
+  });
+  const bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) &&
+                     info != nullptr && info->si_code > 0;
+  if (!fault) raise(sig);
+}
+
+// A stop (Ctrl+Z) while no program runs (at the key prompt): the launcher's own.
 void OnStop(int) {
   const int savedErrno = errno;
-  const bool was = onScreen;
-  for (int i = 0; i < 40; ++i) {
-    siginfo_t info{};
-    if (waitid(P_ALL, 0, &info, WSTOPPED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0) break;
-    timespec t{0, 5000000L};
-    nanosleep(&t, nullptr);
-  }
-  if (was) TtyLeaveScreen();
-  signal(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here
-  struct sigaction sa{};
-  sa.sa_handler = OnStop;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGTSTP, &sa, nullptr);
-  if (was) {
-    WriteScreenEntry();
-    onScreen = 1;
-    kill(0, SIGWINCH);  // the program on the screen draws it whole again
-  }
+  TtySuspend(0);
   errno = savedErrno;
 }
 
+void OnContinue(int) { continued = 1; }
+
 void InstallSignals() {
   struct sigaction sa{};
-  sa.sa_handler = OnEnd;
+  sa.sa_sigaction = OnEnd;
+  sa.sa_flags = SA_SIGINFO;
   sigemptyset(&sa.sa_mask);
-  for (int i = 0; i < kEndCount; ++i) {
+  ForEachEndingSignal([&sa](int sig) {
     struct sigaction old{};
-    sigaction(kEndSignals[i], nullptr, &old);
-    installed[i] = old.sa_handler != SIG_IGN;  // ignored (nohup): stays ignored
-    if (installed[i]) sigaction(kEndSignals[i], &sa, &previous[i]);
-  }
+    sigaction(sig, nullptr, &old);
+    installed[sig] = old.sa_handler != SIG_IGN;  // ignored (nohup): stays ignored
+    if (installed[sig]) sigaction(sig, &sa, &previous[sig]);
+  });
   struct sigaction old{};
   sigaction(SIGTSTP, nullptr, &old);
+  sa.sa_flags = 0;
   if (old.sa_handler != SIG_IGN) {
     sa.sa_handler = OnStop;
     sigaction(SIGTSTP, &sa, nullptr);
   }
+  sa.sa_handler = OnContinue;
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGCONT, &sa, nullptr);
 }
 
 // One byte of input within timeoutMs (-1: however long it takes). The wait is a poll, not
@@ -237,6 +243,7 @@ void TtyOpen() {
 
 void TtyEnterScreen() {
   menusShown = 1;
+  shownLength = 0;
   WriteScreenEntry();
   onScreen = 1;
 }
@@ -265,18 +272,60 @@ void TtyProgramScreen() {
 void TtyLeaveScreen() {
   if (onScreen) {
     onScreen = 0;
-    WriteAll(kRenderPlain);
+    WriteModesOff();  // whatever the last program left on
     WriteAll(backText);
     if (menusShown && screen.enterAlt[0]) WriteAll(screen.leaveAlt);
     else if (menusShown) TtyClearScreen();
   }
-  if (startSaved) tcsetattr(inFd, TCSANOW, &startMode);  // keys typed ahead stay for the shell
+  // Keys typed ahead stay for the shell. A job that has taken the terminal (the shell, the
+  // launcher stopped or ended in the background) has set the modes it wants; with SIGTTOU
+  // blocked the check and the give-back are not stopped halfway from the background.
+  sigset_t ttou, before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &before);
+  if (startSaved && Foreground()) tcsetattr(inFd, TCSANOW, &startMode);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void TtySuspend(int child) {
+  termios current;
+  const bool raw = inFd >= 0 && tcgetattr(inFd, &current) == 0 && !(current.c_lflag & ICANON);
+  const bool was = onScreen;
+  TtyLeaveScreen();
+  TermStopJob(inFd, continued, child);
+  if (!Foreground()) return;  // the job ended while stopped: the terminal is the shell's
+  if (was) {
+    WriteScreenEntry();
+    onScreen = 1;
+    WriteAll(shown, shownLength);
+  }
+  // A program stopped in its own raw mode (by SIGSTOP, which it never saw) gets it back;
+  // one that gave the terminal back before it stopped takes it again itself.
+  if (raw) tcsetattr(inFd, TCSANOW, &current);
+  // Continued alone (kill -CONT), the launcher continues its program, before the redraw
+  // it asks for: a continue after it would hold the program's output once more.
+  if (child > 0) kill(child, SIGCONT);
+  if (was) kill(0, SIGWINCH);  // the program on the screen draws it whole again
 }
 
 // The menus draw with these sequences on every terminal, whatever its terminfo entry says
 // (TERM=dumb or unset included), so the launcher clears and places its prompt with them too:
 // a program never starts over the menus' picture, and none is left behind at the end.
-void TtyClearScreen() { WriteAll(kClear); }
+void TtyClearScreen() {
+  shownLength = 0;
+  WriteAll(kClear);
+}
+
+namespace {
+// Written on the launcher's screen and kept for TtySuspend; what does not fit is not kept.
+void Show(std::string_view text) {
+  WriteAll(text);
+  if (text.size() > sizeof shown - shownLength) return;
+  std::memcpy(shown + shownLength, text.data(), text.size());
+  shownLength += text.size();
+}
+}  // namespace
 
 void TtyGotoXY(int column, int row) {
   char buf[16] = "\x1b[";
@@ -291,10 +340,10 @@ void TtyGotoXY(int column, int row) {
   buf[n++] = ';';
   number(column);
   buf[n++] = 'H';
-  WriteAll(std::string_view(buf, n));
+  Show(std::string_view(buf, n));
 }
 
-void TtyWrite(std::string_view text) { WriteAll(text); }
+void TtyWrite(std::string_view text) { Show(text); }
 
 void TtyEndLine() {
   // A row of blanks as wide as the terminal, from where the program left the cursor: from
@@ -324,13 +373,11 @@ void TtyReadKey() {
   unsigned char first = 0;
   if (ReadByte(first, -1)) ReadRestOfKey(first);
   if (terminal) tcsetattr(inFd, TCSANOW, &savedMode);
+  shownLength = 0;  // the prompt has had its answer
 }
 
 void TtyRecover(bool flush) {
-  WriteAll(kRenderPlain);
-  WriteAll(kTermMouseOff);
-  WriteAll(kTermModesOff);
-  WriteAll(screen.colorsReset);
+  WriteModesOff();
   // The menus' screen again after a menu program; after a program the user's, which a
   // full-screen program that did not end as it should may have left.
   if (onScreen && menusShown) WriteAll(screen.reenterAlt[0] ? screen.reenterAlt : screen.enterAlt);

@@ -7,8 +7,9 @@
 #include <string_view>
 
 // Once at the start: finds the terminal, saves its modes and reads from terminfo whether it
-// has an alternate screen. Installs the handlers that give the user's screen back when a
-// signal ends the launcher, and on a stop (Ctrl+Z) until the launcher is continued.
+// has an alternate screen. Installs the handlers that give the user's screen back when any
+// signal that can be caught would end the launcher, and on a stop (Ctrl+Z) until the
+// launcher is continued.
 void TtyOpen();
 // Once, before the menus first start: the screen they run on, the terminal's alternate screen
 // where it has one, and the 80x25 they need where an xterm is smaller and can grow (asked
@@ -27,6 +28,13 @@ void TtyProgramScreen();
 // what the programs wrote), the old window size, the saved modes; without an alternate
 // screen, a clear screen when the menus were on it. Async-signal-safe.
 void TtyLeaveScreen();
+// The launcher's part of a stop of its job (its own, or that of the program it runs): the
+// user's screen and modes as TtyLeaveScreen gives them, the launcher stopped as by the stop
+// key; once continued (and in the foreground again), its screen, the terminal mode that a
+// program stopped in raw mode had, the launcher's own text on it (the key prompt), the
+// stopped child (a process id, 0 for none) continued, and a SIGWINCH to its process group
+// for the program on it to draw it whole. Async-signal-safe.
+void TtySuspend(int child);
 
 void TtyClearScreen();
 // Cursor to a 1-based column and row.

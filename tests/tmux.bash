@@ -83,3 +83,23 @@ visible() {
     print out
   }'
 }
+# main_menu <file> <item> <action> [<item> <action>...]: a resource file (DOS line ends)
+# of one main menu with these items, each with its action line.
+main_menu() {
+  local file=$1 i
+  shift
+  {
+    echo 'RESOURCE_BEGIN'
+    echo 'SECTION_BEGIN "DOS"'
+    echo 'SECTION_BEGIN "ENGLISH"'
+    echo 'MENU "Main Menu.text"'
+    for ((i = 1; i <= $#; i += 2)); do echo "\"${!i}\""; done
+    echo 'MENU_END'
+    echo 'MENU "Main Menu.info"'
+    for ((i = 2; i <= $#; i += 2)); do echo "\"${!i}\""; done
+    echo 'MENU_END'
+    echo 'SECTION_END'
+    echo 'SECTION_END'
+    echo 'RESOURCE_END'
+  } | crlf "$file"
+}

@@ -129,10 +129,11 @@ TEST_F(DosExecTest, ParentIgnoresInterruptOnlyWhileTheChildRuns) {
 }
 
 TEST_F(DosExecTest, SignalsEndingTheParentEndTheChildFirst) {
-  // Terminated or hung up while the child runs, the parent passes the signal on, so that the
-  // child does not go on alone; the parent's own handling follows once the child has ended.
+  // Terminated, hung up or sent any other signal that would end it while the child runs, the
+  // parent passes the signal on, so that the child does not go on alone; the parent's own
+  // handling follows once the child has ended.
   static volatile sig_atomic_t seen = 0;
-  for (int sig : {SIGTERM, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGRTMIN + 3}) {
     SCOPED_TRACE(sig);
     seen = 0;
     struct sigaction mine {}, before {};
@@ -146,4 +147,20 @@ TEST_F(DosExecTest, SignalsEndingTheParentEndTheChildFirst) {
     EXPECT_EQ(seen, sig);
     sigaction(sig, &before, nullptr);
   }
+}
+
+TEST_F(DosExecTest, AStoppedChildIsTheStopProceduresAndGoesOnAfterIt) {
+  // The child stops itself (as one stopped from outside or by the stop key): the stop
+  // procedure gets it, and once the child is continued it is waited for to its end.
+  static volatile int stoppedChild = 0;
+  DosSetStopProc([](int child) {
+    stoppedChild = child;
+    kill(child, SIGCONT);
+  });
+  setenv("DOS_PROBE_SIGNAL", std::to_string(SIGSTOP).c_str(), 1);
+  setenv("DOS_PROBE_EXIT", "5", 1);
+  ASSERT_EQ(DosExec("probe", ""), 0);
+  DosSetStopProc(nullptr);
+  EXPECT_GT(stoppedChild, 0);
+  EXPECT_EQ(DosExitCode(), 5);
 }
