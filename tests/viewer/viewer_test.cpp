@@ -399,8 +399,7 @@ TEST_F(ViewerTest, ErrorAlertThenTheSameEntryAgain) {
     EnterName("NODIR\\X.TXT");
     Answer("printing to NODIR\\X.TXT.");
     Do([] { EXPECT_EQ(Text(13, 12, 22), "NODIR\\X.TXT"); });
-    EnterName("C:\\DEV\\FULL");  // a full disk
-    Answer("The file already exists", 'O');
+    EnterName("C:\\DEV\\FULL");  // a full disk, a device: written to without the question
     Answer("printing to C:\\DEV\\FULL.");
     EnterName(":");  // a name that is only a colon names nothing
     Answer("printing to .");
@@ -536,7 +535,7 @@ TEST_F(ViewerTest, AReadErrorEndsTheProgramWithItAtEveryRead) {
 TEST_F(ViewerTest, AUTF8FilePrintsAsUTF8) {
   // The euro sign, the white circle (its glyph would read as a tab) and the CJK have no glyph
   // of their own and show as the small square, as the square itself does; each is printed as
-  // itself, in its place, on its line. A line's characters past the 80th column are not.
+  // itself, in its place, on its line, and so are a line's characters past the 80th column.
   Write("utf8.txt", "Caf\xC3\xA9 \xE2\x86\x92 \xE2\x82\xAC \xE2\x96\xA0 \xE2\x97\x8B\n"
                     "\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC\n" +
                     std::string(79, 'x') + "\xE2\x82\xAC\xE2\x82\xAC\n");
@@ -547,7 +546,7 @@ TEST_F(ViewerTest, AUTF8FilePrintsAsUTF8) {
   EXPECT_EQ(Read("OUT.TXT"),
             "Caf\xC3\xA9 \xE2\x86\x92 \xE2\x82\xAC \xE2\x96\xA0 \xE2\x97\x8B\r\n"
             "\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC\r\n" +
-                std::string(79, 'x') + "\xE2\x82\xAC\r\n\f");
+                std::string(79, 'x') + "\xE2\x82\xAC\xE2\x82\xAC\r\n\f");
   // A code page 437 file viewed after it prints its own bytes again.
   Write("dos.txt", "Caf\x82\r\n");
   ViewAndPrint("dos.txt", [] {
@@ -576,19 +575,21 @@ TEST_F(ViewerTest, ASpoolerThatDoesNotComeBackIsGivenUpWithESC) {
   });
   EXPECT_LT(std::chrono::steady_clock::now() - start,
             std::chrono::milliseconds(kDosDeviceBoundMs / 3));
-  // A pipe that nobody empties, printed to: its buffer fills, and ESC gives up as well.
+  // A pipe whose reader reads nothing, printed to: its buffer fills, and ESC gives up as well.
   ASSERT_EQ(mkfifo("OUT.PIP", 0644), 0);
+  const int reader = open("OUT.PIP", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
   std::string wide;
   for (int i = 0; i < 800; ++i) wide += std::string(80, 'w') + "\r\n";
   Write("wide.txt", wide);
   ViewAndPrint("wide.txt", [] {
     EnterName("OUT.PIP");
-    Answer("The file already exists", 'O');
     WaitFor("Printing...");
     Type(kEsc);
     Answer("printing to OUT.PIP.");
     Type(kEsc);
   });
+  close(reader);
 }
 
 }  // namespace
