@@ -29,7 +29,9 @@ bool FileExists(const PString& name) {
 
 PString DirPart(const PString& path) {
   PString p = SubText(AddBackslash(SubText(path, 1, kDirMax)), 1, kDirMax);
-  for (int i = p.Length() - 1; i > 2; --i)
+  // Past the drive, where there is one: "\X.TXT" and "./X.TXT" have a directory part too.
+  const int floor = p.At(2) == ':' ? 2 : 0;
+  for (int i = p.Length() - 1; i > floor; --i)
     if (IsSeparator(p.At(i))) return SubText(p, 1, i);
   return p;
 }

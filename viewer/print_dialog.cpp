@@ -58,7 +58,7 @@ PString80 AskName(PString80 entry) {
     if (!IsValidFileName(entry)) {
       WNotify("[1][The Filename you entered |   ( " + MaskName(entry, "*.*") + " )|" +
               "is not a valid filename.  Please |" + "select a different filename:|" +
-              "8 characters, a dot and 3 at most,|" + "after a path with \\ or / if any.|][Ok][O]");
+              "8 characters, a dot, 3 at most,|" + "after a path with \\ or / if any.|][Ok][O]");
       entry = "";
     }
     if (LowerText(entry) == "con") {

@@ -176,6 +176,8 @@ TEST(PrintNames, ValidFileNames) {
       {"con", true},                {"C:\\A\\B.C", true},    {"ABCDEFGHIJKL.TXT", false},
       {"ABCDEFGHIJKL", false},      {"FILE.TEXT", false},    {"ABCDEFGHI", false},
       {"C:\\LONGDIRECTORYNAME\\A.TXT", true},
+      {"/home/me/out.txt", true},   {"./notes.txt", true},   {"/tmp/long-name.txt", false},
+      {"C:/A/B.TXT", true},         {"/tmp/a.text", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsValidFileName(c.name), c.valid) << c.name;
 }
@@ -314,7 +316,7 @@ TEST_F(ViewerTest, RefusedNamesAskAgain) {
     EnterName("ABCDEFGHIJKL.TXT");
     Answer("( ABCDEFGHIJKL.TXT )");
     EnterName("NAME.TEXT");
-    Answer("is not a valid filename.");
+    Answer("after a path with \\ or / if any.");  // what is accepted
     EnterName("CoN");
     Answer("Sorry, you cant print to the screen");
     // The entry was emptied: ESC ends the dialog with nothing printed.
