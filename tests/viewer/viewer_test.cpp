@@ -592,6 +592,16 @@ TEST_F(ViewerTest, ASpoolerThatDoesNotComeBackIsGivenUpWithESC) {
     Type(kEsc);
   });
   close(reader);
+  // A reader that goes while the pipe is full: the error alert, and the program goes on.
+  const int leaving = open("OUT.PIP", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(leaving, 0);
+  ViewAndPrint("wide.txt", [&] {
+    EnterName("OUT.PIP");
+    WaitFor("Printing...");
+    Do([&] { close(leaving); });
+    Answer("printing to OUT.PIP.");
+    Type(kEsc);
+  });
 }
 
 }  // namespace
