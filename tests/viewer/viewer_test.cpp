@@ -310,6 +310,28 @@ TEST_F(ViewerTest, ExistingFileOverwriteAppendOrCancel) {
   }
 }
 
+TEST_F(ViewerTest, AnOverwriteReplacesWhatALinkLeadsToAndNeverAReadOnlyFile) {
+  WriteLines("two.txt", 2);
+  Write("real.txt", "old\r\n");
+  ASSERT_EQ(symlink("real.txt", "LINK.TXT"), 0);
+  Write("RO.TXT", "kept\r\n");
+  chmod("RO.TXT", 0444);
+  ViewAndPrint("two.txt", [] {
+    EnterName("LINK.TXT");
+    Answer("The file already exists", 'O');
+    Answer("Printed Successfully");
+    Type(kF5);
+    EnterName("RO.TXT");
+    Answer("The file already exists", 'O');
+    Answer("printing to RO.TXT.");
+    Type(kEsc);
+  });
+  EXPECT_TRUE(fs::is_symlink("LINK.TXT"));
+  EXPECT_EQ(Read("real.txt"), Printout(2));
+  EXPECT_EQ(Read("RO.TXT"), "kept\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 4);  // nothing left beside them
+}
+
 TEST_F(ViewerTest, RefusedNamesAskAgain) {
   WriteLines("two.txt", 2);
   ViewAndPrint("two.txt", [] {
