@@ -72,6 +72,65 @@ constexpr int kDosDeviceBoundMs = 30000;
 using DosReadFault = int (*)(uint16_t handle, uint32_t nth);
 void DosSetReadFault(DosReadFault fault);
 
+// What the disk says of a file: which file it is (two names of one file give the same
+// device and inode) and its size and time of last change, by which a reader tells that it
+// changed since it last looked.
+enum class DosEntryKind : uint8_t {
+  None,       // nothing of that name (yet)
+  File,       // an ordinary file of the disk
+  Directory,
+  Other,      // a pipe, a host device, a socket: written to as it stands, never replaced
+  Device,     // a DOS device name (CON, PRN, LPT1, ...)
+};
+struct DosFileStamp {
+  DosEntryKind kind = DosEntryKind::None;
+  DosDevice device = DosDevice::None;
+  uint64_t dev = 0, inode = 0;
+  int64_t size = 0;
+  int64_t changedNs = 0;
+};
+// The stamp of what a name designates (symbolic links followed): 0 with kind None when it
+// names nothing yet, else 0, or the error of resolving the name (3 for a missing directory).
+[[nodiscard]] int DosStampName(std::string_view name, DosFileStamp& stamp);
+// The stamp of what an open handle reads or writes; a DOS device gives kind Device.
+[[nodiscard]] int DosStampHandle(uint16_t handle, DosFileStamp& stamp);
+inline bool DosSameFile(const DosFileStamp& a, const DosFileStamp& b) {
+  return a.kind != DosEntryKind::None && a.kind != DosEntryKind::Device && a.kind == b.kind &&
+         a.dev == b.dev && a.inode == b.inode;
+}
+
+// Writing a file without losing what it held when the writing fails (a full disk, a write
+// error, a reading given up on the way).
+//
+// A file written whole: DosCreateWhole gives a handle on a new, empty file beside the one
+// the name designates (beside the file a symbolic link leads to), with that file's
+// permissions, or a new file's when there is none; only DosCommitWhole gives it the name,
+// in one step, in place of the old file, and DosDropWhole removes it. Until then the old
+// file is as it was. A name that is not an ordinary file or a new one (a directory, a device,
+// a pipe) is refused with 5, as is a read-only file.
+struct DosWholeFile {
+  uint16_t handle = 0;
+  bool open = false;
+  bool existed = false;  // it replaces a file; otherwise it may not take the place of one
+  std::string temp, target;  // host paths
+};
+[[nodiscard]] int DosCreateWhole(std::string_view name, DosWholeFile& f);
+// Writes the file out to the disk, closes it and puts it in place: 0, or the error, and then
+// it is removed.
+[[nodiscard]] int DosCommitWhole(DosWholeFile& f);
+void DosDropWhole(DosWholeFile& f);
+
+// A file appended to, as DOS appends (at the end, before a Ctrl-Z in its last 128 bytes),
+// that can be put back as it was: DosOpenAppend opens it at that place and keeps what is
+// there, DosCloseAppend closes it, with what was written after a Ctrl-Z cut (keep) or the
+// file back at its old length and bytes (a failed append).
+struct DosAppendMark {
+  int64_t at = 0, size = 0;  // where the text goes, the file's length before
+  std::string tail;          // the bytes from `at` to the end, the Ctrl-Z first
+};
+[[nodiscard]] int DosOpenAppend(std::string_view name, uint16_t& handle, DosAppendMark& mark);
+[[nodiscard]] int DosCloseAppend(uint16_t handle, const DosAppendMark& mark, bool keep);
+
 // INT 21h 47h with the current drive: "C:\WORK\DEMO" ("C:\" for a root). The name resolves
 // back to the current directory.
 std::string DosCurrentDir();

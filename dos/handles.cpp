@@ -2,6 +2,7 @@
 // host's standard streams; 3 and 4 (AUX and PRN on DOS) stay unused; files get 5 and up.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +68,9 @@ int OpenName(std::string_view name, bool writing, int flags, uint16_t& handle) {
     if (stat(n.hostPath.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) return 5;
       if (writing && S_ISREG(st.st_mode) && DosHostReadOnly(n.hostPath, st.st_mode)) return 5;
+      // A pipe opened for reading too would be its own reader: what is written would wait
+      // there unread, and go with the close. Without a reader its open fails (21).
+      if (writing && S_ISFIFO(st.st_mode)) flags = (flags & ~O_ACCMODE) | O_WRONLY;
     }
     if (int err = OpenHost(n.hostPath, flags, e.fd)) return err;
     e.file = fstat(e.fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -158,7 +162,8 @@ int DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done
     // A pipe that nobody empties takes nothing: waited for, within the bound.
     if (!e->file && !e->hostStd)
       if (int err = DosWaitReady(e->fd, POLLOUT, kDosDeviceBoundMs)) return err;
-    ssize_t n = write(e->fd, p + done, count - done);
+    ssize_t n = e->file ? write(e->fd, p + done, count - done)
+                        : DosHostWrite(e->fd, p + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0 || done > 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return 0;
@@ -167,6 +172,37 @@ int DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done
     done = static_cast<uint16_t>(done + n);
   }
   return 0;
+}
+
+ssize_t DosHostWrite(int fd, const void* buffer, size_t count) {
+  sigset_t pipe, before, pending;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, &before);
+  sigpending(&pending);
+  const bool waiting = sigismember(&pending, SIGPIPE);  // someone else's: left for them
+  const ssize_t n = write(fd, buffer, count);
+  const int err = errno;
+  if (n < 0 && err == EPIPE && !waiting) {
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipe, nullptr, &now) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  errno = err;
+  return n;
+}
+
+int DosHandleFd(uint16_t handle) {
+  HandleEntry* e = Entry(handle);
+  return e && !e->device ? e->fd : -1;
+}
+
+int DosAdoptFd(int fd, uint16_t& handle) {
+  HandleEntry e;
+  e.fd = fd;
+  e.file = true;
+  return Allocate(e, handle);
 }
 
 int DosClose(uint16_t handle) {

@@ -3,6 +3,7 @@
 // the device streams behind handles.
 
 #include <limits.h>
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -73,6 +74,17 @@ bool DosHostReadOnly(const std::string& hostPath, unsigned mode);
 [[nodiscard]] int DosSeek(uint16_t handle, int64_t offset, int whence, int64_t& position);
 [[nodiscard]] int DosTruncateHere(uint16_t handle);
 bool DosHandleIsDevice(uint16_t handle);
+
+// The host descriptor of a handle, -1 for a device or none; and a handle for a descriptor
+// the DOS layer opened itself (an ordinary file), which DosClose then closes.
+int DosHandleFd(uint16_t handle);
+[[nodiscard]] int DosAdoptFd(int fd, uint16_t& handle);
+// Where DOS appends to an open file: before a Ctrl-Z in its last 128 bytes, else at its end.
+// The handle is left there, and mark says what is there (see DosAppendMark).
+[[nodiscard]] int DosSeekAppendPoint(uint16_t handle, DosAppendMark& mark);
+// write(2) on a pipe or device without the signal that a pipe without a reader raises: the
+// write fails with EPIPE instead, and the program goes on.
+ssize_t DosHostWrite(int fd, const void* buffer, size_t count);
 
 // A read at a position of a file, leaving its handle where it is.
 int DosReadAt(uint16_t handle, int64_t offset, void* buffer, uint16_t count, uint16_t& done);

@@ -204,7 +204,7 @@ int DeviceWrite(DosDeviceStream& s, const void* buffer, uint16_t count, uint16_t
         return err;
       }
     }
-    ssize_t n = write(s.fd, p + done, count - done);
+    ssize_t n = DosHostWrite(s.fd, p + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       s.failed = true;

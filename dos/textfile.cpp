@@ -48,20 +48,12 @@ int StdWrite(TextFile& f) {
 
 int StdClose(TextFile& f) { return f.handle > 2 ? DosClose(f.handle) : 0; }
 
-// Appending continues at the end of the file, before a Ctrl-Z in its last 128 bytes.
+// Appending continues at the end of the file, before a Ctrl-Z in its last 128 bytes, which
+// goes, with what follows it.
 int SeekForAppend(uint16_t h) {
-  int64_t size = 0, pos = 0;
-  if (int err = DosSeek(h, 0, SEEK_END, size)) return err;
-  if (size == 0) return 0;
-  int64_t start = std::max<int64_t>(0, size - 128);
-  if (int err = DosSeek(h, start, SEEK_SET, pos)) return err;
-  uint8_t tail[128];
-  uint16_t got = 0;
-  if (int err = DosRead(h, tail, sizeof tail, got)) return err;
-  const uint8_t* z = std::find(tail, tail + got, kCtrlZ);
-  if (z == tail + got) return DosSeek(h, 0, SEEK_END, pos);
-  if (int err = DosSeek(h, start + (z - tail), SEEK_SET, pos)) return err;
-  return DosTruncateHere(h);
+  DosAppendMark mark;
+  if (int err = DosSeekAppendPoint(h, mark)) return err;
+  return mark.at < mark.size ? DosTruncateHere(h) : 0;
 }
 
 int StdOpen(TextFile& f) {

@@ -11,11 +11,14 @@ constexpr int kNameMax = 79;  // the longest file name DOS takes
 // Finds ordinary, read-only, hidden, system and archive files.
 constexpr uint8_t kFileSearchAttr = 0x27;
 
+// DOS takes a slash between directories as it takes a backslash.
+bool IsSeparator(uint8_t c) { return c == '\\' || c == '/'; }
+
 }  // namespace
 
 PString AddBackslash(const PString& path) {
   uint8_t last = path.At(path.Length());
-  if (path.Empty() || last == ':' || last == '\\') return path;
+  if (path.Empty() || last == ':' || IsSeparator(last)) return path;
   return path + '\\';
 }
 
@@ -26,8 +29,10 @@ bool FileExists(const PString& name) {
 
 PString DirPart(const PString& path) {
   PString p = SubText(AddBackslash(SubText(path, 1, kDirMax)), 1, kDirMax);
-  for (int i = p.Length() - 1; i > 2; --i)
-    if (p.At(i) == '\\') return SubText(p, 1, i);
+  // Past the drive, where there is one: "\X.TXT" and "./X.TXT" have a directory part too.
+  const int floor = p.At(2) == ':' ? 2 : 0;
+  for (int i = p.Length() - 1; i > floor; --i)
+    if (IsSeparator(p.At(i))) return SubText(p, 1, i);
   return p;
 }
 

@@ -71,6 +71,24 @@ struct TViewerSession {
   }
 };
 
+// What the message line says of a file that goes on after the lines shown (empty when it
+// ends there): how many lines it has, counted up to the end of a file of the disk of at most
+// kViewerCountBytes.
+PString LinesNotShown(TextFile& file, const DosFileStamp& stamp) {
+  if (TextEof(file)) return {};
+  if (stamp.kind != DosEntryKind::File)
+    return "The file goes on: only its first 800 lines are shown";
+  int64_t count = kViewerMaxLines;
+  bool counted = stamp.size <= kViewerCountBytes;
+  while (counted && !TextEof(file)) {
+    uint8_t length = 0;
+    counted = TextReadLn(file, nullptr, 0, length) == 0;
+    ++count;
+  }
+  const PString lines = counted ? LongToText(static_cast<int32_t>(count)) : PString("more than 800");
+  return "The file has " + lines + " lines: the first 800 are shown, F5 prints all";
+}
+
 }  // namespace
 
 uint16_t ViewerLoadLines(TextFile& file, const TMenuItems& slots,
@@ -122,6 +140,8 @@ void FileViewer(const PString& fileName, const PString& windowName) {
   file.bufSize = sizeof readBuffer;
   const TViewerSession session(name);
   if (TextReset(file) != 0) return;
+  TViewedFile viewed{name, {}};
+  (void)DosStampHandle(file.handle, viewed.stamp);  // a stamp of kind None prints what is shown
 
   const HeapBlock block(kViewerBufferSize);
   auto* slots = static_cast<PString80*>(block.get());
@@ -129,12 +149,14 @@ void FileViewer(const PString& fileName, const PString& windowName) {
   const TMenuItems lines(slots, kViewerMaxLines);
   std::vector<std::string> unshown;
   const uint16_t n = ViewerLoadLines(file, lines, &unshown);
+  const PString more = n == kViewerMaxLines ? LinesNotShown(file, viewed.stamp) : PString();
   (void)TextClose(file);
   if (n == 0) return;  // given up before anything came: nothing to show
   DosSetActivity(session.activity);  // read: what it does now is what it did before
   TextWriteUtf8 = file.encoding == TextEncoding::Utf8;
 
   WSetStatusLine("Arrow keys move, <F5> Prints, <ESC> exits", 15, 1);
+  if (!more.Empty()) WSetMessageLine(more, 1, 3);
   // Every line of a short file fits: the frame and the bars take four rows, so n + 3 would
   // leave the last line outside (and a one-line file no text row at all).
   const int bottom = std::min<int>(WSettings.WScreenRows - 3, n + 4);
@@ -154,11 +176,12 @@ void FileViewer(const PString& fileName, const PString& windowName) {
     VCRTGotoXY(1, 1);  // the view starts at the first interior cell
     result = WScrollView(kViewWindowBars, lines, -1, n, kViewColumns, rows, left, top);
     if (WLastKey == 0 && WLastScan == kScanF5) {
-      PrintDialog(lines, n, title, &unshown);
+      PrintDialog(lines, n, title, viewed, &unshown);
       WSelect(title);
     }
   } while (result >= 0);
   WEventsOff();
   WSetStatusLine(" ", 15, 1);
+  if (!more.Empty()) WSetMessageLine(" ", 1, 3);
   WDispose(title);
 }

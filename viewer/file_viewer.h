@@ -23,6 +23,10 @@ constexpr uint32_t kViewerLineBytes = 1u << 20;
 // UTF-8 is printed as UTF-8.
 void FileViewer(const PString& fileName, const PString& windowName);
 
+// A file of the disk that goes on after the lines shown has its lines counted for the
+// message line up to this size.
+constexpr int64_t kViewerCountBytes = 64 << 20;
+
 // Reads the lines of an open text file into slots 1 .. 800 as the viewer shows them: cut to
 // 80 columns, tabs expanded to the next multiple of 8, up to a line of a pipe or a device
 // that does not end within kViewerLineBytes. Returns the count, at least 1 (an empty file is one empty line), or 0

@@ -17,6 +17,7 @@ TEST(Paths, AddBackslash) {
   EXPECT_EQ(S(AddBackslash("C:\\")), "C:\\");
   EXPECT_EQ(S(AddBackslash("")), "");
   EXPECT_EQ(S(AddBackslash("C:\\DOS")), "C:\\DOS\\");
+  EXPECT_EQ(S(AddBackslash("/home/")), "/home/");  // a slash ends a directory too
 }
 
 TEST(Paths, DirPart) {
@@ -27,6 +28,11 @@ TEST(Paths, DirPart) {
       {"C:\\X.TXT", "C:\\"},
       {"X.TXT", "X.TXT\\"},                 // a bare name: the name and a backslash
       {"\\DOS\\X", "\\DOS\\"},
+      {"\\X.TXT", "\\"},                   // the root of the drive
+      {"/home/me/out.txt", "/home/me/"},    // slashes as DOS takes them
+      {"C:/DOS/X", "C:/DOS/"},
+      {"./out.txt", "./"},
+      {"/out.txt", "/"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(S(DirPart(c.path)), c.want) << c.path;
@@ -40,6 +46,8 @@ TEST(Paths, MaskName) {
   const Case cases[] = {
       {"C:\\DOS\\ENGLISH\\README.TXT", "*.*", "README.TXT"},
       {"C:\\DOS\\README", "*.*", "README."},  // no extension: a trailing dot
+      {"/home/me/out.txt", "*.*", "out.txt"},
+      {"../x.log", "*.*", "x.log"},
       {"README.TXT", "*.*", "README.TXT"},   // a bare name is all file part
       {"A.B.C", "*.*", "A.B"},
       {"", "?", "."},

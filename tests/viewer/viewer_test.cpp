@@ -176,6 +176,8 @@ TEST(PrintNames, ValidFileNames) {
       {"con", true},                {"C:\\A\\B.C", true},    {"ABCDEFGHIJKL.TXT", false},
       {"ABCDEFGHIJKL", false},      {"FILE.TEXT", false},    {"ABCDEFGHI", false},
       {"C:\\LONGDIRECTORYNAME\\A.TXT", true},
+      {"/home/me/out.txt", true},   {"./notes.txt", true},   {"/tmp/long-name.txt", false},
+      {"C:/A/B.TXT", true},         {"/tmp/a.text", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsValidFileName(c.name), c.valid) << c.name;
 }
@@ -319,13 +321,35 @@ TEST_F(ViewerTest, ExistingFileOverwriteAppendOrCancel) {
   }
 }
 
+TEST_F(ViewerTest, AnOverwriteReplacesWhatALinkLeadsToAndNeverAReadOnlyFile) {
+  WriteLines("two.txt", 2);
+  Write("real.txt", "old\r\n");
+  ASSERT_EQ(symlink("real.txt", "LINK.TXT"), 0);
+  Write("RO.TXT", "kept\r\n");
+  chmod("RO.TXT", 0444);
+  ViewAndPrint("two.txt", [] {
+    EnterName("LINK.TXT");
+    Answer("The file already exists", 'O');
+    Answer("Printed Successfully");
+    Type(kF5);
+    EnterName("RO.TXT");
+    Answer("The file already exists", 'O');
+    Answer("printing to RO.TXT.");
+    Type(kEsc);
+  });
+  EXPECT_TRUE(fs::is_symlink("LINK.TXT"));
+  EXPECT_EQ(Read("real.txt"), Printout(2));
+  EXPECT_EQ(Read("RO.TXT"), "kept\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 4);  // nothing left beside them
+}
+
 TEST_F(ViewerTest, RefusedNamesAskAgain) {
   WriteLines("two.txt", 2);
   ViewAndPrint("two.txt", [] {
     EnterName("ABCDEFGHIJKL.TXT");
     Answer("( ABCDEFGHIJKL.TXT )");
     EnterName("NAME.TEXT");
-    Answer("is not a valid filename.");
+    Answer("after a path with \\ or / if any.");  // what is accepted
     EnterName("CoN");
     Answer("Sorry, you cant print to the screen");
     // The entry was emptied: ESC ends the dialog with nothing printed.
@@ -410,8 +434,7 @@ TEST_F(ViewerTest, ErrorAlertThenTheSameEntryAgain) {
     EnterName("NODIR\\X.TXT");
     Answer("printing to NODIR\\X.TXT.");
     Do([] { EXPECT_EQ(Text(13, 12, 22), "NODIR\\X.TXT"); });
-    EnterName("C:\\DEV\\FULL");  // a full disk
-    Answer("The file already exists", 'O');
+    EnterName("C:\\DEV\\FULL");  // a full disk, a device: written to without the question
     Answer("printing to C:\\DEV\\FULL.");
     EnterName(":");  // a name that is only a colon names nothing
     Answer("printing to .");
@@ -547,7 +570,7 @@ TEST_F(ViewerTest, AReadErrorEndsTheProgramWithItAtEveryRead) {
 TEST_F(ViewerTest, AUTF8FilePrintsAsUTF8) {
   // The euro sign, the white circle (its glyph would read as a tab) and the CJK have no glyph
   // of their own and show as the small square, as the square itself does; each is printed as
-  // itself, in its place, on its line. A line's characters past the 80th column are not.
+  // itself, in its place, on its line, and so are a line's characters past the 80th column.
   Write("utf8.txt", "Caf\xC3\xA9 \xE2\x86\x92 \xE2\x82\xAC \xE2\x96\xA0 \xE2\x97\x8B\n"
                     "\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC\n" +
                     std::string(79, 'x') + "\xE2\x82\xAC\xE2\x82\xAC\n");
@@ -558,7 +581,7 @@ TEST_F(ViewerTest, AUTF8FilePrintsAsUTF8) {
   EXPECT_EQ(Read("OUT.TXT"),
             "Caf\xC3\xA9 \xE2\x86\x92 \xE2\x82\xAC \xE2\x96\xA0 \xE2\x97\x8B\r\n"
             "\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC\r\n" +
-                std::string(79, 'x') + "\xE2\x82\xAC\r\n\f");
+                std::string(79, 'x') + "\xE2\x82\xAC\xE2\x82\xAC\r\n\f");
   // A code page 437 file viewed after it prints its own bytes again.
   Write("dos.txt", "Caf\x82\r\n");
   ViewAndPrint("dos.txt", [] {
@@ -587,16 +610,28 @@ TEST_F(ViewerTest, ASpoolerThatDoesNotComeBackIsGivenUpWithESC) {
   });
   EXPECT_LT(std::chrono::steady_clock::now() - start,
             std::chrono::milliseconds(kDosDeviceBoundMs / 3));
-  // A pipe that nobody empties, printed to: its buffer fills, and ESC gives up as well.
+  // A pipe whose reader reads nothing, printed to: its buffer fills, and ESC gives up as well.
   ASSERT_EQ(mkfifo("OUT.PIP", 0644), 0);
+  const int reader = open("OUT.PIP", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
   std::string wide;
   for (int i = 0; i < 800; ++i) wide += std::string(80, 'w') + "\r\n";
   Write("wide.txt", wide);
   ViewAndPrint("wide.txt", [] {
     EnterName("OUT.PIP");
-    Answer("The file already exists", 'O');
     WaitFor("Printing...");
     Type(kEsc);
+    Answer("printing to OUT.PIP.");
+    Type(kEsc);
+  });
+  close(reader);
+  // A reader that goes while the pipe is full: the error alert, and the program goes on.
+  const int leaving = open("OUT.PIP", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(leaving, 0);
+  ViewAndPrint("wide.txt", [&] {
+    EnterName("OUT.PIP");
+    WaitFor("Printing...");
+    Do([&] { close(leaving); });
     Answer("printing to OUT.PIP.");
     Type(kEsc);
   });
