@@ -10,6 +10,7 @@
 namespace {
 
 DosWaitProc waitProc = nullptr;
+int64_t lastTurnMs = 0;  // when the wait procedure last had its turn, or was installed
 
 }  // namespace
 
@@ -18,9 +19,24 @@ int64_t DosNowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void DosSetWaitProc(DosWaitProc proc) { waitProc = proc; }
+DosWaitProc DosSetWaitProc(DosWaitProc proc) {
+  const DosWaitProc before = waitProc;
+  waitProc = proc;
+  lastTurnMs = DosNowMs();
+  return before;
+}
 
-bool DosWaitTurn() { return !waitProc || waitProc(); }
+bool DosWaitProcInstalled() { return waitProc != nullptr; }
+
+bool DosWaitTurn() {
+  if (!waitProc) return true;
+  lastTurnMs = DosNowMs();
+  return waitProc();
+}
+
+bool DosBusyTurn() {
+  return !waitProc || DosNowMs() - lastTurnMs < kDosBusyTurnMs || DosWaitTurn();
+}
 
 int DosWaitReady(int fd, short events, int boundMs) {
   const int64_t start = DosNowMs();
