@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "dos/internal.h"
+#include "pc/machine.h"
 
 namespace {
 
@@ -31,7 +32,11 @@ bool DosWaitProcInstalled() { return waitProc != nullptr; }
 bool DosWaitTurn() {
   if (!waitProc) return true;
   lastTurnMs = DosNowMs();
-  return waitProc();
+  // The turn comes back soon, however idle the program looks meanwhile.
+  PcSetWaitBound(kDosWaitStepMs);
+  const bool goOn = waitProc();
+  PcSetWaitBound(0);
+  return goOn;
 }
 
 bool DosBusyTurn() {
