@@ -32,8 +32,9 @@ bool DosWaitProcInstalled() { return waitProc != nullptr; }
 bool DosWaitTurn() {
   if (!waitProc) return true;
   lastTurnMs = DosNowMs();
-  // The turn comes back soon, however idle the program looks meanwhile.
-  PcSetWaitBound(kDosWaitStepMs);
+  // The turn comes back at once, however idle the program looks meanwhile: the waiting is
+  // done here, in steps, and a reading that goes on is no idle time.
+  PcSetWaitBound(1);
   const bool goOn = waitProc();
   PcSetWaitBound(0);
   return goOn;

@@ -26,12 +26,18 @@ void ShowSign(TFileWaitSign& sign) {
 
 bool WKeepWaiting() {
   if (current && !current->shown) ShowSign(*current);
-  while (VInKeyPressed()) {
+  // F1 is dropped as the other keys are: help opened here would run inside the DOS call that
+  // is being waited for.
+  const THelpProc help = WHelpProc;
+  WHelpProc = nullptr;
+  bool goOn = true;
+  while (goOn && VInKeyPressed()) {
     const uint8_t key = VInReadKey();
-    if (key == kEsc) return false;
-    if (key == 0) VInReadKey();  // an extended key's scan code
+    if (key == kEsc) goOn = false;
+    else if (key == 0) VInReadKey();  // an extended key's scan code
   }
-  return true;
+  WHelpProc = help;
+  return goOn;
 }
 
 TFileWaitSign::TFileWaitSign(const PString& name)

@@ -57,6 +57,9 @@ start slow.txt 3000
 waitfor "View slow"
 keys Enter
 status_soon "Waiting for slow.txt, <ESC> stops"
+keys F1  # dropped, as other keys are while it waits
+sleep 0.3
+screen | grep -q "Help!" && fail "help opened inside the wait"
 keys Escape
 status_soon "$menu_status"  # the menu's line back, no viewer
 screen | grep -q "first line" && fail "the slow file shown after ESC"
