@@ -54,15 +54,18 @@ int DosOpenFile(std::string_view name, uint8_t access, uint16_t& handle);
 // Whether a handle is an ordinary file of the disk.
 bool DosHandleIsFile(uint16_t handle);
 
-// Slow files and devices: a read of a pipe or a device that has nothing yet, a write to a
+// Slow files and devices: a read of a pipe or a device that has nothing yet, a read of an
+// ordinary file that the kernel does not answer at once (a network file system), a write to a
 // pipe or a device that takes nothing, the printer's spooler. With a wait procedure installed
 // they are waited for in short steps, and the procedure gets a turn between them (to keep the
-// screen alive); when it returns false the wait is given up and the call fails with
-// kDosGivenUp.
-// Without one they block. A pipe or device that takes no output, or a spooler that does not
-// come back, within kDosDeviceBoundMs fails with 21 (device not ready).
+// screen alive); it gets one too after kDosBusyTurnMs of reads that come at once, so that a
+// long reading can be stopped. When it returns false the wait is given up and the call fails
+// with kDosGivenUp. Without one they block. A pipe or device that takes no output, or a
+// spooler that does not come back, within kDosDeviceBoundMs fails with 21 (device not ready).
 using DosWaitProc = bool (*)();
-void DosSetWaitProc(DosWaitProc proc);
+// Installs the wait procedure (nullptr: none) and returns the one installed before.
+DosWaitProc DosSetWaitProc(DosWaitProc proc);
+constexpr int kDosBusyTurnMs = 100;
 constexpr int kDosGivenUp = 83;  // DOS: "fail" chosen at a critical error
 constexpr int kDosDeviceBoundMs = 30000;
 

@@ -127,9 +127,12 @@ int DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t& done) {
   if (readFault)
     if (int err = readFault(handle, e->reads)) return err;
   if (e->device) return DeviceRead(*e->device, buffer, count, done);
+  if (e->file) return DosReadFile(e->fd, -1, buffer, count, done);
   // A pipe or a device may have nothing yet: waited for, so that the program stays alive.
-  if (!e->file && !e->hostStd)
+  if (!e->hostStd) {
+    if (!DosBusyTurn()) return kDosGivenUp;
     if (int err = DosWaitReady(e->fd, POLLIN, 0)) return err;
+  }
   ssize_t n;
   while ((n = read(e->fd, buffer, count)) < 0 && errno == EINTR) {
   }
@@ -142,12 +145,7 @@ int DosReadAt(uint16_t handle, int64_t offset, void* buffer, uint16_t count, uin
   done = 0;
   HandleEntry* e = Entry(handle);
   if (!e || e->device) return 6;
-  ssize_t n;
-  while ((n = pread(e->fd, buffer, count, offset)) < 0 && errno == EINTR) {
-  }
-  if (n < 0) return errno == EIO ? 30 : DosErrorFromErrno(errno);
-  done = static_cast<uint16_t>(n);
-  return 0;
+  return DosReadFile(e->fd, offset, buffer, count, done);
 }
 
 // As on DOS, a full disk is a short count, not an error; the text files turn it into the

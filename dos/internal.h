@@ -96,6 +96,16 @@ DosDevice DosHandleDevice(uint16_t handle);
 int DosWaitReady(int fd, short events, int boundMs);
 // A turn for the wait procedure between steps of a wait; false when it gives the wait up.
 bool DosWaitTurn();
+// Before a read that may come at once: the wait procedure's turn when kDosBusyTurnMs passed
+// since its last one; false when it gives the reading up.
+bool DosBusyTurn();
+bool DosWaitProcInstalled();
+// A read of an ordinary file's descriptor, at offset (at its position when offset < 0), with
+// errors as DOS codes. With a wait procedure installed, a read that the kernel cannot answer
+// from memory at once is made by a helper thread on a copy of the descriptor while the
+// procedure has its turns; given up, the read is left to the helper (which drops what it
+// reads) and fails with kDosGivenUp.
+int DosReadFile(int fd, int64_t offset, void* buffer, uint16_t count, uint16_t& done);
 // How long one step of a wait lasts.
 constexpr int kDosWaitStepMs = 20;
 // Milliseconds of the host's monotonic clock, for the bounds of waits.

@@ -118,8 +118,9 @@ bool FillAhead(TextFile& f) {
 }
 
 // An ordinary file's rest from position `from` on, up to the bound (and no further than its
-// reader reads), read as UTF-8.
-Utf8Verdict CheckFileRest(const TextFile& f, int64_t from) {
+// reader reads), read as UTF-8. A read error ends the look (the reading meets it too); a wait
+// given up gives kDosGivenUp.
+int CheckFileRest(const TextFile& f, int64_t from, Utf8Verdict& verdict) {
   uint8_t chunk[4096 + 3];
   size_t carry = 0;
   bool multi = false;
@@ -127,7 +128,10 @@ Utf8Verdict CheckFileRest(const TextFile& f, int64_t from) {
       std::min<uint64_t>(kDecideBound, f.readBound - std::min<uint64_t>(f.readBound, from));
   for (int64_t at = from; static_cast<uint64_t>(at - from) < bound;) {
     uint16_t got = 0;
-    if (DosReadAt(f.handle, at, chunk + carry, 4096, got) != 0) break;
+    if (const int err = DosReadAt(f.handle, at, chunk + carry, 4096, got)) {
+      if (err == kDosGivenUp) return err;
+      break;
+    }
     at += got;
     size_t n = carry + got;
     // The standard driver's text ends at a Ctrl-Z.
@@ -141,29 +145,35 @@ Utf8Verdict CheckFileRest(const TextFile& f, int64_t from) {
     }
     size_t tail = 0;
     const Utf8Verdict v = Utf8Check(chunk, n, end ? nullptr : &tail);
-    if (v == Utf8Verdict::Invalid) return v;
+    if (v == Utf8Verdict::Invalid) {
+      verdict = v;
+      return 0;
+    }
     multi = multi || v == Utf8Verdict::MultiByte;
     if (end) break;
     std::memmove(chunk, chunk + n - tail, tail);
     carry = tail;
   }
-  return multi ? Utf8Verdict::MultiByte : Utf8Verdict::Ascii;
+  verdict = multi ? Utf8Verdict::MultiByte : Utf8Verdict::Ascii;
+  return 0;
 }
 
 // The character set of a file, decided at its first byte beyond ASCII (at bufPos; all before
 // it reads alike in both): an ordinary file by its rest, a pipe or a device by what has come.
-void Decide(TextFile& f) {
+// kDosGivenUp when the look at the rest was given up, and nothing is decided.
+int Decide(TextFile& f) {
   Utf8Verdict v;
   if (DosHandleIsFile(f.handle)) {
     int64_t pos = 0;
     (void)DosSeek(f.handle, 0, SEEK_CUR, pos);  // a file's position is always known
-    v = CheckFileRest(f, pos - (f.bufEnd - f.bufPos));
+    if (const int err = CheckFileRest(f, pos - (f.bufEnd - f.bufPos), v)) return err;
   } else {
     size_t tail = 0;
     v = Utf8Check(f.bufPtr + f.bufPos, f.bufEnd - f.bufPos, &tail);
     if (v == Utf8Verdict::Ascii && tail > 0) v = Utf8Verdict::MultiByte;  // valid so far
   }
   f.encoding = v == Utf8Verdict::MultiByte ? TextEncoding::Utf8 : TextEncoding::Cp437;
+  return 0;
 }
 
 // The code of the character whose UTF-8 sequence begins with lead (taken already), -1 for
@@ -328,7 +338,7 @@ int TextReadLn(TextFile& f, char* dest, int capacity, uint8_t& length, uint32_t 
       if (passed > 0) continue;
     }
     uint8_t c = f.bufPtr[f.bufPos];
-    if (c >= 0x80 && f.encoding == TextEncoding::Undecided) Decide(f);
+    if (c >= 0x80 && f.encoding == TextEncoding::Undecided && (err = Decide(f)) != 0) break;
     ++f.bufPos;
     ++taken;
     if (c == '\n') break;

@@ -6,10 +6,12 @@
 #include <chrono>
 
 #include "dos/internal.h"
+#include "pc/machine.h"
 
 namespace {
 
 DosWaitProc waitProc = nullptr;
+int64_t lastTurnMs = 0;  // when the wait procedure last had its turn, or was installed
 
 }  // namespace
 
@@ -18,9 +20,29 @@ int64_t DosNowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void DosSetWaitProc(DosWaitProc proc) { waitProc = proc; }
+DosWaitProc DosSetWaitProc(DosWaitProc proc) {
+  const DosWaitProc before = waitProc;
+  waitProc = proc;
+  lastTurnMs = DosNowMs();
+  return before;
+}
 
-bool DosWaitTurn() { return !waitProc || waitProc(); }
+bool DosWaitProcInstalled() { return waitProc != nullptr; }
+
+bool DosWaitTurn() {
+  if (!waitProc) return true;
+  lastTurnMs = DosNowMs();
+  // The turn comes back at once, however idle the program looks meanwhile: the waiting is
+  // done here, in steps, and a reading that goes on is no idle time.
+  PcSetWaitBound(1);
+  const bool goOn = waitProc();
+  PcSetWaitBound(0);
+  return goOn;
+}
+
+bool DosBusyTurn() {
+  return !waitProc || DosNowMs() - lastTurnMs < kDosBusyTurnMs || DosWaitTurn();
+}
 
 int DosWaitReady(int fd, short events, int boundMs) {
   const int64_t start = DosNowMs();

@@ -10,6 +10,7 @@
 #include "devices/in_chain.h"
 #include "devices/out_chain.h"
 #include "devices/tasks.h"
+#include "dos/files.h"
 #include "dos/runtime.h"
 #include "dos/textfile.h"
 #include "dos/utf8.h"
@@ -24,6 +25,7 @@
 #include "util/dos_errors.h"
 #include "util/strings.h"
 #include "widgets/alert.h"
+#include "widgets/file_wait.h"
 #include "widgets/help.h"
 #include "win/cursor_mouse.h"
 #include "win/info_lines.h"
@@ -46,6 +48,8 @@ void SayWhy(uint8_t code, std::string_view why) {
   while (!why.empty() && why.back() == ' ') why.remove_suffix(1);
   if (!why.empty())
     line += ForTerminal(why);
+  else if (code == kDosGivenUp)
+    line += "given up with ESC";
   else
     line += "error " + std::to_string(code) + ", " + ForTerminal(DosErrorText(code).view());
   line += '\n';
@@ -103,7 +107,10 @@ void OpenMenuScreen(int argc, char** argv) {
   WInstallHelpKey();
   DosSetActivity(std::string("reading ") + kMenuFile);
   FTSetFatalStop(MenuResourceStop);
-  FTLoad(kMenuFile, kMenuFileLines);
+  {
+    const TFileWaitSign sign(kMenuFile);  // ESC ends the program as a read error does
+    FTLoad(kMenuFile, kMenuFileLines);
+  }
   FTSelectDir(kMenuDirectory);
   DosSetActivity(std::string("showing the menus of ") + kMenuFile);
 }

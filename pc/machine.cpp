@@ -6,6 +6,7 @@ namespace {
 
 PcFrontEnd frontEnd{};
 int32_t (*nextDue)() = nullptr;
+int32_t waitBound = 0;
 
 }  // namespace
 
@@ -32,4 +33,9 @@ void PcShutdown() {
 
 void PcInstallNextDue(int32_t (*msUntilDue)()) { nextDue = msUntilDue; }
 
-int32_t PcMsUntilDue() { return nextDue ? nextDue() : -1; }
+void PcSetWaitBound(int32_t ms) { waitBound = ms; }
+
+int32_t PcMsUntilDue() {
+  const int32_t due = nextDue ? nextDue() : -1;
+  return waitBound > 0 && (due < 0 || due > waitBound) ? waitBound : due;
+}

@@ -41,3 +41,7 @@ void PcShutdown();
 // when none is waiting. Installed by the task list; with none installed none is waiting.
 void PcInstallNextDue(int32_t (*msUntilDue)());
 int32_t PcMsUntilDue();
+// While the program waits for something outside the PC (a slow file) and gives its polling
+// loop turns meanwhile, an idle poll waits no longer than ms milliseconds either, so that the
+// wait sees its end soon; 0 when no such wait is on.
+void PcSetWaitBound(int32_t ms);

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "console/console.h"
-#include "devices/in_chain.h"
 #include "dos/files.h"
 #include "dos/heap.h"
 #include "dos/runtime.h"
 #include "pc/keys.h"
 #include "util/strings.h"
 #include "viewer/print_dialog.h"
+#include "widgets/file_wait.h"
 #include "widgets/scroll_view.h"
 #include "win/info_lines.h"
 #include "win/options.h"
@@ -41,27 +41,15 @@ PString80 Expand(const PString& raw) {
   return out;
 }
 
-// While a file keeps the viewer waiting (a pipe whose writer sends nothing yet, a device),
-// the screen stays alive: the key-waiting test runs the clock and the other tasks, and ESC
-// gives the reading up. Other keys typed meanwhile are dropped.
-bool KeepWaiting() {
-  while (VInKeyPressed()) {
-    const uint8_t key = VInReadKey();
-    if (key == kEsc) return false;
-    if (key == 0) VInReadKey();  // an extended key's scan code
-  }
-  return true;
-}
-
-// The viewer's time on the screen, in the DOS layer's view: what it waits for can be given
-// up, what it prints is in the character set of the file shown, and what it reads is what it
-// is doing. All is as before when it ends.
+// The viewer's time on the screen, in the DOS layer's view: what it waits for (printing too)
+// can be given up, what it prints is in the character set of the file shown, and what it
+// reads is what it is doing. All is as before when it ends.
 struct TViewerSession {
   std::string activity{DosActivity()};
   bool writeUtf8 = TextWriteUtf8;
 
   explicit TViewerSession(const PString& name) {
-    DosSetWaitProc(KeepWaiting);
+    DosSetWaitProc(WKeepWaiting);
     DosSetActivity("reading " + name.str());
   }
   ~TViewerSession() {
@@ -148,7 +136,11 @@ void FileViewer(const PString& fileName, const PString& windowName) {
   for (int i = 0; i < kViewerMaxLines; ++i) new (&slots[i]) PString80();
   const TMenuItems lines(slots, kViewerMaxLines);
   std::vector<std::string> unshown;
-  const uint16_t n = ViewerLoadLines(file, lines, &unshown);
+  uint16_t n;
+  {
+    const TFileWaitSign sign(name);
+    n = ViewerLoadLines(file, lines, &unshown);
+  }
   const PString more = n == kViewerMaxLines ? LinesNotShown(file, viewed.stamp) : PString();
   (void)TextClose(file);
   if (n == 0) return;  // given up before anything came: nothing to show

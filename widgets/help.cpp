@@ -6,11 +6,13 @@
 
 #include "console/console.h"
 #include "devices/in_chain.h"
+#include "dos/files.h"
 #include "dos/textfile.h"
 #include "pc/keys.h"
 #include "util/dos_errors.h"
 #include "util/strings.h"
 #include "widgets/alert.h"
+#include "widgets/file_wait.h"
 #include "widgets/get_key.h"
 #include "widgets/help_file.h"
 #include "widgets/write_centered.h"
@@ -164,7 +166,12 @@ void WHelp() {
   int error = 0;
   for (;;) {
     THelpPage body;
-    if (!ReadHelpPage(path, TrimText(context, 1, ' '), page, body)) {
+    bool read;
+    {
+      const TFileWaitSign sign(path);
+      read = ReadHelpPage(path, TrimText(context, 1, ' '), page, body);
+    }
+    if (!read) {
       if ((error = body.Error) != 0) break;
       if (lastShown == -1 && !noHelpTried) {
         page = 1;
@@ -188,11 +195,13 @@ void WHelp() {
   WDispose(kHelpWindow);
   WRestoreState();
   WSetHelpProc(WHelp);
-  // A help file that cannot be read is told like a missing one, over what was there before
-  // the viewer; the session goes on. The name stays on its line of the alert.
+  // A help file that cannot be read (or whose slow reading ESC gave up) is told like a
+  // missing one, over what was there before the viewer; the session goes on. The name stays
+  // on its line of the alert.
   if (error != 0)
     WNotify("[3][|Cannot read help file:||" + ReplaceText(ReplaceText(path, "|", "\xB3"), "]", ")") +
-            "|" + DosErrorText(error) + "][Okay ]");
+            "|" + (error == kDosGivenUp ? PString("Reading Given Up") : DosErrorText(error)) +
+            "][Okay ]");
 }
 
 void WHelpMessageLine(const PString& text, uint8_t fore, uint8_t back) {
