@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 
 #include "base/terminal_byte.h"
+#include "base/write_whole.h"
 
 namespace {
 
@@ -13,12 +13,7 @@ char line[1024];
 size_t used = 0;
 
 void Flush() {
-  for (size_t done = 0; done < used;) {
-    const ssize_t n = write(STDERR_FILENO, line + done, used - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
+  WriteWhole(STDERR_FILENO, line, used);
   used = 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/write_whole.h"
 #include "console/console.h"
 #include "console/crt_out.h"
 #include "devices/in_chain.h"
@@ -54,11 +55,7 @@ void SayWhy(uint8_t code, std::string_view why) {
     line += "error " + std::to_string(code) + ", " + ForTerminal(DosErrorText(code).view());
   line += '\n';
   // Straight to the descriptor: nothing of the run time is trusted at this point.
-  for (size_t done = 0; done < line.size();) {
-    const ssize_t n = write(STDERR_FILENO, line.data() + done, line.size() - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
+  WriteWhole(STDERR_FILENO, line.data(), line.size());
 }
 
 // Not started by the launcher: say how to start the menus, on a cleared screen.

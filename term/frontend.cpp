@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/write_whole.h"
 #include "dos/runtime.h"
 #include "pc/bios_services.h"
 #include "pc/clock.h"
@@ -68,20 +69,8 @@ void TerminalSize(int& cols, int& rows) {
   }
 }
 
-void WriteAll(const std::string& s) {
-  size_t done = 0;
-  while (done < s.size()) {
-    const ssize_t w = write(outFd, s.data() + done, s.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0 && errno == EAGAIN) {
-      pollfd p{outFd, POLLOUT, 0};
-      if (poll(&p, 1, 1000) <= 0) return;  // a terminal that takes nothing: give up the frame
-      continue;
-    }
-    if (w <= 0) return;
-    done += static_cast<size_t>(w);
-  }
-}
+// A terminal that takes nothing for a second: the frame is given up.
+void WriteAll(const std::string& s) { WriteWhole(outFd, s.data(), s.size()); }
 
 // The terminal hung up or its input ended: end with a hangup's code, by the stop that every
 // other end takes, so that open files are closed and temporary ones removed on the way.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/write_whole.h"
 #include "term/job.h"
 #include "term/terminfo.h"
 
@@ -55,15 +56,7 @@ constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr int kFatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction previous[sizeof kFatal / sizeof kFatal[0]];
 
-void WriteAll(const char* p, size_t n) {
-  while (n > 0) {
-    const ssize_t w = write(outputFd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-}
+void WriteAll(const char* p, size_t n) { WriteWhole(outputFd, p, n); }
 
 // Mouse reporting asked for at the start and not sent yet: it goes with the first frame.
 bool mouseOwed = false;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/write_whole.h"
 #include "term/job.h"
 #include "term/mode.h"
 #include "term/render.h"
@@ -44,13 +45,7 @@ size_t shownLength = 0;
 size_t Length(const char* s) { return std::strlen(s); }
 
 void WriteAll(const char* p, size_t n) {
-  while (outFd >= 0 && n > 0) {
-    const ssize_t w = write(outFd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
+  if (outFd >= 0) WriteWhole(outFd, p, n);
 }
 void WriteAll(const char* s) { WriteAll(s, Length(s)); }
 void WriteAll(std::string_view s) { WriteAll(s.data(), s.size()); }
