@@ -187,44 +187,56 @@ void AwaitEnd(pid_t pid) {
 
 // Starts programPath with the tail and waits for it; only a start with handArea gets the
 // launcher's data area (its descriptor is closed on exec otherwise).
-int Start(std::string_view tail, bool handArea) {
-  tail = tail.substr(0, kTailMax);
-  argv[0] = programPath.text;
-  SplitTail(tail);
+// The signals as a start takes them while its program runs, and what it gives back after.
+struct TStartSignals {
+  struct sigaction passOn {};  // passes a signal on to the program; its mask, all of them
+  sigset_t defaults;           // the child's defaults
+  sigset_t changed;            // the signals whose actions were changed here
+  sigset_t before;             // the caller's mask
+};
 
-  // A signal the parent was told to ignore (nohup, a background job) stays ignored, in the
-  // child too, as it would be when started from the shell; the others are the child's
-  // defaults. Until the child's pid is known they wait, so that none slips past it.
-  struct sigaction ignore {}, passOn {}, passOnStop {};
+// A signal the parent was told to ignore (nohup, a background job) stays ignored, in the
+// child too, as it would be when started from the shell; the others are the child's
+// defaults. Until the child's pid is known they wait, so that none slips past it.
+void TakeSignals(TStartSignals& s) {
+  struct sigaction ignore {}, passOnStop {};
   ignore.sa_handler = SIG_IGN;
-  passOn.sa_handler = PassOn;
+  s.passOn.sa_handler = PassOn;
   passOnStop.sa_handler = PassOnStop;
   sigemptyset(&ignore.sa_mask);
-  sigemptyset(&passOn.sa_mask);
-  ForEachEndingSignal([&](int sig) { sigaddset(&passOn.sa_mask, sig); });
-  sigaddset(&passOn.sa_mask, SIGTSTP);
-  passOnStop.sa_mask = passOn.sa_mask;
-  sigset_t defaults, changed, before;
-  sigemptyset(&defaults);
-  sigemptyset(&changed);
+  sigemptyset(&s.passOn.sa_mask);
+  ForEachEndingSignal([&](int sig) { sigaddset(&s.passOn.sa_mask, sig); });
+  sigaddset(&s.passOn.sa_mask, SIGTSTP);
+  passOnStop.sa_mask = s.passOn.sa_mask;
+  sigemptyset(&s.defaults);
+  sigemptyset(&s.changed);
   ending = 0;
-  sigprocmask(SIG_BLOCK, &passOn.sa_mask, &before);
+  sigprocmask(SIG_BLOCK, &s.passOn.sa_mask, &s.before);
   auto take = [&](int sig, const struct sigaction& mine) {
     if (sigaction(sig, &mine, &old[sig]) != 0) return;
     if (old[sig].sa_handler == SIG_IGN) {  // ignored (nohup): stays so, in the child too
       sigaction(sig, &old[sig], nullptr);
       return;
     }
-    sigaddset(&defaults, sig);
-    sigaddset(&changed, sig);
+    sigaddset(&s.defaults, sig);
+    sigaddset(&s.changed, sig);
   };
-  ForEachEndingSignal([&](int sig) { take(sig, KeyboardSignal(sig) ? ignore : passOn); });
+  ForEachEndingSignal([&](int sig) { take(sig, KeyboardSignal(sig) ? ignore : s.passOn); });
   take(SIGTSTP, passOnStop);
+}
 
-  // vfork rather than posix_spawn: the child only starts the program, and it resets no more
-  // than the signals that may be caught here (those that end a program, and four more),
-  // where posix_spawn resets all 64 and gives the
-  // child a stack of its own (a tenth of a millisecond a start, at every start of the menus).
+void GiveSignalsBack(const TStartSignals& s) {
+  for (int sig = 1; sig < _NSIG; ++sig)
+    if (sigismember(&s.changed, sig) == 1) sigaction(sig, &old[sig], nullptr);
+  sigprocmask(SIG_SETMASK, &s.before, nullptr);
+}
+
+// vfork rather than posix_spawn: the child only starts the program, and it resets no more
+// than the signals that may be caught here (those that end a program, and four more), where
+// posix_spawn resets all 64 and gives the child a stack of its own (a tenth of a millisecond
+// a start, at every start of the menus). The errno of a start that failed, 0 once the program
+// runs as pid.
+int StartProgram(const TStartSignals& s, bool handArea, pid_t& pid) {
   const int areaFd = handArea ? DosDataAreaDescriptor() : -1;
   const pid_t self = getpid();
   sigset_t all;
@@ -232,36 +244,45 @@ int Start(std::string_view tail, bool handArea) {
   sigprocmask(SIG_BLOCK, &all, nullptr);
   PcFlush();
   startError = 0;
-  const pid_t pid = vfork();
-  if (pid == 0) StartChild(defaults, areaFd, self);
+  pid = vfork();
+  if (pid == 0) StartChild(s.defaults, areaFd, self);
   const int rc = pid < 0 ? errno : startError;
   if (pid > 0 && rc != 0) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }
-  int result = 0;
-  if (rc != 0) {
-    result = DosErrorFromErrno(rc);
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-  } else {
-    running = pid;
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    AwaitEnd(pid);
-    sigprocmask(SIG_BLOCK, &passOn.sa_mask, nullptr);
-    running = 0;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    lastCompletion = CompletionCode(status);
+  return rc;
+}
+
+// The program runs until it ends, with the signals let through to be passed on; then it is
+// reaped and its completion code kept.
+void RunProgram(pid_t pid, const TStartSignals& s) {
+  running = pid;
+  sigprocmask(SIG_SETMASK, &s.before, nullptr);
+  AwaitEnd(pid);
+  sigprocmask(SIG_BLOCK, &s.passOn.sa_mask, nullptr);
+  running = 0;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  for (int sig = 1; sig < _NSIG; ++sig)
-    if (sigismember(&changed, sig) == 1) sigaction(sig, &old[sig], nullptr);
-  sigprocmask(SIG_SETMASK, &before, nullptr);
+  lastCompletion = CompletionCode(status);
+}
+
+int Start(std::string_view tail, bool handArea) {
+  tail = tail.substr(0, kTailMax);
+  argv[0] = programPath.text;
+  SplitTail(tail);
+  TStartSignals signals;
+  TakeSignals(signals);
+  pid_t pid = -1;
+  const int rc = StartProgram(signals, handArea, pid);
+  if (rc == 0) RunProgram(pid, signals);
+  GiveSignalsBack(signals);
   // The caller's own handling of the signal that came, now that the child has ended.
   if (ending != 0) raise(ending);
   errno = rc;
-  return result;
+  return rc != 0 ? DosErrorFromErrno(rc) : 0;
 }
 
 }  // namespace
