@@ -51,7 +51,7 @@ void FindInstalledMenu() {
 // have been put there by someone else: both belong to the user (or root) and neither is
 // writable by group or others, as git trusts a repository. Otherwise entering a directory
 // would be enough to run its code. Empty when it may run, else why not.
-const char* Untrusted(const char* file) {
+const char* WhyNotTrusted(const char* file) {
   struct stat f, d;
   if (stat(file, &f) != 0 || stat(".", &d) != 0) return "it cannot be examined";
   const uid_t me = geteuid();
@@ -76,7 +76,7 @@ StartResult menuStart;
 void RunMenu() {
   static bool told = false;
   const char* own = DosProgramFile(kMenuProgram);
-  const char* why = own ? Untrusted(own) : "";
+  const char* why = own ? WhyNotTrusted(own) : "";
   if (own && !*why) {
     menuStart = {own, DosExecFile(own, menuTail.view(), true), errno};
     return;
