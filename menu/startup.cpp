@@ -99,18 +99,25 @@ void OpenMenuScreen(int argc, char** argv) {
   WHelpFile = kMenuHelpFile;
   WSetHelpProc(WHelp);
   WInstallHelpKey();
+}
+
+void LoadMenus() {
   DosSetActivity(std::string("reading ") + kMenuFile);
   FTLoad(kMenuFile, kMenuFileLines);
   FTSelectDir(kMenuDirectory);
   DosSetActivity(std::string("showing the menus of ") + kMenuFile);
 }
 
-void MenuStart(int argc, char** argv) {
+void StartMenuParts(std::string_view doing) {
   DosSetExitReport(SayWhy);
-  DosSetActivity("starting the menus");
+  DosSetActivity(doing);
   PcStartTerminal();
   InitParts();
   HomeDir = FindHomeDir();
+}
+
+void MenuStart(int argc, char** argv) {
+  StartMenuParts("starting the menus");
   if (argc < 3) Refuse();
   // The two numbers must designate a block that the launcher made for this very program;
   // anything else is a call from outside, and nothing is written anywhere.
@@ -118,6 +125,7 @@ void MenuStart(int argc, char** argv) {
   if (!Block) Refuse();
   TermModeParentRedraws();  // the launcher's screen
   OpenMenuScreen(argc, argv);
+  LoadMenus();
   if (Block->ExecError > 0) WNotify("[1][Error:||" + DosErrorText(Block->ExecError) + "][Okay]");
 }
 

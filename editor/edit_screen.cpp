@@ -1,0 +1,399 @@
+// The menus as the menu program shows them, one level a window, and the bar on an item: Enter
+// and ESC do what they do in the menus wherever they can (a submenu opens, a file is viewed,
+// a menu closes), and the editor's keys change what the bar is on. Everything asked goes
+// through the toolkit's own pick lists, entry field and alerts.
+#include "editor/edit_screen.h"
+
+#include <algorithm>
+
+#include "console/console.h"
+#include "menu/menu_loop.h"
+#include "util/strings.h"
+#include "viewer/file_viewer.h"
+#include "widgets/alert.h"
+#include "widgets/edit_line.h"
+#include "widgets/get_key.h"
+#include "widgets/help.h"
+#include "widgets/menu_items.h"
+#include "widgets/pick_lists.h"
+#include "widgets/pick_shared.h"
+#include "win/info_lines.h"
+#include "win/options.h"
+#include "win/screen.h"
+#include "win/windows.h"
+
+namespace {
+
+constexpr uint8_t kScanF2 = 60, kScanF3 = 61, kScanF4 = 62, kScanF5 = 63, kScanF6 = 64,
+                  kScanF7 = 65, kScanF8 = 66, kScanF9 = 67, kScanIns = 82, kScanDel = 83;
+constexpr int kFieldColumns = 76;  // the entry field inside a window as wide as the screen
+constexpr char kAskWindow[] = "Edit";
+
+enum class TKey { Esc, Enter, Add, Remove, Text, Action, Separator, Rename, Up, Down, Undo, Save };
+
+TMenuLevel& Top() { return MenuStack[MenuLevel]; }
+
+// An alert line is 80 characters at most: a long reason is spread over lines.
+PString AlertLines(const std::string& text) {
+  PString out;
+  size_t at = 0;
+  for (int lines = 0; at < text.size() && lines < 6; ++lines) {
+    size_t cut = text.size() - at <= 60 ? text.size() : text.rfind(' ', at + 60);
+    if (cut == std::string::npos || cut <= at) cut = std::min(text.size(), at + 60);
+    if (lines) out += '|';
+    out += std::string_view(text).substr(at, cut - at);
+    at = cut + (cut < text.size() && text[cut] == ' ' ? 1 : 0);
+  }
+  std::string safe;
+  for (const char ch : out.view()) safe += ch == '[' || ch == ']' ? '\'' : ch;
+  return PString(safe);
+}
+
+void Refused(const TEditError& why) { WNotify("[1][" + AlertLines(why) + "][Okay]"); }
+
+// A line typed into the toolkit's entry field in a window of its own; false for ESC. The
+// cells the writer left empty are blanks, as the field shows them.
+bool AskLine(const PString& prompt, PString80& value) {
+  const int16_t midY = static_cast<int16_t>(WSettings.WScreenRows / 2);
+  WNew(2, static_cast<int16_t>(midY - 2), 79, static_cast<int16_t>(midY + 2), 1, 3, 15, 15, kAskWindow);
+  WWriteAt(2, 2, 1, 3, prompt);
+  PString typed = SubText(value, 1, kFieldColumns);
+  do {
+    VCRTGotoXY(2, 3);
+    typed = WEditLine(kFieldColumns, 1, 15, typed);
+  } while (WLastKey != kEnter && WLastKey != kEsc);
+  WDispose(kAskWindow);
+  if (typed == PString::Char(kEsc)) return false;
+  value = ReplaceText(typed, PString::Char(kEditPlaceholder), " ");
+  return true;
+}
+
+// A text for the file: asked again until it is one the file can hold as typed.
+bool AskText(const PString& prompt, PString80& value, TEditError (*problem)(const PString&)) {
+  for (;;) {
+    if (!AskLine(prompt, value)) return false;
+    const TEditError why = problem(value);
+    if (why.empty()) return true;
+    Refused(why);
+  }
+}
+
+TEditError ItemTextProblem(const PString& text) {
+  if (text.Empty()) return "An item needs a text";
+  return EditTextProblem(text);
+}
+TEditError ArgumentProblem(const PString& text) { return EditTextProblem(text, kEditTextMax - 7); }
+
+// The action word from a pick list of the six, then what it names in the entry field.
+bool AskAction(PString80& action) {
+  static const char* const kWords[] = {"RUN", "RUNZOL", "WAIT", "VIEW", "MENU", "PROMPT"};
+  const TItemAction now = ItemAction(action);
+  PString80 words[6];
+  int16_t current = 1;
+  for (int i = 0; i < 6; ++i) {
+    words[i] = kWords[i];
+    if (now.word == kWords[i]) current = static_cast<int16_t>(i + 1);
+  }
+  constexpr char kWindow[] = "Action";
+  WNew(34, 8, 47, 15, 1, 3, 15, 15, kWindow);
+  VCRTGotoXY(2, 1);
+  WMenuPick(TMenuItems(words), 6, 1, 6, "", current);
+  WDispose(kWindow);
+  if (current < 1) return false;
+  const PString80 word = words[current - 1];
+  if (word == "PROMPT") {
+    action = word;
+    return true;
+  }
+  static const struct {
+    const char* word;
+    const char* prompt;
+  } kPrompts[] = {{"VIEW", " The file to view:"}, {"MENU", " The name of the menu it opens:"}};
+  PString prompt = " The program to run, with its arguments:";
+  for (const auto& p : kPrompts)
+    if (word == p.word) prompt = p.prompt;
+  PString80 argument = now.kind == TMenuAction::None ? PString() : TrimText(now.argument, 0, ' ');
+  if (word == "MENU") {
+    if (!AskText(prompt, argument, EditNameProblem)) return false;
+  } else if (!AskText(prompt, argument, ArgumentProblem)) {
+    return false;
+  }
+  action = word + " " + argument;
+  return true;
+}
+
+// The change, or the alert that says why it is refused.
+bool Change(TEditSession& s, const std::function<TEditError(TEditDoc&)>& change) {
+  const TEditError why = EditChange(s, change);
+  if (why.empty()) return true;
+  Refused(why);
+  return false;
+}
+
+// A MENU action on the fifth level opens nothing, unless it goes back to a menu open below.
+TEditError LevelProblem(const PString80& action) {
+  const TItemAction a = ItemAction(action);
+  if (a.kind != TMenuAction::Menu || MenuLevel < kMenuLevels || MenuOpenLevel(SubmenuName(a.argument)))
+    return "";
+  return "Menus nest five deep at most: a MENU item on the fifth level opens nothing";
+}
+
+// The action, with the menu it names made when there is none of that name.
+void SetAction(TEditSession& s, int item, const PString80& action) {
+  if (const TEditError why = LevelProblem(action); !why.empty()) return Refused(why);
+  const TItemAction a = ItemAction(action);
+  const PString80 name = a.kind == TMenuAction::Menu ? SubmenuName(a.argument) : PString80();
+  Change(s, [&](TEditDoc& d) {
+    if (!name.Empty() && !EditFindMenu(d, name))
+      if (TEditError why = EditAddMenu(d, name); !why.empty()) return why;
+    return EditSetAction(d, Top().name, item, action);
+  });
+}
+
+void AddItem(TEditSession& s, const TEditMenu& m) {
+  PString80 text, action;
+  if (!AskText(" The text of the new item:", text, ItemTextProblem) || !AskAction(action)) return;
+  if (const TEditError why = LevelProblem(action); !why.empty()) return Refused(why);
+  const int after = m.texts.empty() ? 0 : Top().selected;
+  const TItemAction a = ItemAction(action);
+  const PString80 name = a.kind == TMenuAction::Menu ? SubmenuName(a.argument) : PString80();
+  if (Change(s, [&](TEditDoc& d) {
+        if (!name.Empty() && !EditFindMenu(d, name))
+          if (TEditError why = EditAddMenu(d, name); !why.empty()) return why;
+        return EditAddItem(d, Top().name, after, text, action);
+      }))
+    Top().selected = static_cast<int16_t>(after + 1);
+}
+
+// Opens the submenu of a MENU item as the menus do: a menu open below is gone back to.
+void OpenSubmenu(TEditSession& s, const PString80& name) {
+  if (const int open = MenuOpenLevel(name)) {
+    while (MenuLevel > open) {
+      WDispose(Top().name);
+      --MenuLevel;
+    }
+    return;
+  }
+  if (MenuLevel == kMenuLevels)
+    return Refused("Menus nest five deep at most: a MENU item on the fifth level opens nothing");
+  if (!EditFindMenu(s.doc, name)) {
+    if (WAlert("[2][|There is no menu \"" + name + "\".||Make it?][Make|Cancel][MC]") != 1) return;
+    if (!Change(s, [&](TEditDoc& d) { return EditAddMenu(d, name); })) return;
+  }
+  ++MenuLevel;
+  Top() = {name, 1, 1};
+}
+
+// Asks before the changes go: true when the editor may end.
+bool MayLeave(TEditSession& s);
+
+void Save(TEditSession& s, PString& note) {
+  std::string why;
+  switch (EditSave(s, why)) {
+    case TSaveResult::Saved:
+      note = " Saved " + s.name + "; the version before it is " + s.name + "~";
+      return;
+    case TSaveResult::Rejected:
+      return WNotify("[3][The menus are not saved:||" + AlertLines(why) + "][Okay ]");
+    case TSaveResult::Failed:
+      return WNotify("[1][" + PString(s.name) + " is not saved:||" + AlertLines(why) + "][Okay]");
+    case TSaveResult::ChangedOnDisk:
+      if (WAlert("[2][|" + PString(s.name) + " was changed on disk|since it was read, and is not|"
+                 "overwritten.||Read it again (the changes here go)?][Reload|Cancel][RC]") != 1)
+        return;
+      TEditSession again;
+      if (const TEditError error = EditOpen(again, s.name); !error.empty())
+        return Refused(s.name + " cannot be read again: " + error);
+      while (MenuLevel > 1) {
+        WDispose(Top().name);
+        --MenuLevel;
+      }
+      s = std::move(again);
+      note = " Read " + s.name + " again";
+      return;
+  }
+}
+
+bool MayLeave(TEditSession& s) {
+  if (!EditUnsaved(s)) return true;
+  switch (WAlert("[2][|The menus have changes|that are not saved.|][Save|Discard|Cancel][SDC]")) {
+    case 1: {
+      PString note;
+      Save(s, note);
+      return !EditUnsaved(s);
+    }
+    case 2: return true;
+    default: return false;
+  }
+}
+
+// The keys of the editor, and the menu's own help from there.
+void EditHelp() {
+  WSetHelpProc(nullptr);
+  const int16_t chosen = WAlert(
+      "[0][Enter  opens a submenu, views a file, or changes the action|"
+      "Ins    adds an item after the bar    F5  adds a separator line|"
+      "Del    removes the item              F6  renames this menu|"
+      "F3     changes the item's text       F7  moves the item up|"
+      "F4     changes its action            F8  moves the item down|"
+      "F2     saves the menus               F9  takes the last change back|"
+      "ESC    closes the menu; in the main menu it ends the editing|"
+      "A MENU item naming no menu makes it.][Okay|Menu help][OM]");
+  WSetHelpProc(EditHelp);
+  if (chosen == 2) WHelp();
+  WSetHelpProc(EditHelp);
+}
+
+// Reads the bar's next key: the pick lists in event mode end on every key, and the keys that
+// only move the bar are theirs.
+TKey NextKey(const TMenuItems& items, int16_t count, int16_t visible) {
+  for (;;) {
+    uint8_t key, scan = 0;
+    if (count == 0) {
+      key = WGetKey();
+      if (key == 0) scan = WGetKey();
+    } else {
+      const int16_t was = Top().selected;
+      WEventsOn();
+      PickMenuItem(items, count, visible);
+      WEventsOff();
+      if (Top().selected == -1) {
+        Top().selected = was;
+        return TKey::Esc;
+      }
+      key = WLastKey;
+      scan = WLastScan;
+      // The scrolling list ends without a key only when a click chose.
+      if (key == kNoKey && count > visible) key = kEnter;
+    }
+    switch (key) {
+      case kEsc: return TKey::Esc;
+      case kEnter: return TKey::Enter;
+      case 0: break;
+      default: continue;
+    }
+    switch (scan) {
+      case kScanIns: return TKey::Add;
+      case kScanDel: return TKey::Remove;
+      case kScanF2: return TKey::Save;
+      case kScanF3: return TKey::Text;
+      case kScanF4: return TKey::Action;
+      case kScanF5: return TKey::Separator;
+      case kScanF6: return TKey::Rename;
+      case kScanF7: return TKey::Up;
+      case kScanF8: return TKey::Down;
+      case kScanF9: return TKey::Undo;
+      default: continue;
+    }
+  }
+}
+
+// After undo or a reload, the menus open are those that are still there.
+void KeepOpenMenus(const TEditSession& s) {
+  while (MenuLevel > 1 && !EditFindMenu(s.doc, Top().name)) {
+    WDispose(Top().name);
+    --MenuLevel;
+  }
+}
+
+}  // namespace
+
+void EditMenus(TEditSession& s) {
+  for (TMenuLevel& level : MenuStack) level = {"", 1, 1};
+  MenuLevel = 1;
+  MenuStack[1].name = kMainMenu;
+  int16_t shown[kMenuLevels + 1] = {};  // the rows of each level's window as it was made
+  WSetHelpProc(EditHelp);
+  PString note;
+  for (;;) {
+    KeepOpenMenus(s);
+    const TEditMenu* m = EditFindMenu(s.doc, Top().name);
+    PString80 texts[kEditItemsMax];
+    const auto count = static_cast<int16_t>(std::min<size_t>(m->texts.size(), kEditItemsMax));
+    std::copy_n(m->texts.begin(), count, texts);
+    const int16_t visible = MenuVisibleRows(count);
+    if (shown[MenuLevel] != visible && WFind(Top().name)) WDispose(Top().name);
+    shown[MenuLevel] = visible;
+    ShowMenuWindow(visible);
+    VCRTClrScr();
+    if (Top().selected > count) Top().selected = std::max<int16_t>(count, 1);
+    WSetStatusLine(PString(EditUnsaved(s) ? "Changed  " : "") + kEditStatusLine, 15, 1);
+    WSetMessageLine(note.Empty() ? PString(kEditKeysLine) : note, 1, 3);
+    note = "";
+    const TKey key = NextKey(TMenuItems(texts), count, visible);
+    const int item = Top().selected;
+    const bool onItem = count > 0 && item >= 1 && item <= count;
+    const PString80 action = onItem && item <= static_cast<int>(m->actions.size()) ? m->actions[item - 1] : PString80();
+    switch (key) {
+      case TKey::Esc:
+        if (MenuLevel > 1) {
+          WDispose(Top().name);
+          shown[MenuLevel] = 0;
+          --MenuLevel;
+        } else if (MayLeave(s)) {
+          return;
+        }
+        break;
+      case TKey::Enter: {
+        if (!onItem || WIsSeparator(texts[item - 1])) break;
+        const TItemAction a = ItemAction(action);
+        if (a.kind == TMenuAction::Menu) {
+          const int level = MenuLevel;
+          OpenSubmenu(s, SubmenuName(a.argument));
+          if (MenuLevel > level) shown[MenuLevel] = 0;
+        } else if (a.kind == TMenuAction::View) {
+          FileViewer(a.argument, "");
+        } else {
+          PString80 changed = action;
+          if (AskAction(changed)) SetAction(s, item, changed);
+        }
+        break;
+      }
+      case TKey::Add: AddItem(s, *m); break;
+      case TKey::Separator:
+        if (Change(s, [&](TEditDoc& d) { return EditAddItem(d, Top().name, count ? item : 0, "~", ""); }))
+          Top().selected = static_cast<int16_t>(count ? item + 1 : 1);
+        break;
+      case TKey::Remove:
+        if (!onItem) break;
+        if (WAlert("[2][|Remove the item|\"" + texts[item - 1] + "\"?|][Remove|Cancel][RC]") == 1)
+          Change(s, [&](TEditDoc& d) { return EditRemoveItem(d, Top().name, item); });
+        break;
+      case TKey::Text: {
+        if (!onItem) break;
+        PString80 text = texts[item - 1];
+        if (AskText(" The text of the item:", text, ItemTextProblem))
+          Change(s, [&](TEditDoc& d) { return EditSetText(d, Top().name, item, text); });
+        break;
+      }
+      case TKey::Action: {
+        if (!onItem) break;
+        PString80 changed = action;
+        if (AskAction(changed)) SetAction(s, item, changed);
+        break;
+      }
+      case TKey::Rename: {
+        PString80 name = m->stem;
+        if (!AskText(" The new name of this menu:", name, EditNameProblem)) break;
+        const PString80 old = Top().name;
+        if (Change(s, [&](TEditDoc& d) { return EditRenameMenu(d, old, name); })) {
+          WDispose(old);
+          shown[MenuLevel] = 0;
+          Top().name = name;
+        }
+        break;
+      }
+      case TKey::Up:
+      case TKey::Down: {
+        const int by = key == TKey::Up ? -1 : 1;
+        if (onItem && Change(s, [&](TEditDoc& d) { return EditMoveItem(d, Top().name, item, by); }))
+          Top().selected = static_cast<int16_t>(item + by);
+        break;
+      }
+      case TKey::Undo:
+        if (!EditUndo(s)) note = " Nothing to undo since the file was read or saved";
+        break;
+      case TKey::Save: Save(s, note); break;
+    }
+  }
+}
