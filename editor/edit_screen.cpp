@@ -150,7 +150,14 @@ void SetAction(TEditSession& s, int item, const PString80& action) {
   });
 }
 
+// Why an item cannot be added to the top menu, told before anything is asked.
+TEditError NoRoom(const TEditSession& s) {
+  TEditDoc trial = s.doc;
+  return EditAddItem(trial, Top().name, 0, "~", "");
+}
+
 void AddItem(TEditSession& s, const TEditMenu& m) {
+  if (const TEditError why = NoRoom(s); !why.empty()) return Refused(why);
   PString80 text, action;
   if (!AskText(" The text of the new item:", text, ItemTextProblem) || !AskAction(action)) return;
   if (const TEditError why = LevelProblem(action); !why.empty()) return Refused(why);
