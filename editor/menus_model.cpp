@@ -103,8 +103,12 @@ void EraseLine(TEditDoc& doc, int at) {
   Shift(doc, at + 1, -1);
 }
 
+PString Held(const PString& text) { return ReplaceText(text, PString::Char(0xFF), " "); }
+
+// Code FFh shows as a blank and is the entry field's empty cell; UTF-8 has no character of
+// its own for it: it is written as the blank it shows.
 std::string Quoted(const TEditDoc& doc, const PString& text) {
-  return VrfEncode(doc.file.charset, text);
+  return VrfEncode(doc.file.charset, ReplaceText(text, PString::Char(0xFF), " "));
 }
 
 // The indentation of a new item line: that of the entry's items, else of the file's.
@@ -124,7 +128,7 @@ void InsertItem(TEditDoc& doc, TEditEntry& e, std::vector<PString80>& texts, int
   const std::string line = ItemIndent(doc, e) + '"' + Quoted(doc, text) + '"';
   InsertLine(doc, at, line);
   e.items.insert(e.items.begin() + slot, at);
-  texts.insert(texts.begin() + slot, PString80(text));
+  texts.insert(texts.begin() + slot, PString80(Held(text)));
 }
 
 // Action lines for the items up to count: an item without one is given an empty one.
@@ -164,6 +168,22 @@ TEditError Commit(TEditDoc& doc, TEditDoc& next) {
     return "The file is in code page 437: with this text it would read as UTF-8";
   next.file.charset = now;
   doc = std::move(next);
+  return "";
+}
+
+// An entry's name as the index holds it: in the menus' directory, upper case, cut to 80.
+std::string FullName(const std::string& key, const char* entry) {
+  return SubText(UpperText(PString(std::string(kMenuDirectory) + key + entry)), 1, 80).str();
+}
+
+// Why a menu cannot be given the name: another menu or entry has it.
+TEditError NameTaken(const TEditDoc& doc, const PString& name, const TEditMenu* self) {
+  const std::string key = UpperText(name).str();
+  for (const TEditMenu& m : doc.menus)
+    if (&m != self && m.key == key) return "A menu \"" + name.str() + "\" exists already";
+  for (const char* entry : {kTextEntry, kInfoEntry})
+    if (std::find(doc.otherNames.begin(), doc.otherNames.end(), FullName(key, entry)) != doc.otherNames.end())
+      return "An entry \"" + name.str() + entry + "\" exists already";
   return "";
 }
 
@@ -222,6 +242,12 @@ TEditError EditLoad(const std::string& name, TEditDoc& doc) {
     const std::string stem(v.substr(dir.size(), v.size() - dir.size() - 5));
     if (seen.insert(stem).second) stems.push_back(stem);
   }
+  // The name registered last is looked up first, the others from the first on.
+  const int names = FTIndex->nameCount;
+  for (int i = 1; i < names; ++i)
+    if (SubText(TextOf(FTIndex->names[i]), 1, 80) == SubText(TextOf(FTIndex->names[names]), 1, 80))
+      doc.noNewEntries = "The file's last entry, \"" + TextOf(FTIndex->names[names]).str() +
+                         "\", hides another of its name: after a new one, the hidden one would be read";
   if (!seen.count(UpperText(PString(kMainMenu)).str()))
     return FTErrorMessage({FTNoteKind::MenuNotFound, 0, 0, 0, UpperText(PString(kMainMenu)) + kTextEntry}).str();
   for (const std::string& stem : stems) {
@@ -252,6 +278,24 @@ TEditError EditLoad(const std::string& name, TEditDoc& doc) {
       }
     }
     doc.menus.push_back(std::move(m));
+  }
+  // Entries whose lines are another's too (one runs on into the next): a change to one would
+  // change the other unseen.
+  for (TEditMenu& a : doc.menus)
+    for (TEditMenu& b : doc.menus)
+      for (const TEditEntry* x : {&a.text, &a.info})
+        for (const TEditEntry* y : {&b.text, &b.info})
+          if (x != y && x->header <= y->end && y->header <= x->end) a.fixed = b.fixed = true;
+  for (int i = 1; i <= names; ++i) {
+    const std::string full = SubText(TextOf(FTIndex->names[i]), 1, 80).str();
+    bool menus = false;
+    for (TEditMenu& m : doc.menus)
+      for (const TEditEntry* e : {&m.text, &m.info})
+        if (full == FullName(m.key, e == &m.text ? kTextEntry : kInfoEntry)) {
+          menus = true;
+          m.hides = m.hides || IndexOf(notes, FTIndex->headerLine[i]) != e->header;
+        }
+    if (!menus) doc.otherNames.push_back(full);
   }
   return "";
 }
@@ -299,7 +343,8 @@ TEditError EditAddItem(TEditDoc& doc, const PString& menu, int after, const PStr
   TEditMenu* m = Find(next, menu);
   if (!m) return NoMenu(menu);
   if (auto e = Unchangeable(*m); !e.empty()) return e;
-  if (static_cast<int>(m->texts.size()) >= kEditItemsMax)
+  // Action lines without an item count too: the reader takes 26 lines of each entry.
+  if (static_cast<int>(std::max(m->texts.size(), m->actions.size())) >= kEditItemsMax)
     return "A menu holds " + std::to_string(kEditItemsMax) + " items at most";
   if (auto e = EditTextProblem(text); !e.empty()) return e;
   if (auto e = EditTextProblem(action); !e.empty()) return e;
@@ -315,9 +360,10 @@ TEditError EditSetText(TEditDoc& doc, const PString& menu, int item, const PStri
   TEditMenu* m = Find(next, menu);
   if (!m) return NoMenu(menu);
   if (auto e = NoItem(*m, item); !e.empty()) return e;
+  if (auto e = Unchangeable(*m); !e.empty()) return e;
   if (auto e = EditTextProblem(text); !e.empty()) return e;
   SetLine(next, m->text.items[item - 1], text);
-  m->texts[item - 1] = text;
+  m->texts[item - 1] = Held(text);
   return Commit(doc, next);
 }
 
@@ -326,13 +372,11 @@ TEditError EditSetAction(TEditDoc& doc, const PString& menu, int item, const PSt
   TEditMenu* m = Find(next, menu);
   if (!m) return NoMenu(menu);
   if (auto e = NoItem(*m, item); !e.empty()) return e;
+  if (auto e = Unchangeable(*m); !e.empty()) return e;
   if (auto e = EditTextProblem(action); !e.empty()) return e;
-  if (static_cast<int>(m->info.items.size()) < item) {
-    if (auto e = Unchangeable(*m); !e.empty()) return e;
-    PadActions(next, *m, item);
-  }
+  PadActions(next, *m, item);
   SetLine(next, m->info.items[item - 1], action);
-  m->actions[item - 1] = action;
+  m->actions[item - 1] = Held(action);
   return Commit(doc, next);
 }
 
@@ -374,18 +418,23 @@ TEditError EditMoveItem(TEditDoc& doc, const PString& menu, int item, int by) {
 
 TEditError EditAddMenu(TEditDoc& doc, const PString& name) {
   if (auto e = EditNameProblem(name); !e.empty()) return e;
-  if (EditFindMenu(doc, name)) return "A menu \"" + name.str() + "\" exists already";
+  if (auto e = NameTaken(doc, name, nullptr); !e.empty()) return e;
+  if (!doc.noNewEntries.empty()) return doc.noNewEntries;
   TEditDoc next = doc;
   const TEditMenu& main = *Find(next, kMainMenu);
-  int last = 0;
-  for (const TEditMenu& m : next.menus) last = std::max({last, m.text.end, m.info.end});
+  // After the last entry that lies in the menus' directory itself (its own body ends where
+  // it began: a body that runs on may end in another section).
+  int last = -1;
+  for (const TEditMenu& m : next.menus)
+    if (!m.fixed && m.key.find('\\') == std::string::npos) last = std::max({last, m.text.end, m.info.end});
+  if (last < 0) return "The file has no menu after which a new one can go: add it in a text editor";
   int at = last + 1;
   // Entries set apart by a blank line get one too.
   if (main.text.header > 0 && VrfBlankLine(next.file.lines[main.text.header - 1].text))
     InsertLine(next, at++, "");
   TEditMenu m;
-  m.key = UpperText(name).str();
-  m.stem = name;
+  m.key = UpperText(Held(name)).str();
+  m.stem = Held(name);
   for (const bool info : {false, true}) {
     const TEditEntry& model = info ? main.info : main.text;
     TEditEntry& e = info ? m.info : m.text;
@@ -408,28 +457,35 @@ TEditError EditRenameMenu(TEditDoc& doc, const PString& menu, const PString& nam
   if (!m) return NoMenu(menu);
   if (m->key == UpperText(PString(kMainMenu)).str())
     return std::string("The main menu keeps its name: the menu program opens \"") + kMainMenu + "\"";
+  if (auto e = Unchangeable(*m); !e.empty()) return e;
+  if (m->hides)
+    return "Another entry of the name of menu \"" + m->stem.str() +
+           "\" lies hidden in the file, and would be read in its place: rename it in a text editor";
+  // Its headers name it within a section of its own, which a new name would not say.
+  if (m->key.find('\\') != std::string::npos)
+    return "Menu \"" + m->key + "\" lies in a section of its own: rename it in a text editor";
   if (auto e = EditNameProblem(name); !e.empty()) return e;
-  if (const TEditMenu* other = EditFindMenu(next, name); other && other != m)
-    return "A menu \"" + name.str() + "\" exists already";
+  if (auto e = NameTaken(next, name, m); !e.empty()) return e;
   const std::string old = m->key;
   for (const TEditEntry* e : {&m->text, &m->info}) {
     TVrfLine& l = next.file.lines[e->header];
     l.text = VrfReplaceQuoted(l.text, Quoted(next, name) + SuffixOf(next, e->header));
   }
-  m->key = UpperText(name).str();
-  m->stem = name;
+  m->key = UpperText(Held(name)).str();
+  m->stem = Held(name);
   for (TEditMenu& each : next.menus)
     for (size_t i = 0; i < each.actions.size(); ++i) {
       const TItemAction action = ItemAction(each.actions[i]);
       if (action.kind != TMenuAction::Menu || !(UpperText(SubmenuName(action.argument)).str() == old))
         continue;
+      if (auto e = Unchangeable(each); !e.empty()) return e;
       // The word as written, then the new name.
       const PString trimmed = TrimText(each.actions[i], 0, ' ');
       const PString renamed = SubText(each.actions[i], 1, each.actions[i].Length() - trimmed.Length()) +
                               SubText(trimmed, 1, action.word.Length()) + " " + name;
       if (auto e = EditTextProblem(renamed); !e.empty()) return e;
       SetLine(next, each.info.items[i], renamed);
-      each.actions[i] = renamed;
+      each.actions[i] = Held(renamed);
     }
   return Commit(doc, next);
 }

@@ -19,6 +19,9 @@ constexpr int kEditTextMax = 79;       // characters between an item's two doubl
 constexpr int kEditLinesMax = 200;     // non-empty lines from RESOURCE_BEGIN on
 constexpr int kEditMenuNameMax = 62;   // "\DOS\ENGLISH\" + name + ".TEXT" in 80
 
+// What stops the menus from being edited, or a change from being made; empty when nothing.
+using TEditError = std::string;
+
 // Where an entry stands among the lines (indices into TVrfText::lines, -1 for none).
 struct TEditEntry {
   int header = -1;
@@ -32,17 +35,22 @@ struct TEditMenu {
   TEditEntry text, info;
   std::vector<PString80> texts, actions;  // as the menu program reads them
   // A body that runs on into the entry after it, or holds more item lines than a menu
-  // reads: the lines it changes would not be the ones the menus show.
+  // reads: its lines may be another entry's too, or come into view when one goes. It is
+  // shown, and changed in a text editor.
   bool fixed = false;
+  // Another entry of one of its names lies hidden by it, and would be read under a new name.
+  bool hides = false;
 };
 
 struct TEditDoc {
   TVrfText file;
   std::vector<TEditMenu> menus;
+  // The names of the file's other entries (full, in upper case), which a menu's must not take.
+  std::vector<std::string> otherNames;
+  // Why no entry can be added after the others, when the last one hides one of its name: a
+  // new last entry would let the hidden one be read instead.
+  TEditError noNewEntries;
 };
-
-// What stops the menus from being edited, or a change from being made; empty when nothing.
-using TEditError = std::string;
 
 // Reads the file (a name in the current directory) through the menu program's loader and
 // menu reader. An error that stops the menu program (or a menu of the menus' directory

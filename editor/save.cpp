@@ -100,16 +100,21 @@ bool EditCheckErrors(const std::string& name, std::vector<std::string>& errors) 
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return false;
-  errors.clear();
-  for (size_t at = 0; at < out.size();) {
-    const size_t end = std::min(out.find('\n', at), out.size());
-    const std::string_view line(out.data() + at, end - at);
+  errors = EditErrorsListed(name, out);
+  return true;
+}
+
+std::vector<std::string> EditErrorsListed(const std::string& name, std::string_view list) {
+  std::vector<std::string> errors;
+  for (size_t at = 0; at < list.size();) {
+    const size_t end = std::min(list.find('\n', at), list.size());
+    const std::string_view line = list.substr(at, end - at);
     // The help file's problems follow under its own name: only the menus' count.
     if (line.starts_with(name + ":") && line.find(": error: ") != std::string_view::npos)
       errors.push_back(ErrorKey(line));
     at = end + 1;
   }
-  return true;
+  return errors;
 }
 
 TSaveResult EditSaveFile(const std::string& name, const std::string& bytes, TDiskStamp& stamp,
@@ -163,8 +168,11 @@ TSaveResult EditSaveFile(const std::string& name, const std::string& bytes, TDis
   if (fault() || !EditCheckErrors(temp, errors))
     return failed("the check of the menus could not run");
   std::vector<std::string> fresh = errors, before = known;
-  std::sort(fresh.begin(), fresh.end());
-  std::sort(before.begin(), before.end());
+  // An error the file as read had already is none of this save's, wherever it now stands.
+  for (std::vector<std::string>* list : {&fresh, &before}) {
+    std::sort(list->begin(), list->end());
+    list->erase(std::unique(list->begin(), list->end()), list->end());
+  }
   std::vector<std::string> added;
   std::set_difference(fresh.begin(), fresh.end(), before.begin(), before.end(),
                       std::back_inserter(added));

@@ -5,6 +5,7 @@
 // is not overwritten. At every moment the file is the old one or the new one.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The file as the editor last read or wrote it.
@@ -21,6 +22,8 @@ bool EditChangedOnDisk(const TDiskStamp& stamp, const std::string& name);
 // its numbers, so that those of two versions compare; run apart from this process, whose
 // screen and memory the checker must not touch. False when the check could not run.
 bool EditCheckErrors(const std::string& name, std::vector<std::string>& errors);
+// The errors of the file name in the checker's list, so.
+std::vector<std::string> EditErrorsListed(const std::string& name, std::string_view list);
 
 // For the tests: a save that ends after step stopAfter as a killed one would, or whose step
 // failAt fails as on a full disk. The steps: 1 the new file made, 2 written, 3 given the mode

@@ -15,6 +15,7 @@
 #include "editor/menus_model.h"
 #include "editor/session.h"
 #include "resource/index.h"
+#include "util/strings.h"
 
 namespace {
 
@@ -285,6 +286,68 @@ TEST_F(EditorModel, UndoGoesBackToTheFileAsRead) {
   EXPECT_EQ(VrfJoin(s.doc.file), kSmall);
   EXPECT_FALSE(EditUnsaved(s));
   EXPECT_FALSE(EditUndo(s));
+}
+
+}  // namespace
+
+namespace {
+
+// Every character the file can hold reads back as it was typed, in either character set;
+// FFh, which shows as a blank (and is the entry field's empty cell), is kept as the blank.
+TEST_F(EditorModel, EveryCharacterReadsBackAsTyped) {
+  const std::string head = "RESOURCE_BEGIN\nSECTION_BEGIN \"DOS\"\nSECTION_BEGIN \"ENGLISH\"\nMENU \"Main Menu.text\"\n";
+  const std::string tail = "MENU_END\nMENU \"Main Menu.info\"\n\"RUN A\"\nMENU_END\n";
+  for (const std::string item : {"\"e\"", "\"\x82\""}) {
+    PString typed;
+    for (int c = 0x20; c <= 0xFF; ++c)
+      if (c != '"' && c != 0x7F) typed += static_cast<char>(c);
+    for (int from = 1; from <= typed.Length(); from += 79) {
+      TEditDoc doc = Load(head + item + "\n" + tail);
+      const PString part = SubText(typed, from, 79);
+      ASSERT_EQ(EditSetText(doc, "Main Menu", 1, part), "");
+      const PString shown = ReplaceText(part, PString::Char(0xFF), " ");
+      EXPECT_EQ(Reread(VrfJoin(doc.file)), "Main Menu: " + shown.str() + " = RUN A\n");
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Files whose entries hide others or share their lines: the changes that would let the menus
+// read other lines than the editor shows are refused.
+TEST_F(EditorModel, ChangesThatWouldBringOtherLinesIntoViewAreRefused) {
+  const std::string tools = "MENU \"Tools.text\"\r\n\t\"Disk\"\r\nMENU_END\r\n";
+  const std::string orphans = [] {
+    std::string s;
+    for (int i = 0; i < 25; ++i) s += "\t\"RUN ONE.SH\"\r\n";
+    return s;
+  }();
+  const struct {
+    const char* what;
+    std::string file;
+    std::function<TEditError(TEditDoc&)> change;
+  } kCases[] = {
+      {"a rename that uncovers a hidden entry of the old name", Replaced(kSmall, "MENU \"Main Menu.text\"", tools + "MENU \"Main Menu.text\""),
+       [](TEditDoc& d) { return EditRenameMenu(d, "Tools", "Disks"); }},
+      {"a new entry after a last one that hides another", Replaced(kSmall, "SECTION_END\r\nSECTION_END", tools + "SECTION_END\r\nSECTION_END"),
+       [](TEditDoc& d) { return EditAddMenu(d, "Games"); }},
+      {"a text in a menu that runs on into its actions", Replaced(kSmall, "\t\"Tools\"\r\nMENU_END", "\t\"Tools\"\r\n"),
+       [](TEditDoc& d) { return EditSetText(d, "Main Menu", 1, "Uno"); }},
+      {"a rename that would change the lines of such a menu", Replaced(kSmall, "\t\"Tools\"\r\nMENU_END", "\t\"Tools\"\r\n"),
+       [](TEditDoc& d) { return EditRenameMenu(d, "Tools", "Disks"); }},
+      {"an item where 26 action lines are", Replaced(kSmall, "\t\"WAIT C:\\BIN\\DF\"\r\n", "\t\"WAIT C:\\BIN\\DF\"\r\n" + orphans),
+       [](TEditDoc& d) { return EditAddItem(d, "Tools", 1, "Two", "PROMPT"); }},
+      {"a name another kind of entry has", Replaced(kSmall, "SECTION_END", "TEXT \"Games.info\"\r\nMENU_END\r\nSECTION_END"),
+       [](TEditDoc& d) { return EditRenameMenu(d, "Tools", "games"); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TEditDoc doc = Load(c.file);
+    EXPECT_NE(c.change(doc), "");
+    EXPECT_EQ(VrfJoin(doc.file), c.file);
+  }
 }
 
 }  // namespace
