@@ -5,6 +5,7 @@
 #include "editor/edit_screen.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "console/console.h"
 #include "menu/menu_loop.h"
@@ -17,16 +18,19 @@
 #include "widgets/menu_items.h"
 #include "widgets/pick_lists.h"
 #include "widgets/pick_shared.h"
+#include "widgets/scroll_view.h"
+#include "win/cursor_mouse.h"
 #include "win/info_lines.h"
 #include "win/options.h"
 #include "win/screen.h"
+#include "win/state.h"
 #include "win/windows.h"
 
 namespace {
 
-constexpr uint8_t kScanF2 = 60, kScanF3 = 61, kScanF4 = 62, kScanF5 = 63, kScanF6 = 64,
+constexpr uint8_t kScanF1 = 59, kScanF2 = 60, kScanF3 = 61, kScanF4 = 62, kScanF5 = 63, kScanF6 = 64,
                   kScanF7 = 65, kScanF8 = 66, kScanF9 = 67, kScanIns = 82, kScanDel = 83;
-constexpr int kFieldColumns = 76;  // the entry field inside a window as wide as the screen
+constexpr int kFieldColumns = 78;  // the entry field inside a window as wide as the screen
 constexpr char kAskWindow[] = "Edit";
 
 enum class TKey { Esc, Enter, Add, Remove, Text, Action, Separator, Rename, Up, Down, Undo, Save };
@@ -55,11 +59,11 @@ void Refused(const TEditError& why) { WNotify("[1][" + AlertLines(why) + "][Okay
 // cells the writer left empty are blanks, as the field shows them.
 bool AskLine(const PString& prompt, PString80& value) {
   const int16_t midY = static_cast<int16_t>(WSettings.WScreenRows / 2);
-  WNew(2, static_cast<int16_t>(midY - 2), 79, static_cast<int16_t>(midY + 2), 1, 3, 15, 15, kAskWindow);
-  WWriteAt(2, 2, 1, 3, prompt);
-  PString typed = SubText(value, 1, kFieldColumns);
+  WNew(1, static_cast<int16_t>(midY - 2), 80, static_cast<int16_t>(midY + 2), 1, 3, 15, 15, kAskWindow);
+  WWriteAt(1, 2, 1, 3, prompt);
+  PString typed = value;
   do {
-    VCRTGotoXY(2, 3);
+    VCRTGotoXY(1, 3);
     typed = WEditLine(kFieldColumns, 1, 15, typed);
   } while (WLastKey != kEnter && WLastKey != kEsc);
   WDispose(kAskWindow);
@@ -68,8 +72,15 @@ bool AskLine(const PString& prompt, PString80& value) {
   return true;
 }
 
-// A text for the file: asked again until it is one the file can hold as typed.
-bool AskText(const PString& prompt, PString80& value, TEditError (*problem)(const PString&)) {
+// A text for the file: asked again until it is one the file can hold as typed. A text longer
+// than the field (79 characters, from the file) is not cut by an edit: it is refused first.
+bool AskText(const PString& prompt, PString80& value,
+             const std::function<TEditError(const PString&)>& problem) {
+  if (value.Length() > kFieldColumns) {
+    Refused("The text has " + std::to_string(value.Length()) + " characters, the entry field " +
+            std::to_string(kFieldColumns) + ": change it in a text editor");
+    return false;
+  }
   for (;;) {
     if (!AskLine(prompt, value)) return false;
     const TEditError why = problem(value);
@@ -82,7 +93,6 @@ TEditError ItemTextProblem(const PString& text) {
   if (text.Empty()) return "An item needs a text";
   return EditTextProblem(text);
 }
-TEditError ArgumentProblem(const PString& text) { return EditTextProblem(text, kEditTextMax - 7); }
 
 // The action word from a pick list of the six, then what it names in the entry field.
 bool AskAction(PString80& action) {
@@ -113,9 +123,11 @@ bool AskAction(PString80& action) {
   for (const auto& p : kPrompts)
     if (word == p.word) prompt = p.prompt;
   PString80 argument = now.kind == TMenuAction::None ? PString() : TrimText(now.argument, 0, ' ');
+  // What the action line holds after the word and its blank.
+  const int room = kEditTextMax - word.Length() - 1;
   if (word == "MENU") {
     if (!AskText(prompt, argument, EditNameProblem)) return false;
-  } else if (!AskText(prompt, argument, ArgumentProblem)) {
+  } else if (!AskText(prompt, argument, [&](const PString& t) { return EditTextProblem(t, room); })) {
     return false;
   }
   action = word + " " + argument;
@@ -234,21 +246,48 @@ bool MayLeave(TEditSession& s) {
   }
 }
 
-// The keys of the editor, and the menu's own help from there.
+// The keys of the editor in a window of the help viewer's colours; Enter there shows the
+// menu's own help page, as F1 does in the menus.
 void EditHelp() {
+  static const char* const kLines[] = {
+      "Enter   opens a MENU item's submenu, shows a VIEW item's file, or",
+      "        changes the action of any other item",
+      "Ins     adds an item after the bar: its text, its action word, and",
+      "        the program, file or menu it names",
+      "Del     removes the item (asked first)",
+      "F3      changes the item's text",
+      "F4      changes its action; a MENU action naming no menu makes it",
+      "F5      adds a separator line after the bar",
+      "F6      renames this menu, and every MENU item that names it",
+      "F7, F8  move the item up, down",
+      "F9      takes the last change back, down to the file as last saved",
+      "F2      saves the menus (the version before is kept as FILE~)",
+      "ESC     closes the menu; in the main menu it ends the editing",
+      "",
+      "Enter shows the help page of this menu, ESC closes this window.",
+  };
+  constexpr int kCount = sizeof kLines / sizeof *kLines;
+  PString80 lines[kCount];
+  std::copy(std::begin(kLines), std::end(kLines), lines);
+  constexpr char kWindow[] = "Editing the menus";
   WSetHelpProc(nullptr);
-  const int16_t chosen = WAlert(
-      "[0][Enter  opens a submenu, views a file, or changes the action|"
-      "Ins    adds an item after the bar    F5  adds a separator line|"
-      "Del    removes the item              F6  renames this menu|"
-      "F3     changes the item's text       F7  moves the item up|"
-      "F4     changes its action            F8  moves the item down|"
-      "F2     saves the menus               F9  takes the last change back|"
-      "ESC    closes the menu; in the main menu it ends the editing|"
-      "A MENU item naming no menu makes it.][Okay|Menu help][OM]");
+  WSaveState();
+  WNew(4, 4, 77, 4 + kCount + 1, 1, 3, 11, 1, kWindow);
+  VCRTGotoXY(2, 1);
+  uint16_t left = 1, top = 1;
+  const int16_t chosen = WScrollView(0, TMenuItems(lines), -1, kCount, 70, kCount, left, top);
+  WDispose(kWindow);
+  WRestoreState();
   WSetHelpProc(EditHelp);
-  if (chosen == 2) WHelp();
+  if (chosen == 1) WHelp();
   WSetHelpProc(EditHelp);
+}
+
+// The keys of the key mark under the pointer on the message or status line; empty for none.
+PString ClickedMark() {
+  for (const THotSpotTable* table : {&WSettings.WMessageSpots, &WSettings.WStatusSpots})
+    if (const PString keys = WHotSpotKey(*table, table->Count); !keys.Empty()) return keys;
+  return PString();
 }
 
 // Reads the bar's next key: the pick lists in event mode end on every key, and the keys that
@@ -270,8 +309,23 @@ TKey NextKey(const TMenuItems& items, int16_t count, int16_t visible) {
       }
       key = WLastKey;
       scan = WLastScan;
-      // The scrolling list ends without a key only when a click chose.
-      if (key == kNoKey && count > visible) key = kEnter;
+      if (key == kNoKey) {
+        // A click ended the list: on a key mark of the message or status line it is that key
+        // (the list saw the button before the lines' driver did), else the scrolling list
+        // chose an item; the plain menu only moved its bar.
+        const PString clicked = ClickedMark();
+        WMouseWaitRelease();
+        if (!clicked.Empty()) {
+          key = clicked.At(1);
+          scan = clicked.At(2);
+        } else if (count > visible) {
+          key = kEnter;
+        }
+      }
+    }
+    if (key == 0 && scan == kScanF1) {
+      EditHelp();
+      continue;
     }
     switch (key) {
       case kEsc: return TKey::Esc;
@@ -400,7 +454,11 @@ void EditMenus(TEditSession& s) {
       case TKey::Undo:
         if (!EditUndo(s)) note = " Nothing to undo since the file was read or saved";
         break;
-      case TKey::Save: Save(s, note); break;
+      case TKey::Save:
+        // Nothing to write: the version before the last save stays the one kept.
+        if (!EditUnsaved(s) && s.disk.exists) note = " No changes to save";
+        else Save(s, note);
+        break;
     }
   }
 }

@@ -101,7 +101,19 @@ s_rename() {
   keys Down Enter; waitfor "Disk"
   keys F6; waitfor "The new name of this menu"; type_text "Disk tools"; waitfor "Disk tools"
 }
-s_undo() { s_text; keys F9; gone "Uno"; }
+# The mouse: a click on the key mark <F3> of the message line; one on an item moves the bar,
+# a second one on it changes its action (the action list starts on its word).
+s_mouse() {
+  local col
+  col=$(row 24 | grep -bo "<F3>" | cut -d: -f1)
+  click 0 $((col + 2)) 24
+  waitfor "The text of the item"; type_text "Uno"; waitfor "Uno"
+  keys Down; sleep 0.3
+  click 0 10 5
+  click 0 10 5
+  waitfor "RUNZOL"; keys Down Enter
+  waitfor "The program to run"; type_text "TWO.SH"
+}
 
 table=(
   s_add $'6a7\n> \t"Two"\n10a12\n> \t"RUN TWO.SH"'
@@ -113,7 +125,7 @@ table=(
   s_submenu $'14c14\n< \t"Disk"\n---\n> \t"Disks"'
   s_new_menu $'6a7\n> \t"Games"\n10a12\n> \t"MENU Games"\n17a20,23\n> MENU_END\n> MENU "Games.text"\n> MENU_END\n> MENU "Games.info"'
   s_rename $'11c11\n< \t"MENU Tools"\n---\n> \t"MENU Disk tools"\n13c13\n< MENU "Tools.text"\n---\n> MENU "Disk tools.text"\n16c16\n< MENU "Tools.info"\n---\n> MENU "Disk tools.info"'
-  s_undo ''
+  s_mouse $'6c6\n< \t"One"\n---\n> \t"Uno"\n10c10\n< \t"RUN ONE.SH"\n---\n> \t"RUNZOL TWO.SH"'
 )
 for ((i = 0; i < ${#table[@]}; i += 2)); do
   edit
@@ -121,6 +133,14 @@ for ((i = 0; i < ${#table[@]}; i += 2)); do
   saved_and_left
   expect "${table[i]}" "${table[i + 1]}"
 done
+
+# Undo takes a change back: nothing is left to save, and the file is not written.
+edit
+s_text; keys F9; gone "Uno"
+keys F2; waitfor "No changes to save"
+keys Escape; leave
+cmp -s "$T/zoliv.vrf" "$T/fixture" || fail "undo: the file changed"
+[ ! -e "$T/zoliv.vrf~" ] || fail "undo: a save with no changes wrote the file"
 
 # Refused: a double quote in an item, said in an alert; the field comes back for another try.
 edit
