@@ -5,30 +5,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
-#include "dos/heap.h"
 #include "editor/menus_model.h"
 #include "editor/session.h"
-#include "resource/index.h"
+#include "editor_fixture.h"
 #include "util/strings.h"
 
 namespace {
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Write(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A small file in the demo's style: tabs before the items, CR LF line ends, a comment.
 const std::string kSmall =
@@ -56,21 +41,8 @@ const std::string kSmall =
     "SECTION_END\r\n"
     "RESOURCE_END\r\n";
 
-class EditorModel : public ::testing::Test {
+class EditorModel : public EditorDir {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/editorXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(root_);
-    HeapInit(1 << 20);
-    FTInit();
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(root_);
-  }
   TEditDoc Load(const std::string& bytes) {
     Write("zoliv.vrf", bytes);
     TEditDoc doc;
@@ -89,8 +61,6 @@ class EditorModel : public ::testing::Test {
     }
     return out;
   }
-  std::string root_;
-  std::filesystem::path old_;
 };
 
 TEST_F(EditorModel, FilesComeBackByteForByte) {

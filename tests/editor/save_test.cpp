@@ -7,29 +7,15 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
-#include "dos/heap.h"
 #include "editor/session.h"
-#include "resource/index.h"
+#include "editor_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Write(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 const std::string kFile =
     "RESOURCE_BEGIN\r\nSECTION_BEGIN \"DOS\"\r\nSECTION_BEGIN \"ENGLISH\"\r\n"
@@ -37,22 +23,17 @@ const std::string kFile =
     "MENU \"Main Menu.info\"\r\n\"RUN MISSING.EXE\"\r\nMENU_END\r\n"
     "SECTION_END\r\nSECTION_END\r\nRESOURCE_END\r\n";
 
-class EditorSave : public ::testing::Test {
+class EditorSave : public EditorDir {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/editsaveXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(root_);
-    unsetenv("ZOL");
-    Write("ZOLIV.HLP", "/P:\"No Help\",1\nNone.\n<EOP>\n");
-    HeapInit(1 << 20);
-    FTInit();
+    EditorDir::SetUp();
+    Fresh();
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(root_);
+  // The directory as each test starts it: the file as it was, and a help file.
+  void Fresh() {
+    for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    Write("ZOLIV.HLP", "/P:\"No Help\",1\nNone.\n<EOP>\n");
+    Write("zoliv.vrf", kFile);
   }
   // The names in the directory.
   std::set<std::string> Names() {
@@ -64,12 +45,9 @@ class EditorSave : public ::testing::Test {
     ASSERT_EQ(EditOpen(s, "zoliv.vrf"), "");
     ASSERT_EQ(EditChange(s, [](TEditDoc& d) { return EditSetText(d, "Main Menu", 1, "Changed"); }), "");
   }
-  std::string root_;
-  fs::path old_;
 };
 
 TEST_F(EditorSave, ReplacesTheFileAndKeepsThePreviousVersion) {
-  Write("zoliv.vrf", kFile);
   chmod("zoliv.vrf", 0640);
   TEditSession s;
   Open(s);
@@ -92,6 +70,7 @@ TEST_F(EditorSave, ReplacesTheFileAndKeepsThePreviousVersion) {
 }
 
 TEST_F(EditorSave, ANewFileIsMadeWithTheUsualMode) {
+  fs::remove("zoliv.vrf");
   TEditSession s;
   ASSERT_EQ(EditOpen(s, "zoliv.vrf"), "");
   ASSERT_EQ(EditChange(s, [](TEditDoc& d) { return EditAddItem(d, "Main Menu", 0, "Shell", "PROMPT"); }), "");
@@ -109,7 +88,6 @@ TEST_F(EditorSave, ANewFileIsMadeWithTheUsualMode) {
 }
 
 TEST_F(EditorSave, AFileChangedOnDiskIsNotOverwritten) {
-  Write("zoliv.vrf", kFile);
   TEditSession s;
   Open(s);
   Write("zoliv.vrf", kFile + "\r\n");
@@ -120,7 +98,6 @@ TEST_F(EditorSave, AFileChangedOnDiskIsNotOverwritten) {
 }
 
 TEST_F(EditorSave, ANewErrorStopsTheSave) {
-  Write("zoliv.vrf", kFile);
   TEditSession s;
   Open(s);
   ASSERT_EQ(EditChange(s, [](TEditDoc& d) { return EditSetAction(d, "Main Menu", 1, "JUMP X"); }), "");
@@ -138,9 +115,7 @@ TEST_F(EditorSave, EveryStepLeavesAWholeFile) {
   std::string changed;
   for (int step = 1; step <= kSaveSteps; ++step) {
     SCOPED_TRACE(step);
-    for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
-    Write("ZOLIV.HLP", "/P:\"No Help\",1\nNone.\n<EOP>\n");
-    Write("zoliv.vrf", kFile);
+    Fresh();
     TEditSession s;
     Open(s);
     changed = VrfJoin(s.doc.file);
@@ -153,9 +128,7 @@ TEST_F(EditorSave, EveryStepLeavesAWholeFile) {
   }
   for (int step = 1; step <= kSaveSteps; ++step) {
     SCOPED_TRACE(step);
-    for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
-    Write("ZOLIV.HLP", "/P:\"No Help\",1\nNone.\n<EOP>\n");
-    Write("zoliv.vrf", kFile);
+    Fresh();
     TEditSession s;
     Open(s);
     std::string why;
