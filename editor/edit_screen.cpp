@@ -451,9 +451,22 @@ void EditMenus(TEditSession& s) {
           Top().selected = static_cast<int16_t>(item + by);
         break;
       }
-      case TKey::Undo:
-        if (!EditUndo(s)) note = " Nothing to undo since the file was read or saved";
+      case TKey::Undo: {
+        // A rename taken back leaves the menu where it was: the one whose header is there.
+        const int header = m->text.header;
+        if (!EditUndo(s)) {
+          note = " Nothing to undo since the file was read or saved";
+          break;
+        }
+        if (MenuLevel > 1 && !EditFindMenu(s.doc, Top().name))
+          for (const TEditMenu& was : s.doc.menus)
+            if (was.text.header == header) {
+              WDispose(Top().name);
+              shown[MenuLevel] = 0;
+              Top().name = was.stem;
+            }
         break;
+      }
       case TKey::Save:
         // Nothing to write: the version before the last save stays the one kept.
         if (!EditUnsaved(s) && s.disk.exists) note = " No changes to save";

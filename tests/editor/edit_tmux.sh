@@ -142,6 +142,12 @@ keys Escape; leave
 cmp -s "$T/zoliv.vrf" "$T/fixture" || fail "undo: the file changed"
 [ ! -e "$T/zoliv.vrf~" ] || fail "undo: a save with no changes wrote the file"
 
+# A rename taken back: the submenu stays open under its old name.
+edit
+s_rename; keys F9; waitfor " Tools *$"; gone "Disk tools"
+keys Escape; sleep 0.3; keys Escape; leave
+cmp -s "$T/zoliv.vrf" "$T/fixture" || fail "undo of a rename: the file changed"
+
 # Refused: a double quote in an item, said in an alert; the field comes back for another try.
 edit
 keys F3; waitfor "The text of the item"; type_text 'a "b"'
