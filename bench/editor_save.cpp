@@ -1,7 +1,8 @@
 // A save of the editor on a resource file of the menus' 200 non-empty lines (a main menu of
 // 11 items, 7 of them submenus of 10), each save after a change of one item's text: the
 // checker run on the new file apart from the process, the new file written, synced and
-// renamed over the old one, the previous version kept. Target: at most 5 ms a save.
+// renamed over the old one, the previous version kept; the first save of a session checks
+// the file as read as well. Target: at most 5 ms a save.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -25,7 +26,7 @@ std::string Menu(const std::string& name, const std::vector<std::string>& items,
   return s + "MENU_END\r\n";
 }
 
-void EditorSave(benchmark::State& state) {
+void EditorSave(benchmark::State& state, bool first) {
   char tmpl[] = "/tmp/editbenchXXXXXX";
   if (!mkdtemp(tmpl)) return state.SkipWithError("no temporary directory");
   const std::filesystem::path old = std::filesystem::current_path();
@@ -60,6 +61,12 @@ void EditorSave(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    // The first save of a session checks the file as read too.
+    if (first) {
+      HeapInit(1 << 20);  // each load keeps its index, as the one load of a run does
+      FTInit();
+      EditOpen(s, "zoliv.vrf");
+    }
     EditChange(s, [&](TEditDoc& d) { return EditSetText(d, "Main Menu", 8, "Tool " + std::to_string(++n)); });
     state.ResumeTiming();
     if (EditSave(s, why) != TSaveResult::Saved) return state.SkipWithError(why.c_str());
@@ -68,6 +75,7 @@ void EditorSave(benchmark::State& state) {
   std::filesystem::current_path(old);
   std::filesystem::remove_all(tmpl);
 }
-BENCHMARK(EditorSave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(EditorSave, later, false)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(EditorSave, first, true)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

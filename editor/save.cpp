@@ -66,15 +66,17 @@ bool EditChangedOnDisk(const TDiskStamp& stamp, const std::string& name) {
   return now.exists != stamp.exists || now.bytes != stamp.bytes;
 }
 
-bool EditCheckErrors(const std::string& name, std::vector<std::string>& errors) {
+TCheckRun EditCheckStart(const std::string& name) {
+  TCheckRun run;
+  run.name = name;
   int fds[2];
-  if (pipe(fds) != 0) return false;
+  if (pipe(fds) != 0) return run;
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid < 0) {
     close(fds[0]);
     close(fds[1]);
-    return false;
+    return run;
   }
   if (pid == 0) {
     close(fds[0]);
@@ -88,20 +90,33 @@ bool EditCheckErrors(const std::string& name, std::vector<std::string>& errors) 
     _exit(code);
   }
   close(fds[1]);
+  run.pid = pid;
+  run.fd = fds[0];
+  return run;
+}
+
+bool EditCheckFinish(TCheckRun& run, std::vector<std::string>& errors) {
+  if (run.pid < 0) return false;
   std::string out;
   char buffer[4096];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;) {
+  for (ssize_t n; (n = read(run.fd, buffer, sizeof buffer)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) break;
     out.append(buffer, static_cast<size_t>(n));
   }
-  close(fds[0]);
+  close(run.fd);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(run.pid, &status, 0) < 0 && errno == EINTR) {
   }
+  run.pid = -1;
   if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return false;
-  errors = EditErrorsListed(name, out);
+  errors = EditErrorsListed(run.name, out);
   return true;
+}
+
+bool EditCheckErrors(const std::string& name, std::vector<std::string>& errors) {
+  TCheckRun run = EditCheckStart(name);
+  return EditCheckFinish(run, errors);
 }
 
 std::vector<std::string> EditErrorsListed(const std::string& name, std::string_view list) {
@@ -119,7 +134,7 @@ std::vector<std::string> EditErrorsListed(const std::string& name, std::string_v
 
 TSaveResult EditSaveFile(const std::string& name, const std::string& bytes, TDiskStamp& stamp,
                          std::vector<std::string>& known, std::string& why,
-                         const TSaveFaults& faults) {
+                         const TSaveFaults& faults, TCheckRun* knownRun) {
   int step = 0;
   // Each step that fails leaves the old file and takes the new one away.
   std::string temp = "." + name + ".XXXXXX";
@@ -165,7 +180,7 @@ TSaveResult EditSaveFile(const std::string& name, const std::string& bytes, TDis
   if (done()) return TSaveResult::Failed;
 
   std::vector<std::string> errors;
-  if (fault() || !EditCheckErrors(temp, errors))
+  if (fault() || !EditCheckErrors(temp, errors) || (knownRun && !EditCheckFinish(*knownRun, known)))
     return failed("the check of the menus could not run");
   std::vector<std::string> fresh = errors, before = known;
   // An error the file as read had already is none of this save's, wherever it now stands.

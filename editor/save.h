@@ -22,6 +22,15 @@ bool EditChangedOnDisk(const TDiskStamp& stamp, const std::string& name);
 // its numbers, so that those of two versions compare; run apart from this process, whose
 // screen and memory the checker must not touch. False when the check could not run.
 bool EditCheckErrors(const std::string& name, std::vector<std::string>& errors);
+// The same in two halves, so that two checks run at once: the check started (pid -1 when
+// it could not be), then its errors taken.
+struct TCheckRun {
+  int pid = -1;
+  int fd = -1;
+  std::string name;
+};
+TCheckRun EditCheckStart(const std::string& name);
+bool EditCheckFinish(TCheckRun& run, std::vector<std::string>& errors);
 // The errors of the file name in the checker's list, so.
 std::vector<std::string> EditErrorsListed(const std::string& name, std::string_view list);
 
@@ -36,8 +45,10 @@ struct TSaveFaults {
 constexpr int kSaveSteps = 10;
 
 enum class TSaveResult { Saved, Failed, Rejected, ChangedOnDisk };
-// Saves bytes as name. known: the errors of the file as it was; an error that is not among
-// them stops the save (Rejected, with it in why). On Saved, stamp and known are the new file's.
+// Saves bytes as name. known: the errors of the file as it was, or, when it is the pid of a
+// check of the file as it was still running (knownRun), taken from it; an error that is not
+// among them stops the save (Rejected, with it in why). On Saved, stamp and known are the new
+// file's.
 TSaveResult EditSaveFile(const std::string& name, const std::string& bytes, TDiskStamp& stamp,
                          std::vector<std::string>& known, std::string& why,
-                         const TSaveFaults& faults = {});
+                         const TSaveFaults& faults = {}, TCheckRun* knownRun = nullptr);

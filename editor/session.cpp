@@ -37,16 +37,29 @@ bool EditUndo(TEditSession& s) {
 }
 
 TSaveResult EditSave(TEditSession& s, std::string& why, const TSaveFaults& faults) {
-  // The errors the file had as read: they are not the save's to stop.
+  // The errors the file had as read, which are not the save's to stop: checked the first
+  // time, beside the check of the new text.
+  TCheckRun knownRun;
+  std::vector<std::string> known = s.known ? *s.known : std::vector<std::string>();
   if (!s.known) {
-    std::vector<std::string> errors;
-    if (!EditCheckErrors(s.name, errors)) {
+    knownRun = EditCheckStart(s.name);
+    if (knownRun.pid < 0) {
       why = "the check of the menus could not run";
       return TSaveResult::Failed;
     }
-    s.known = std::move(errors);
   }
-  const TSaveResult result = EditSaveFile(s.name, VrfJoin(s.doc.file), s.disk, *s.known, why, faults);
-  if (result == TSaveResult::Saved) s.undo.clear();
+  const TSaveResult result = EditSaveFile(s.name, VrfJoin(s.doc.file), s.disk, known, why,
+                                          faults, s.known ? nullptr : &knownRun);
+  if (knownRun.pid >= 0) {
+    // A save that ended before it needed the check (as a killed one, in the tests).
+    std::vector<std::string> ignored;
+    EditCheckFinish(knownRun, ignored);
+  }
+  // The file as read was checked: the next save need not again.
+  if (!s.known && result == TSaveResult::Rejected) s.known = known;
+  if (result == TSaveResult::Saved) {
+    s.known = known;
+    s.undo.clear();
+  }
   return result;
 }
