@@ -37,20 +37,27 @@ enum class TKey { Esc, Enter, Add, Remove, Text, Action, Separator, Rename, Up, 
 
 TMenuLevel& Top() { return MenuStack[MenuLevel]; }
 
-// An alert line is 80 characters at most: a long reason is spread over lines.
+// A text of the menus or a name in an alert, where "[", "]" and "|" would end its parts and
+// lines: the box line stands for the bar, round brackets for the square ones.
+PString AlertSafe(std::string_view text) {
+  PString out;
+  for (const char ch : text) out += ch == '[' ? '(' : ch == ']' ? ')' : ch == '|' ? '\xB3' : ch;
+  return out;
+}
+
+// An alert line is 80 characters at most, and the whole alert 255: a long reason is spread
+// over three lines of 60 at most.
 PString AlertLines(const std::string& text) {
   PString out;
   size_t at = 0;
-  for (int lines = 0; at < text.size() && lines < 6; ++lines) {
+  for (int lines = 0; at < text.size() && lines < 3; ++lines) {
     size_t cut = text.size() - at <= 60 ? text.size() : text.rfind(' ', at + 60);
     if (cut == std::string::npos || cut <= at) cut = std::min(text.size(), at + 60);
     if (lines) out += '|';
-    out += std::string_view(text).substr(at, cut - at);
+    out += AlertSafe(std::string_view(text).substr(at, cut - at));
     at = cut + (cut < text.size() && text[cut] == ' ' ? 1 : 0);
   }
-  std::string safe;
-  for (const char ch : out.view()) safe += ch == '[' || ch == ']' ? '\'' : ch;
-  return PString(safe);
+  return out;
 }
 
 void Refused(const TEditError& why) { WNotify("[1][" + AlertLines(why) + "][Okay]"); }
@@ -196,7 +203,8 @@ void OpenSubmenu(TEditSession& s, const PString80& name) {
   if (MenuLevel == kMenuLevels)
     return Refused("Menus nest five deep at most: a MENU item on the fifth level opens nothing");
   if (!EditFindMenu(s.doc, name)) {
-    if (WAlert("[2][|There is no menu \"" + name + "\".||Make it?][Make|Cancel][MC]") != 1) return;
+    if (WAlert("[2][|There is no menu \"" + AlertSafe(name.view()) + "\".||Make it?][Make|Cancel][MC]") != 1)
+      return;
     if (!Change(s, [&](TEditDoc& d) { return EditAddMenu(d, name); })) return;
   }
   ++MenuLevel;
@@ -215,9 +223,9 @@ void Save(TEditSession& s, PString& note) {
     case TSaveResult::Rejected:
       return WNotify("[3][The menus are not saved:||" + AlertLines(why) + "][Okay ]");
     case TSaveResult::Failed:
-      return WNotify("[1][" + PString(s.name) + " is not saved:||" + AlertLines(why) + "][Okay]");
+      return WNotify("[1][" + AlertSafe(s.name.substr(0, 40)) + " is not saved:||" + AlertLines(why) + "][Okay]");
     case TSaveResult::ChangedOnDisk:
-      if (WAlert("[2][|" + PString(s.name) + " was changed on disk|since it was read, and is not|"
+      if (WAlert("[2][|" + AlertSafe(s.name.substr(0, 40)) + " was changed on disk|since it was read, and is not|"
                  "overwritten.||Read it again (the changes here go)?][Reload|Cancel][RC]") != 1)
         return;
       TEditSession again;
@@ -417,7 +425,7 @@ void EditMenus(TEditSession& s) {
         break;
       case TKey::Remove:
         if (!onItem) break;
-        if (WAlert("[2][|Remove the item|\"" + texts[item - 1] + "\"?|][Remove|Cancel][RC]") == 1)
+        if (WAlert("[2][|Remove the item|\"" + AlertSafe(texts[item - 1].view()) + "\"?|][Remove|Cancel][RC]") == 1)
           Change(s, [&](TEditDoc& d) { return EditRemoveItem(d, Top().name, item); });
         break;
       case TKey::Text: {

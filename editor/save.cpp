@@ -80,6 +80,11 @@ TCheckRun EditCheckStart(const std::string& name) {
   }
   if (pid == 0) {
     close(fds[0]);
+    // Nothing of the check may reach the terminal, which shows the editor.
+    if (const int null = open("/dev/null", O_RDWR); null >= 0) {
+      for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(null, fd);
+      close(null);
+    }
     int code = 2;
     try {
       std::string out;

@@ -157,6 +157,14 @@ gone "The text of the item"
 keys Escape; leave
 cmp -s "$T/zoliv.vrf" "$T/fixture" || fail "a refused change reached the file"
 
+# The signs of an alert's make in an item ("|" between lines, "]" closing a part) are shown in
+# the alert that asks before it goes, and are no part of its make.
+edit
+keys F3; waitfor "The text of the item"; type_text 'a|b]c'; waitfor 'a|b]c'
+keys Delete; waitfor "Remove the item"; waitfor 'a.b)c'
+keys Escape; gone "Remove the item"; waitfor 'a|b]c'
+keys F9; gone 'a|b]c'; keys Escape; leave
+
 # Refused before anything is asked: a 27th item.
 {
   printf 'RESOURCE_BEGIN\nSECTION_BEGIN "DOS"\nSECTION_BEGIN "ENGLISH"\nMENU "Main Menu.text"\n'
