@@ -4,7 +4,6 @@
 #include "editor/menus_model.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 
 #include "dos/utf8.h"
@@ -103,12 +102,12 @@ void EraseLine(TEditDoc& doc, int at) {
   Shift(doc, at + 1, -1);
 }
 
+// A text as the file holds it: code FFh shows as a blank and is the entry field's empty cell,
+// and UTF-8 has no character of its own for it, so it is kept as the blank it shows.
 PString Held(const PString& text) { return ReplaceText(text, PString::Char(0xFF), " "); }
 
-// Code FFh shows as a blank and is the entry field's empty cell; UTF-8 has no character of
-// its own for it: it is written as the blank it shows.
 std::string Quoted(const TEditDoc& doc, const PString& text) {
-  return VrfEncode(doc.file.charset, ReplaceText(text, PString::Char(0xFF), " "));
+  return VrfEncode(doc.file.charset, Held(text));
 }
 
 // The indentation of a new item line: that of the entry's items, else of the file's.
@@ -151,8 +150,8 @@ std::string SuffixOf(const TEditDoc& doc, int header) {
 
 TEditError Unchangeable(const TEditMenu& m) {
   return m.fixed ? "Menu \"" + m.stem.str() +
-                       "\" runs on into the entry after it or holds more than 26 item lines: "
-                       "change it in a text editor"
+                       "\" runs on into another entry, shares lines with one or holds more "
+                       "than 26 item lines: change it in a text editor"
                  : "";
 }
 
@@ -217,11 +216,7 @@ TEditError EditNameProblem(const PString& name) {
 
 TEditError EditLoad(const std::string& name, TEditDoc& doc) {
   std::string bytes;
-  if (std::FILE* in = std::fopen(name.c_str(), "rb")) {
-    char buffer[8192];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
-    std::fclose(in);
-  }
+  VrfReadFile(name, bytes);  // what cannot be read, the loader tells
   doc = {};
   doc.file = VrfSplit(bytes);
   TLoadNotes notes;

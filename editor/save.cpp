@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "dos/runtime.h"
+#include "editor/vrf_text.h"
 #include "menu/check.h"
 
 namespace {
@@ -52,12 +53,7 @@ std::string Why(const char* doing) { return std::string(doing) + ": " + std::str
 
 TDiskStamp EditReadStamp(const std::string& name) {
   TDiskStamp stamp;
-  std::FILE* in = std::fopen(name.c_str(), "rb");
-  if (!in) return stamp;
-  stamp.exists = true;
-  char buffer[8192];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) stamp.bytes.append(buffer, n);
-  std::fclose(in);
+  stamp.exists = VrfReadFile(name, stamp.bytes);
   return stamp;
 }
 

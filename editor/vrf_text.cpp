@@ -1,6 +1,18 @@
 #include "editor/vrf_text.h"
 
+#include <cstdio>
+
 #include "dos/utf8.h"
+
+bool VrfReadFile(const std::string& name, std::string& bytes) {
+  bytes.clear();
+  std::FILE* in = std::fopen(name.c_str(), "rb");
+  if (!in) return false;
+  char buffer[8192];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
+  std::fclose(in);
+  return true;
+}
 
 TVrfText VrfSplit(std::string_view bytes) {
   TVrfText t;

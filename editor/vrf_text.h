@@ -24,6 +24,8 @@ struct TVrfText {
   std::string newEnd = "\n";  // the end of new lines: the one most of the file's lines have
 };
 
+// The bytes of a file; false when it cannot be opened.
+bool VrfReadFile(const std::string& name, std::string& bytes);
 TVrfText VrfSplit(std::string_view bytes);
 std::string VrfJoin(const TVrfText& text);
 // The character set the text files would read these bytes in.
