@@ -85,6 +85,7 @@ s_action() {
 }
 s_remove() { keys Delete; waitfor "Remove the item"; keys Enter; gone '"One"'; }
 s_move() { keys F8; sleep 0.3; }
+s_move_up() { keys Down; sleep 0.2; keys F7; sleep 0.3; }
 s_separator() { keys F5; sleep 0.3; }
 s_submenu() {
   keys Down Enter; waitfor "Disk"
@@ -121,6 +122,7 @@ table=(
   s_action $'10c10\n< \t"RUN ONE.SH"\n---\n> \t"WAIT C:\\BIN\\DATE"'
   s_remove $'6d5\n< \t"One"\n10d8\n< \t"RUN ONE.SH"'
   s_move $'6d5\n< \t"One"\n7a7\n> \t"One"\n10d9\n< \t"RUN ONE.SH"\n11a11\n> \t"RUN ONE.SH"'
+  s_move_up $'6d5\n< \t"One"\n7a7\n> \t"One"\n10d9\n< \t"RUN ONE.SH"\n11a11\n> \t"RUN ONE.SH"'
   s_separator $'6a7\n> \t"~"\n10a12\n> \t""'
   s_submenu $'14c14\n< \t"Disk"\n---\n> \t"Disks"'
   s_new_menu $'6a7\n> \t"Games"\n10a12\n> \t"MENU Games"\n17a20,23\n> MENU_END\n> MENU "Games.text"\n> MENU_END\n> MENU "Games.info"'
@@ -178,6 +180,25 @@ session "env LANG=C.UTF-8 TERM=xterm $B/zolmenu --edit full.vrf; echo \$? > rc; 
 waitfor "Item 17"
 keys Insert; waitfor "A menu holds 26 items at most"
 keys Enter; gone "26 items"; keys Escape; leave
+
+# Five levels: a MENU item on the fifth opens nothing, and the editor says so.
+{
+  printf 'RESOURCE_BEGIN\nSECTION_BEGIN "DOS"\nSECTION_BEGIN "ENGLISH"\n'
+  for l in 1 2 3 4 5; do
+    name=$([ $l = 1 ] && echo "Main Menu" || echo "Level $l")
+    printf 'MENU "%s.text"\n"Deeper from %s"\nMENU_END\nMENU "%s.info"\n"MENU Level %s"\nMENU_END\n' \
+      "$name" "$l" "$name" $((l + 1))
+  done
+  printf 'SECTION_END\nSECTION_END\nRESOURCE_END\n'
+} > "$T/deep.vrf"
+rm -f "$T/rc"
+session "env LANG=C.UTF-8 TERM=xterm $B/zolmenu --edit deep.vrf; echo \$? > rc; sleep 60"
+waitfor "Deeper from 1"
+for l in 2 3 4 5; do keys Enter; waitfor "Deeper from $l"; done
+keys Enter; waitfor "Menus nest five deep at most"
+keys Enter; gone "five deep"
+for _ in 1 2 3 4 5; do keys Escape; sleep 0.3; done
+leave
 
 # Leaving with changes asks: Cancel stays, Discard leaves the file as it was, Save saves.
 edit
