@@ -22,13 +22,14 @@ xpid=$!
 sleep 1
 export DISPLAY=$disp
 
-# shot <file> <keys...>: the demo started afresh, the keys typed, the window saved.
+# shot <file> <keys...>: the demo started afresh (with $PROGRAM, zoliv unless set), the keys
+# typed, the window saved.
 shot() {
   local out=$1 tpid wid
   shift
   (cd "$T/demo" && LANG=C.UTF-8 COLORTERM=truecolor exec xterm -geometry 80x25 \
     -fa 'DejaVu Sans Mono' -fs 12 -bg black -fg gray -xrm 'XTerm*allowWindowOps:true' \
-    -title zoliv -e "$B/zoliv") &
+    -title zoliv -e ${PROGRAM:-$B/zoliv}) &
   tpid=$!
   sleep 2
   for k in "$@"; do xdotool key "$k"; sleep 0.5; done
@@ -44,3 +45,4 @@ shot main-menu.png Down Down Down
 shot submenu.png Down Down Down Down Return Down Down
 shot submenu-help.png Down Down Down Down Return F1
 shot viewer.png Down Down Down Return Next
+PROGRAM="$B/zolmenu --edit" shot editor.png Down Down Down Down Down F4

@@ -28,38 +28,12 @@ constexpr TLevelColors kEvenLevel{3, 1, 1, 15};
 
 TMenuLevel& Top() { return MenuStack[MenuLevel]; }
 
-// The level's window: reused when one of its name exists, else made at the level's corners.
-void ShowWindow(int16_t visible) {
-  const TMenuLevel& level = Top();
-  if (WFind(level.name)) {
-    if (!WSettings.WCurrentWin || !(WSettings.WCurrentWin->Name == level.name)) WSelect(level.name);
-    return;
-  }
-  const TLevelColors& c = MenuLevel % 2 ? kOddLevel : kEvenLevel;
-  WNew(MenuLevel + 5, MenuLevel + 2, MenuLevel + 71, MenuLevel + visible + 4, c.textFore,
-       c.textBack, c.frameFore, c.frameBack, level.name);
-}
-
 // A menu without items would make the pick lists return at once, again and again: its
 // empty window waits for ESC (or the right button) instead.
 int16_t WaitForEscape() {
   while (WGetKey() != kEsc) {
   }
   return -1;
-}
-
-// The level whose menu has that name (window names are exact), 0 when none is open.
-int OpenLevel(const PString80& name) {
-  for (int level = 1; level <= MenuLevel; ++level)
-    if (MenuStack[level].name == name) return level;
-  return 0;
-}
-
-void PickFrom(const TMenuItems& items, int16_t count, int16_t visible) {
-  TMenuLevel& level = Top();
-  if (count == 0) level.selected = WaitForEscape();
-  else if (count <= visible) WMenuPick(items, count, 1, count, "", level.selected);
-  else WScrollPick(items, count, 1, visible, "", level.top, level.selected);
 }
 
 // RUN, WAIT and PROMPT end the menu program: their command goes to the launcher.
@@ -70,6 +44,36 @@ void PickFrom(const TMenuItems& items, int16_t count, int16_t visible) {
 }
 
 }  // namespace
+
+int16_t MenuVisibleRows(int16_t count) {
+  if (MenuLevel + count - 1 > WSettings.WScreenRows - 8) return WSettings.WScreenRows - 7 - MenuLevel;
+  return count;
+}
+
+void ShowMenuWindow(int16_t visible) {
+  const TMenuLevel& level = Top();
+  if (WFind(level.name)) {
+    if (!WSettings.WCurrentWin || !(WSettings.WCurrentWin->Name == level.name)) WSelect(level.name);
+    return;
+  }
+  const TLevelColors& c = MenuLevel % 2 ? kOddLevel : kEvenLevel;
+  WNew(MenuLevel + 5, MenuLevel + 2, MenuLevel + 71, MenuLevel + visible + 4, c.textFore,
+       c.textBack, c.frameFore, c.frameBack, level.name);
+}
+
+int MenuOpenLevel(const PString80& name) {
+  for (int level = 1; level <= MenuLevel; ++level)
+    if (MenuStack[level].name == name) return level;
+  return 0;
+}
+
+void PickMenuItem(const TMenuItems& items, int16_t count, int16_t visible) {
+  TMenuLevel& level = Top();
+  VCRTGotoXY(2, 2);
+  if (count == 0) level.selected = WaitForEscape();
+  else if (count <= visible) WMenuPick(items, count, 1, count, "", level.selected);
+  else WScrollPick(items, count, 1, visible, "", level.top, level.selected);
+}
 
 void MenuLoop() {
   if (Block->LastItem == 0) Block->LastItem = 1;
@@ -82,13 +86,10 @@ void MenuLoop() {
     const TMenuItems items(texts);
     TFTMenu menu;
     FTReadMenu(Top().name + kTextEntry, items, menu);
-    int16_t visible = menu.count;
-    if (MenuLevel + menu.count - 1 > WSettings.WScreenRows - 8)
-      visible = WSettings.WScreenRows - 7 - MenuLevel;
-    ShowWindow(visible);
+    const int16_t visible = MenuVisibleRows(menu.count);
+    ShowMenuWindow(visible);
     WSetStatusLine("Select a program to run, <ESC> to exit|<F1> Help", 15, 1);
-    VCRTGotoXY(2, 2);
-    PickFrom(items, menu.count, visible);
+    PickMenuItem(items, menu.count, visible);
     CurItem = Top().selected;
     RunMenuItem(CurItem);
     if (CurItem == -1 && MenuLevel > 1) {
@@ -120,7 +121,7 @@ void RunMenuItem(int16_t item) {
       // A menu that is already open lower down is gone back to: its window is there, and a
       // second level of the same name would draw into it and dispose of it. Its own menu
       // is pushed once more, on its window, which is on top.
-      const int open = name == Top().name ? 0 : OpenLevel(name);
+      const int open = name == Top().name ? 0 : MenuOpenLevel(name);
       if (open) {
         while (MenuLevel > open) {
           WDispose(Top().name);

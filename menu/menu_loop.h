@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/pstring.h"
+#include "util/menu_items.h"
 
 struct TMenuLevel {
   PString80 name;     // the stem of its two resource entries, and its window's name
@@ -22,6 +23,18 @@ constexpr char kInfoEntry[] = ".info";
 extern TMenuLevel MenuStack[kMenuLevels + 1];  // levels 1..5; level 1 is "Main Menu"
 extern uint8_t MenuLevel;
 extern int16_t CurItem;
+
+// The rows shown of the top menu of count items: a long menu's window ends on row
+// WScreenRows - 3 at every level, and its items scroll.
+int16_t MenuVisibleRows(int16_t count);
+// The top menu's window: the one of its name when there is one, else a new one at the
+// level's corners, in the level's colours.
+void ShowMenuWindow(int16_t visible);
+// The level whose menu has that name (window names are exact), 0 when none is open.
+int MenuOpenLevel(const PString80& name);
+// The top menu's pick list over its items in its window, from and into the level's selected
+// item (and top); an empty menu waits for ESC.
+void PickMenuItem(const TMenuItems& items, int16_t count, int16_t visible);
 
 // Runs until ESC in the main menu; a program choice ends the program inside it.
 void MenuLoop();

@@ -102,6 +102,9 @@ void OpenMenuScreen(int argc, char** argv) {
   WHelpFile = kMenuHelpFile;
   WSetHelpProc(WHelp);
   WInstallHelpKey();
+}
+
+void LoadMenus() {
   DosSetActivity(std::string("reading ") + kMenuFile);
   FTSetFatalStop(MenuResourceStop);
   {
@@ -112,12 +115,16 @@ void OpenMenuScreen(int argc, char** argv) {
   DosSetActivity(std::string("showing the menus of ") + kMenuFile);
 }
 
-void MenuStart(int argc, char** argv) {
+void StartMenuParts(std::string_view doing) {
   DosSetExitReport(SayWhy);
-  DosSetActivity("starting the menus");
+  DosSetActivity(doing);
   PcStartTerminal();
   InitParts();
   HomeDir = FindHomeDir();
+}
+
+void MenuStart(int argc, char** argv) {
+  StartMenuParts("starting the menus");
   if (argc < 3) Refuse();
   // The two numbers must designate a block that the launcher made for this very program;
   // anything else is a call from outside, and nothing is written anywhere.
@@ -125,6 +132,7 @@ void MenuStart(int argc, char** argv) {
   if (!Block) Refuse();
   TermModeParentRedraws();  // the launcher's screen
   OpenMenuScreen(argc, argv);
+  LoadMenus();
   if (Block->ExecError > 0) WNotify("[1][Error:||" + DosErrorText(Block->ExecError) + "][Okay]");
 }
 

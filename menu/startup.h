@@ -4,6 +4,7 @@
 // launcher, opens the menu screen and runs the menus.
 
 #include <cstdint>
+#include <string_view>
 
 // The files of the menus, read from the current directory, and the resource directory that
 // holds the menus.
@@ -18,11 +19,16 @@ void InitParts();
 
 // The whole run of the menu program; every way out of it is an exit.
 [[noreturn]] void MenuMain(int argc, char** argv);
+// The start of every run that shows the menus: an exit with an error says why on standard
+// error, the terminal is taken, every part initialised and the home directory found.
+void StartMenuParts(std::string_view doing);
 // Its start, up to the menus: the parts initialised, the launcher's block found (or the
 // refusal), the menu screen opened and the launcher's last start error shown.
 void MenuStart(int argc, char** argv);
 
 // Opens the menu screen from the switches found in the arguments ("/m" the black-and-white
 // look, "/ng" no palette and no widget font), with the title, message and status lines and
-// the F1 help; then loads the resource file and selects the menus' directory.
+// the F1 help.
 void OpenMenuScreen(int argc, char** argv);
+// Loads the resource file and selects the menus' directory.
+void LoadMenus();

@@ -3,15 +3,17 @@
 #include <cstring>
 #include <string_view>
 
-#include "dos/runtime.h"
-#include "launcher/usage.h"
 #include "check/check.h"
+#include "dos/runtime.h"
+#include "editor/edit_main.h"
+#include "launcher/usage.h"
 #include "menu/startup.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "Usage: zolmenu --check [--strict] [FILE]\n"
+    "       zolmenu --edit [FILE]\n"
     "The ZOL IV menu program. It is started by zoliv, which hands it the two numbers of its\n"
     "hand-off block and passes on its own words (/m alerts and buttons in black and white,\n"
     "/ng no palette and no widget font); started otherwise it refuses to run.\n"
@@ -20,6 +22,8 @@ constexpr char kUsage[] =
     "                          lists the errors and warnings of FILE (zoliv.vrf when none\n"
     "                          is given) and of its help file, one a line; exit code 1 when\n"
     "                          an error is listed (--strict: also a warning)\n"
+    "  zolmenu --edit [FILE]   shows the menus of FILE (zoliv.vrf when none is given) as the\n"
+    "                          menus show them, to change them there and save them back\n"
     "  zolmenu --help          this text\n"
     "  zolmenu --version       the version\n"
     "\n" ZOL_USAGE_SETTINGS
@@ -65,5 +69,8 @@ int main(int argc, char** argv) {
       return code;
     });
   }
+  // The editor of the menus is started directly in a terminal, without the launcher.
+  if (argc >= 2 && std::string_view(argv[1]) == "--edit")
+    return DosRunProgram([&] { return EditMain(argc, argv); });
   return DosRunProgram([&] { MenuMain(argc, argv); });
 }
