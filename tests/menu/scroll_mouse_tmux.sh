@@ -105,14 +105,14 @@ rm -f "$T/probe.out"
 waitfor "Short one"
 keys Down Enter
 waitfor "Run it"
-before=$(screen)
+before=$(screen | sed 1d)  # (the title line's clock goes on)
 keys Down Enter
 for _ in $(seq 50); do [[ "$(bar_row)" == 6 ]] && break; sleep 0.1; done
 [[ "$(bar_row)" == 6 ]] || fail "the menu opened on itself is not on its first item: $(screen)"
 [[ "$(screen | grep -c "Short again")" == 1 ]] || fail "a second window: $(screen)"
 keys Escape
 waitbar 7
-[[ "$(screen)" == "$before" ]] || fail "back from itself, the menu is not as it was: $(screen)"
+[[ "$(screen | sed 1d)" == "$before" ]] || fail "back from itself, the menu is not as it was: $(screen)"
 keys Escape
 gone "Run it"
 waitfor "Short one"
