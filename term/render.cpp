@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utf8_encode.h"
 #include "pc/memory.h"
 #include "pc/mouse.h"
 #include "pc/settings.h"
@@ -646,26 +647,6 @@ void SendConsolePalette(std::string& out) {
   }
   consoleKnown = consoleSet = true;
 }
-
-void AppendUtf8(std::string& s, char32_t ch) {
-  if (ch < 0x80) {
-    s += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    s += static_cast<char>(0xC0 | ch >> 6);
-    s += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    s += static_cast<char>(0xE0 | ch >> 12);
-    s += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | ch >> 18);
-    s += static_cast<char>(0x80 | (ch >> 12 & 0x3F));
-    s += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
-
-int Utf8Length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4; }
 
 void AppendColour(std::string& s, bool background, uint32_t c) {
   switch (cfg.depth) {
