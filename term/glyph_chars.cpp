@@ -82,7 +82,8 @@ constexpr char32_t kQuadrants[16] = {U' ',      U'\u2598', U'\u259D', U'\u2580',
 
 // The widget glyph whose bitmap this is, if any: its character.
 const Known* KnownFor(const uint8_t* bitmap) {
-  for (const auto& table : {std::span<const TGlyph>(WButtonGlyphs), std::span<const TGlyph>(WLookGlyphs)})
+  using Glyphs = std::span<const TGlyph>;
+  for (const Glyphs table : {Glyphs(WButtonGlyphs), Glyphs(WLookGlyphs)})
     for (const TGlyph& g : table)
       if (std::memcmp(g.lines, bitmap, 16) == 0)
         for (const Known& k : kKnown)

@@ -106,7 +106,8 @@ void FindDamagedRows(const Layout& l) {
   damaged.clear();
   for (int r = 0; r < l.shownRows; ++r) {
     const Cell* now = &cells[size_t(r) * l.cols];
-    if (r != l.leftOut && !std::equal(now, now + l.shownCols, &shadow[size_t(r) * l.cols], LookAlike))
+    const Cell* shown = &shadow[size_t(r) * l.cols];
+    if (r != l.leftOut && !std::equal(now, now + l.shownCols, shown, LookAlike))
       damaged.push_back(r);
   }
 }

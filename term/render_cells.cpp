@@ -103,10 +103,12 @@ void LookInColour(const ColourPlan& plan, uint8_t attr, Look& k) {
   const int fore = attr & 0x0F, back = plan.blinkOn ? attr >> 4 & 0x07 : attr >> 4;
   k.fg = plan.conv[fore];
   k.bg = plan.conv[back];
-  if (plan.sixteen && renderConfig.consolePalette) k.bg &= 7;  // the console has no bright backgrounds
+  // The console has no bright backgrounds.
+  if (plan.sixteen && renderConfig.consolePalette) k.bg &= 7;
   if (plan.sixteen && colour[fore] != colour[back] &&
       !ShownApart(static_cast<int>(k.fg), static_cast<int>(k.bg)))
-    k.fg = static_cast<uint32_t>(ReadableTextColour(colour[fore], colour[back], static_cast<int>(k.bg)));
+    k.fg = static_cast<uint32_t>(
+        ReadableTextColour(colour[fore], colour[back], static_cast<int>(k.bg)));
 }
 
 Look LookOf(const ColourPlan& plan, uint8_t attr) {
@@ -174,7 +176,8 @@ void FillCell(CellPainter& p, Cell& cell, uint8_t code, uint8_t attr) {
 
 // The text pointer: the cell's colours inverted, or without colour its reverse flipped
 // (inverted colours may well be shown the same).
-void DrawTextPointer(CellPainter& p, const Layout& l, const uint8_t* page, std::vector<Cell>& cells) {
+void DrawTextPointer(CellPainter& p, const Layout& l, const uint8_t* page,
+                     std::vector<Cell>& cells) {
   if (!MousePointerDrawn()) return;
   const MouseState& m = Mouse();
   const int pointerX = m.x / 8, pointerY = m.y / 8;

@@ -18,8 +18,8 @@ constexpr uint32_t kPcColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xA
                                      0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                      0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-
-int Distance(uint32_t a, uint32_t b) {
+// How far apart two colours look (red, green and blue weighed as the eye does, roughly).
+int ColourDistance(uint32_t a, uint32_t b) {
   const int dr = Red(a) - Red(b), dg = Green(a) - Green(b), db = Blue(a) - Blue(b);
   return dr * dr * 3 + dg * dg * 4 + db * db * 2;
 }
@@ -35,10 +35,10 @@ uint32_t Nearest256(uint32_t c) {
   };
   const int r = level(Red(c)), g = level(Green(c)), b = level(Blue(c));
   uint32_t best = 16 + 36 * r + 6 * g + b;
-  int bestDist = Distance(c, Rgb(kLevel[r], kLevel[g], kLevel[b]));
+  int bestDist = ColourDistance(c, Rgb(kLevel[r], kLevel[g], kLevel[b]));
   for (int i = 0; i < 24; ++i) {
     const int v = 8 + 10 * i;
-    const int d = Distance(c, Rgb(v, v, v));
+    const int d = ColourDistance(c, Rgb(v, v, v));
     if (d < bestDist) {
       bestDist = d;
       best = 232 + i;
@@ -50,7 +50,7 @@ uint32_t Nearest256(uint32_t c) {
 uint32_t Nearest16(uint32_t c) {
   int best = 0;
   for (int i = 1; i < 16; ++i)
-    if (Distance(c, kPcColours[i]) < Distance(c, kPcColours[best])) best = i;
+    if (ColourDistance(c, kPcColours[i]) < ColourDistance(c, kPcColours[best])) best = i;
   return kAnsi[best];
 }
 
@@ -123,7 +123,7 @@ constexpr int kHueAngle[6] = {0, 45, 120, 180, 240, 300};  // red, yellow (and b
 uint32_t AnsiRgb(int ansi) { return kPcColours[kAnsi[ansi]]; }
 
 // A colour's kind: 0 a grey, 1..6 a hue (nearest of kHueAngle).
-int KindOf(uint32_t c) {
+int KindOfColour(uint32_t c) {
   const int r = Red(c), g = Green(c), b = Blue(c);
   const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
   if (hi - lo < 32) return 0;
@@ -144,25 +144,25 @@ int KindOf(uint32_t c) {
 }
 
 // The terminal colours of a kind, darkest first.
-std::span<const uint8_t> Slots(int kind) {
+std::span<const uint8_t> TerminalColoursOfKind(int kind) {
   return kind == 0 ? std::span<const uint8_t>(kGreys, 4)
                    : std::span<const uint8_t>(kHues[kind - 1], 2);
 }
 
 // What an assignment of terminal colours costs: colours merged whose areas meet first, then
 // colours merged at all, then the distance from each colour to its terminal colour.
-struct Cost {
+struct AssignmentCost {
   long meets = 0, merged = 0, distance = 0;
-  bool operator<(const Cost& o) const {
+  bool operator<(const AssignmentCost& o) const {
     return std::tie(meets, merged, distance) < std::tie(o.meets, o.merged, o.distance);
   }
 };
 
-Cost CostOf(const ColourMeetings& m, const int* ansi) {
-  Cost cost;
+AssignmentCost CostOfAssignment(const ColourMeetings& m, const int* ansi) {
+  AssignmentCost cost;
   for (int i = 0; i < m.n; ++i) {
     if (ansi[i] >= 16) continue;  // not assigned yet
-    cost.distance += Distance(m.distinct[i], AnsiRgb(ansi[i]));
+    cost.distance += ColourDistance(m.distinct[i], AnsiRgb(ansi[i]));
     for (int j = i + 1; j < m.n; ++j)
       if (ansi[i] < 16 && ansi[j] < 16 && !ShownApart(ansi[i], ansi[j])) {
         cost.meets += 4 * m.areas[i][j] + m.text[i][j];
@@ -174,13 +174,13 @@ Cost CostOf(const ColourMeetings& m, const int* ansi) {
 
 // Gives the colours of one kind, darkest first, the kind's terminal colours in the same order
 // (a lighter colour never gets a darker one), the cheapest way.
-void AssignKind(const ColourMeetings& m, const std::vector<int>& members, std::span<const uint8_t> slots,
-                int* ansi) {
-  Cost best{LONG_MAX, 0, 0};
+void AssignKindCheapest(const ColourMeetings& m, const std::vector<int>& members,
+                        std::span<const uint8_t> slots, int* ansi) {
+  AssignmentCost best{LONG_MAX, 0, 0};
   std::vector<int> bestAnsi(ansi, ansi + m.n);
   auto go = [&](auto& self, size_t k, size_t lowest) -> void {
     if (k == members.size()) {
-      const Cost c = CostOf(m, ansi);
+      const AssignmentCost c = CostOfAssignment(m, ansi);
       if (c < best) {
         best = c;
         bestAnsi.assign(ansi, ansi + m.n);
@@ -210,7 +210,8 @@ ColorDepth lastDepth = ColorDepth::Ansi16;
 
 void AssignSixteenColours(const ColourMeetings& m, int* ansi) {
   for (int i = 0; i < 16; ++i) ansi[i] = 16 + i;
-  if (lastN == m.n && lastDepth == renderConfig.depth && std::equal(m.distinct, m.distinct + m.n, lastDistinct) &&
+  if (lastN == m.n && lastDepth == renderConfig.depth &&
+      std::equal(m.distinct, m.distinct + m.n, lastDistinct) &&
       std::memcmp(m.areas, lastAreas, sizeof lastAreas) == 0 &&
       std::memcmp(m.text, lastText, sizeof lastText) == 0) {
     std::copy(lastAnsi, lastAnsi + m.n, ansi);
@@ -219,14 +220,14 @@ void AssignSixteenColours(const ColourMeetings& m, int* ansi) {
   for (int kind = 0; kind < 7; ++kind) {
     std::vector<int> members;
     for (int i = 0; i < m.n; ++i)
-      if (KindOf(m.distinct[i]) == kind) members.push_back(i);
+      if (KindOfColour(m.distinct[i]) == kind) members.push_back(i);
     if (members.empty()) continue;
     std::sort(members.begin(), members.end(),
               [&m](int a, int b) { return Luminance(m.distinct[a]) < Luminance(m.distinct[b]); });
-    AssignKind(m, members, Slots(kind), ansi);
+    AssignKindCheapest(m, members, TerminalColoursOfKind(kind), ansi);
   }
   if (lastN == m.n && std::equal(m.distinct, m.distinct + m.n, lastDistinct) &&
-      CostOf(m, lastAnsi).meets <= CostOf(m, ansi).meets)
+      CostOfAssignment(m, lastAnsi).meets <= CostOfAssignment(m, ansi).meets)
     std::copy(lastAnsi, lastAnsi + m.n, ansi);
   lastN = m.n;
   std::copy(m.distinct, m.distinct + m.n, lastDistinct);
@@ -243,14 +244,14 @@ int ReadableTextColour(uint32_t fgRgb, uint32_t bgRgb, int bg) {
   const bool lighter = Luminance(fgRgb) > Luminance(bgRgb);
   int best = -1;
   long bestCost = LONG_MAX;
-  const auto kind = Slots(KindOf(fgRgb));
+  const auto kind = TerminalColoursOfKind(KindOfColour(fgRgb));
   for (int a = 0; a < 16; ++a) {
     if (!ShownApart(a, bg)) continue;
     const bool own = std::find(kind.begin(), kind.end(), a) != kind.end();
     const bool grey = std::find(std::begin(kGreys), std::end(kGreys), a) != std::end(kGreys);
     const bool side = (Luminance(AnsiRgb(a)) > Luminance(AnsiRgb(bg))) == lighter;
     const long cost = (own ? 0 : grey ? 1L << 40 : 2L << 40) + (side ? 0 : 1L << 38) +
-                      Distance(fgRgb, AnsiRgb(a));
+                      ColourDistance(fgRgb, AnsiRgb(a));
     if (cost < bestCost) {
       bestCost = cost;
       best = a;

@@ -15,35 +15,6 @@ extern RenderConfig renderConfig;
 constexpr uint32_t kUnknown = 0xFFFFFFFFu;
 constexpr int kMaxColumns = 132, kMaxRows = 60;  // the largest screen the BIOS data can give
 
-// ---- The cell picture (term/render_cells.cpp) ----
-
-enum CellFlag : uint8_t { kBlink = 1, kUnderline = 2, kBold = 4, kReverse = 8 };
-
-// A cell as the terminal shows it: colours already in the form the colour depth sends.
-struct Cell {
-  char32_t ch = 0;
-  uint32_t fg = 0, bg = 0;
-  uint8_t flags = 0;
-  bool operator==(const Cell&) const = default;
-};
-
-inline bool IsBlank(const Cell& cell) {
-  return cell.ch == U' ' && !(cell.flags & (kReverse | kUnderline));
-}
-// Whether two cells look the same: a blank shows only its background.
-inline bool LookAlike(const Cell& a, const Cell& b) {
-  return a == b || (IsBlank(a) && IsBlank(b) && a.bg == b.bg);
-}
-// Whether a code puts something on the screen that text colours show (not a space, NUL or FFh).
-inline bool ShowsText(uint8_t code) { return code != ' ' && code != 0 && code != 0xFF; }
-
-struct Layout;
-// The palette's 16 colours as the DAC shows them.
-void PaletteColours(uint32_t* colour);
-// Cells of the emulated screen as the terminal should show them, the text pointer drawn in.
-// Returns the background of a blank in attribute 07h, as the cells have it.
-uint32_t BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells);
-
 // ---- Where the screen lies on the terminal (term/render_layout.cpp) ----
 
 struct Layout {
@@ -66,6 +37,34 @@ int VisibleRows(const Layout& l);
 bool AdapterIsMonochrome();
 // The displayed page, kept inside the adapter's memory window.
 const uint8_t* DisplayedPage(const Layout& l);
+
+// ---- The cell picture (term/render_cells.cpp) ----
+
+enum CellFlag : uint8_t { kBlink = 1, kUnderline = 2, kBold = 4, kReverse = 8 };
+
+// A cell as the terminal shows it: colours already in the form the colour depth sends.
+struct Cell {
+  char32_t ch = 0;
+  uint32_t fg = 0, bg = 0;
+  uint8_t flags = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+inline bool IsBlank(const Cell& cell) {
+  return cell.ch == U' ' && !(cell.flags & (kReverse | kUnderline));
+}
+// Whether two cells look the same: a blank shows only its background.
+inline bool LookAlike(const Cell& a, const Cell& b) {
+  return a == b || (IsBlank(a) && IsBlank(b) && a.bg == b.bg);
+}
+// Whether a code puts something on the screen that text colours show (not a space, NUL or FFh).
+inline bool ShowsText(uint8_t code) { return code != ' ' && code != 0 && code != 0xFF; }
+
+// The palette's 16 colours as the DAC shows them.
+void PaletteColours(uint32_t* colour);
+// Cells of the emulated screen as the terminal should show them, the text pointer drawn in.
+// Returns the background of a blank in attribute 07h, as the cells have it.
+uint32_t BuildCells(const Layout& l, const uint8_t* page, std::vector<Cell>& cells);
 
 // ---- Colours for 16, 8 or none (term/render_colours.cpp) ----
 
