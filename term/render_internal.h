@@ -9,6 +9,10 @@
 
 #include "term/render.h"
 
+// Hidden: these are the library's own, so that its position-independent code reaches them
+// directly and may inline them, as it would functions of one file.
+#pragma GCC visibility push(hidden)
+
 // The terminal as RenderInit and RenderResize set it.
 extern RenderConfig renderConfig;
 
@@ -149,3 +153,5 @@ bool CommonestBlank(const std::vector<Cell>& cells, uint32_t& bg);
 // or as far as the last changed blank. True when it was, with c past the run.
 bool EraseBlankRun(std::string& out, const Cell* now, const Cell* was, int shownCols,
                    bool toLineEnd, int& c);
+
+#pragma GCC visibility pop
