@@ -1,6 +1,7 @@
 #include "term/glyph_chars.h"
 
 #include <cstring>
+#include <iterator>
 #include <span>
 
 #include "pc/widget_glyphs.h"
@@ -79,6 +80,9 @@ constexpr char32_t kQuadrants[16] = {U' ',      U'\u2598', U'\u259D', U'\u2580',
                                      U'\u2596', U'\u258C', U'\u259E', U'\u259B',
                                      U'\u2597', U'\u259A', U'\u2590', U'\u259C',
                                      U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
+
+// Each widget glyph has its character: one missing would be drawn by its shape.
+static_assert(std::size(kKnown) == std::size(WButtonGlyphs) + std::size(WLookGlyphs));
 
 // The widget glyph whose bitmap this is, if any: its character.
 const Known* KnownFor(const uint8_t* bitmap) {
