@@ -1,6 +1,7 @@
 #include "dos/utf8.h"
 
 #include "base/terminal_byte.h"
+#include "base/utf8_encode.h"
 #include "pc/cp437.h"
 
 namespace {
@@ -77,17 +78,7 @@ void Cp437AppendUtf8(uint8_t code, std::string& out) {
     out += static_cast<char>(code);
     return;
   }
-  const char32_t ch = Cp437ToUnicode(code);
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
+  AppendUtf8(out, Cp437ToUnicode(code));
 }
 
 std::string TerminalText(std::string_view text, bool cp437, bool utf8) {

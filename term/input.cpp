@@ -281,56 +281,56 @@ Parse ParseSs3(std::vector<TermEvent>& out, std::string_view s, size_t& n, bool 
   return Parse::Done;
 }
 
-// Decodes one item at the front of pending.
-Parse ParseOne(std::vector<TermEvent>& out, size_t& n) {
-  const std::string_view s(pending);
-  const uint8_t c = static_cast<uint8_t>(s[0]);
+// ESC before a CSI or SS3 sequence: rxvt (and a terminal whose Alt sends ESC) puts ESC before
+// the sequence of a cursor or function key held with Alt. Before a sequence that is no key (a
+// mouse or focus report above all: Esc pressed while the mouse moves) the ESC is the Esc key,
+// and the sequence is read again on its own.
+Parse ParseAltSequence(std::vector<TermEvent>& out, std::string_view s, size_t& n) {
+  if (s[2] == 'O' && s.size() < 4) return Parse::Wait;
+  std::vector<TermEvent> trial;
+  const uint8_t buttons = mouseButtons;
+  const Parse p = s[2] == '[' ? ParseCsi(trial, s.substr(1), n, true)
+                              : ParseSs3(trial, s.substr(1), n, true);
+  if (p == Parse::Wait) return p;
+  if (!trial.empty() && trial.front().kind == TermEvent::Kind::Key) {
+    out.insert(out.end(), trial.begin(), trial.end());
+    ++n;
+    return Parse::Done;
+  }
+  mouseButtons = buttons;
   n = 1;
-  if (c == 0x1B) {
-    if (s.size() < 2) return Parse::Wait;
-    const uint8_t d = static_cast<uint8_t>(s[1]);
-    if (d == '[') return ParseCsi(out, s, n, false);
-    if (d == 'O') {
-      if (s.size() < 3) return Parse::Wait;
-      return ParseSs3(out, s, n, false);
-    }
-    if (d == 0x1B) {
-      // rxvt (and a terminal whose Alt sends ESC) puts ESC before the sequence of a cursor
-      // or function key held with Alt. Before a sequence that is no key (a mouse or focus
-      // report above all: Esc pressed while the mouse moves) the ESC is the Esc key, and the
-      // sequence is read again on its own.
-      if (s.size() < 3) return Parse::Wait;
-      if (s[2] == '[' || s[2] == 'O') {
-        if (s[2] == 'O' && s.size() < 4) return Parse::Wait;
-        std::vector<TermEvent> trial;
-        const uint8_t buttons = mouseButtons;
-        const Parse p = s[2] == '[' ? ParseCsi(trial, s.substr(1), n, true)
-                                    : ParseSs3(trial, s.substr(1), n, true);
-        if (p == Parse::Wait) return p;
-        if (!trial.empty() && trial.front().kind == TermEvent::Kind::Key) {
-          out.insert(out.end(), trial.begin(), trial.end());
-          ++n;
-          return Parse::Done;
-        }
-        mouseButtons = buttons;
-        n = 1;
-        Key(out, 0x011B);
-        return Parse::Done;
-      }
-    }
-    const uint16_t alt = AltKey(d);
-    if (alt != 0) {
-      n = 2;
-      Key(out, alt);
-    } else {
-      Key(out, 0x011B);  // ESC before another ESC or a control byte: both keys count
-    }
-    return Parse::Done;
+  Key(out, 0x011B);
+  return Parse::Done;
+}
+
+// An item that starts with ESC: a CSI or SS3 sequence, a key held with Alt, or the Esc key.
+Parse ParseEscape(std::vector<TermEvent>& out, std::string_view s, size_t& n) {
+  if (s.size() < 2) return Parse::Wait;
+  const uint8_t d = static_cast<uint8_t>(s[1]);
+  if (d == '[') return ParseCsi(out, s, n, false);
+  if (d == 'O') {
+    if (s.size() < 3) return Parse::Wait;
+    return ParseSs3(out, s, n, false);
   }
-  if (c < 0x80) {
-    Key(out, AsciiKey(c));
-    return Parse::Done;
+  if (d == 0x1B) {
+    if (s.size() < 3) return Parse::Wait;
+    if (s[2] == '[' || s[2] == 'O') return ParseAltSequence(out, s, n);
   }
+  const uint16_t alt = AltKey(d);
+  if (alt != 0) {
+    n = 2;
+    Key(out, alt);
+  } else {
+    Key(out, 0x011B);  // ESC before another ESC or a control byte: both keys count
+  }
+  return Parse::Done;
+}
+
+// A byte beyond ASCII: in a UTF-8 locale the lead of a character's bytes, else a character
+// of its own. It is typed as the code whose glyph shows it, with scan code 0 as Alt+keypad
+// gives it; a character that no code shows is dropped.
+Parse ParseCharacter(std::vector<TermEvent>& out, std::string_view s, size_t& n) {
+  const uint8_t c = static_cast<uint8_t>(s[0]);
   char32_t ch = c;
   if (cfg.utf8) {
     int more = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xC2 && c <= 0xDF ? 1 : -1;
@@ -348,8 +348,21 @@ Parse ParseOne(std::vector<TermEvent>& out, size_t& n) {
     n = static_cast<size_t>(more) + 1;
   }
   const int code = UnicodeToCp437(ch);
-  if (code >= 0) Key(out, static_cast<uint16_t>(code));  // scan code 0, as Alt+keypad gives
+  if (code >= 0) Key(out, static_cast<uint16_t>(code));
   return Parse::Done;
+}
+
+// Decodes one item at the front of pending. n: bytes used.
+Parse ParseOne(std::vector<TermEvent>& out, size_t& n) {
+  const std::string_view s(pending);
+  const uint8_t c = static_cast<uint8_t>(s[0]);
+  n = 1;
+  if (c == 0x1B) return ParseEscape(out, s, n);
+  if (c < 0x80) {
+    Key(out, AsciiKey(c));
+    return Parse::Done;
+  }
+  return ParseCharacter(out, s, n);
 }
 
 void Drain(std::vector<TermEvent>& out) {
