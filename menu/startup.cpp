@@ -13,6 +13,7 @@
 #include "dos/runtime.h"
 #include "dos/textfile.h"
 #include "dos/utf8.h"
+#include "launcher/idle_setting.h"
 #include "menu/handback.h"
 #include "menu/menu_loop.h"
 #include "menu/resource_stop.h"
@@ -26,6 +27,7 @@
 #include "widgets/alert.h"
 #include "widgets/help.h"
 #include "win/cursor_mouse.h"
+#include "win/idle_logout.h"
 #include "win/info_lines.h"
 #include "win/screen.h"
 
@@ -121,6 +123,9 @@ void MenuStart(int argc, char** argv) {
   if (!Block) Refuse();
   TermModeParentRedraws();  // the launcher's screen
   OpenMenuScreen(argc, argv);
+  // Left alone for TMOUT seconds, the menus end as ESC in the main menu ends them: a login
+  // logs out. The launcher has said already when the setting is not taken.
+  WIdleLogout(IdleLogoutSetting(false), [] { HandBack(0, kHandoffNoop, ""); });
   if (Block->ExecError > 0) WNotify("[1][Error:||" + DosErrorText(Block->ExecError) + "][Okay]");
 }
 

@@ -19,8 +19,12 @@ std::string PcKeywordSetting(std::string_view name) {
 }
 
 void PcSettingIgnored(std::string_view name, std::string_view why) {
-  const std::string value = PcSetting(name);
-  std::fprintf(stderr, "%s: ZOLPC_%.*s=%s ignored: %.*s\n", program_invocation_short_name,
-               static_cast<int>(name.size()), name.data(), value.c_str(),
-               static_cast<int>(why.size()), why.data());
+  SettingIgnored("ZOLPC_" + std::string(name), why);
+}
+
+void SettingIgnored(std::string_view variable, std::string_view why) {
+  const std::string key(variable);
+  const char* value = std::getenv(key.c_str());
+  std::fprintf(stderr, "%s: %s=%s ignored: %.*s\n", program_invocation_short_name, key.c_str(),
+               value ? value : "", static_cast<int>(why.size()), why.data());
 }

@@ -10,6 +10,7 @@
 #include "widgets/alert.h"
 #include "widgets/edit_line.h"
 #include "widgets/write_centered.h"
+#include "win/idle_logout.h"
 #include "win/options.h"
 #include "win/screen.h"
 #include "win/windows.h"
@@ -164,7 +165,10 @@ void PrintDialog(const TMenuItems& lines, uint16_t count, const PString80& windo
     TextFile out;
     int err = 0;
     if (OpenOutput(out, entry, err) == TOpened::Cancelled) break;
+    // A print job is never cut short by the idle logout.
+    WIdleHold();
     if (err == 0) err = WriteLines(out, lines, count, unshown);
+    WIdleRelease();
     FlushKeys();
     if (err != 0) {
       WNotify("[1][An error occured while|printing to " + UpperText(entry) + ".||" +

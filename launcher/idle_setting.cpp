@@ -1,0 +1,28 @@
+#include "launcher/idle_setting.h"
+
+#include <cstdlib>
+
+#include "pc/settings.h"
+
+namespace {
+
+constexpr int64_t kMostSeconds = 2147483647;
+
+}  // namespace
+
+int64_t IdleLogoutSetting(bool warn) {
+  const char* value = std::getenv("TMOUT");
+  if (!value || !*value) return 0;
+  int64_t seconds = 0;
+  bool digits = true;
+  for (const char* p = value; *p && digits; ++p) {
+    digits = *p >= '0' && *p <= '9';
+    if (digits && seconds <= kMostSeconds) seconds = seconds * 10 + (*p - '0');
+  }
+  if (digits && seconds <= kMostSeconds) return seconds;
+  if (warn)
+    SettingIgnored("TMOUT", digits ? "more seconds than 2147483647"
+                            : *value == '-' ? "a negative number of seconds"
+                                            : "not a number of seconds");
+  return 0;
+}
