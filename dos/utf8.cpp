@@ -89,20 +89,46 @@ void Cp437AppendUtf8(uint8_t code, std::string& out) {
   }
 }
 
-std::string TerminalText(std::string_view text, bool cp437, bool utf8) {
+namespace {
+
+// TerminalText a piece at a time: put takes each piece (a byte, an escape, a character's
+// UTF-8) and answers whether there was room for it.
+template <class Put>
+void ForEachTerminalPiece(std::string_view text, bool cp437, bool utf8, Put put) {
   static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
   for (const char ch : text) {
     const auto c = static_cast<uint8_t>(ch);
+    std::string piece;  // at most four bytes: never on the heap
     if (c < 0x20 || c == 0x7F || (cp437 && c >= 0x80 && !utf8)) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      piece = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
     } else if (cp437 && c >= 0x80) {
-      Cp437AppendUtf8(c, out);
+      Cp437AppendUtf8(c, piece);
     } else {
-      out += ch;
+      piece = ch;
     }
+    if (!put(std::string_view(piece))) return;
   }
+}
+
+}  // namespace
+
+std::string TerminalText(std::string_view text, bool cp437, bool utf8) {
+  std::string out;
+  ForEachTerminalPiece(text, cp437, utf8, [&](std::string_view piece) {
+    out += piece;
+    return true;
+  });
   return out;
+}
+
+size_t TerminalTextTo(std::string_view text, bool cp437, bool utf8, char* out, size_t size) {
+  size_t used = 0;
+  ForEachTerminalPiece(text, cp437, utf8, [&](std::string_view piece) {
+    if (used + piece.size() >= size) return false;
+    piece.copy(out + used, piece.size());
+    used += piece.size();
+    return true;
+  });
+  if (size > 0) out[used] = 0;
+  return used;
 }

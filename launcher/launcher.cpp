@@ -13,6 +13,9 @@
 
 #include "dos/exec.h"
 #include "launcher/handoff.h"
+#include "launcher/idle_setting.h"
+#include "launcher/journal.h"
+#include "launcher/menu_home.h"
 #include "launcher/usage.h"
 #include "term/tty.h"
 #include "util/strings.h"
@@ -135,11 +138,13 @@ void NoNestedMenus() {
 
 void RunHandedBack(HandoffBlock& block) {
   block.ExecError = 0;
+  JournalProgramStarts(block.LastItem, block.Command);
   program = SplitProgramWord(block.Command);
   programTail = ProgramTail(block.Command, passOn);
   // DOS cuts the name and the tail to its own limits.
   TtyClearScreen();  // the program starts on a clear screen; the menus clear their own
   block.ExecError = static_cast<uint8_t>(DosExec(program.view(), programTail.view()));
+  JournalProgramEnded(block.ExecError, DosExitCode());
   RecoverTerminal(true);
   if (block.WaitFlag & 1) {
     TtyGotoXY(1, kPromptRow);
@@ -207,7 +212,11 @@ int LauncherMain(int argc, const char* const* argv) {
                stderr);
     return 1;
   }
-  if (argc >= 1 && argv[0][0] == '-') GoHome();
+  const bool login = argc >= 1 && argv[0][0] == '-';
+  if (login) GoHome();
+  FindMenuHome();
+  (void)IdleLogoutSetting(true);  // said once here; the menu program keeps the time
+  JournalOpen(login);
   uint16_t segment = 0;
   HandoffBlock* block = HandoffCreate(segment);
   if (!block) {  // no block, no menu; the exit code stays 0
