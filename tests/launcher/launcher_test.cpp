@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/idle_setting.h"
 #include "launcher/journal.h"
 #include "launcher/launcher.h"
 
@@ -437,6 +438,36 @@ TEST_F(LauncherRun, TheMenuDirectoryOwnElseShared) {
     EXPECT_EQ(o.errors, c.errors);
     EXPECT_EQ(o.log.size(), 2u) << "the menu program runs again where it ran first";
   }
+}
+
+// TMOUT as a shell reads it: whole seconds; none when unset, empty or 0, and one line on
+// standard error for a value that is no such number. The menu program keeps the time.
+TEST_F(LauncherRun, IdleTimeSetting) {
+  struct Case {
+    const char* value;
+    int64_t seconds;
+    const char* why;  // nullptr: nothing said
+  };
+  const Case cases[] = {
+      {"", 0, nullptr},
+      {"0", 0, nullptr},
+      {"300", 300, nullptr},
+      {"2147483647", 2147483647, nullptr},
+      {"2147483648", 0, "more seconds than 2147483647"},
+      {"99999999999999999999999", 0, "more seconds than 2147483647"},
+      {"-5", 0, "a negative number of seconds"},
+      {"5m", 0, "not a number of seconds"},
+      {" 5", 0, "not a number of seconds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    setenv("TMOUT", c.value, 1);
+    EXPECT_EQ(IdleLogoutSetting(false), c.seconds);
+    Outcome o = Run({}, {});
+    EXPECT_TRUE(EndedWithZero(o));
+    EXPECT_EQ(o.errors, c.why ? "zoliv: TMOUT=" + std::string(c.value) + " ignored: " + c.why + "\n" : "");
+  }
+  unsetenv("TMOUT");
 }
 
 // The journal: a syslog datagram (authpriv.info, "zoliv") when a program starts and one
