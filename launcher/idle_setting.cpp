@@ -1,5 +1,6 @@
 #include "launcher/idle_setting.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "pc/settings.h"
@@ -25,4 +26,9 @@ int64_t IdleLogoutSetting(bool warn) {
                             : *value == '-' ? "a negative number of seconds"
                                             : "not a number of seconds");
   return 0;
+}
+
+int IdleLogoutMs() {
+  const int64_t seconds = IdleLogoutSetting(false);
+  return seconds > 0 && seconds <= INT_MAX / 1000 ? static_cast<int>(seconds * 1000) : -1;
 }

@@ -149,7 +149,8 @@ void RunHandedBack(HandoffBlock& block) {
   if (block.WaitFlag & 1) {
     TtyGotoXY(1, kPromptRow);
     TtyWrite(kWaitPrompt);
-    TtyReadKey();
+    // Left alone there as long as at the menus, the session ends as ESC in them ends it.
+    if (!TtyReadKey(IdleLogoutMs())) block.Command = kHandoffNoop;
   }
 }
 

@@ -285,8 +285,8 @@ void TtyGotoXY(int column, int row) {
 
 void TtyWrite(std::string_view text) { WriteAll(text); }
 
-void TtyReadKey() {
-  if (inFd < 0) return;  // no terminal: no key will ever come
+bool TtyReadKey(int timeoutMs) {
+  if (inFd < 0) return true;  // no terminal: no key will ever come
   termios savedMode;
   const bool terminal = tcgetattr(inFd, &savedMode) == 0;
   if (terminal) {
@@ -298,8 +298,10 @@ void TtyReadKey() {
     tcsetattr(inFd, TCSANOW, &raw);
   }
   unsigned char first = 0;
-  if (ReadByte(first, -1)) ReadRestOfKey(first);
+  const bool key = ReadByte(first, timeoutMs);
+  if (key) ReadRestOfKey(first);
   if (terminal) tcsetattr(inFd, TCSANOW, &savedMode);
+  return key || timeoutMs < 0;
 }
 
 void TtyRecover(bool flush) {

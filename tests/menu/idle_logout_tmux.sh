@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The idle logout (TMOUT) with the real launcher: the menus end with exit code 0 once no key
 # has come for the time, saying so on the message line before; not while a key comes every
-# second; not while a handed-back program runs longer than the time.
+# second; not while a handed-back program runs longer than the time; and at the key prompt
+# after a program, left alone as long.
 set -euo pipefail
 B=${ZOL_BUILD_DIR:?}
 source "$ZOL_SOURCE_DIR/tests/tmux.bash"
@@ -15,10 +16,12 @@ mkdir "$M"
   echo 'MENU "Main Menu.text"'
   echo '"Sleep item"'
   echo '"True item"'
+  echo '"Wait item"'
   echo 'MENU_END'
   echo 'MENU "Main Menu.info"'
   echo '"RUN C:\BIN\SLEEP 5"'
   echo '"RUN C:\BIN\TRUE"'
+  echo '"WAIT C:\BIN\TRUE"'
   echo 'MENU_END'
   echo 'SECTION_END'
   echo 'SECTION_END'
@@ -61,4 +64,11 @@ gone "Sleep item"
 sleep 4
 running || fail "ended while a program ran"
 waitfor "Sleep item"
+ends
+
+# --- Left alone at the key prompt after a program, the session ends there.
+start 2
+waitfor "Wait item"
+keys Down Down Enter
+waitfor "Press a key to continue"
 ends
