@@ -2,7 +2,7 @@
 
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <time.h>
+#include <time.h>  // clock_gettime
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,14 +35,13 @@ void Escaped(const char* text, size_t length, char* out, size_t size) {
   TerminalTextTo(std::string_view(text, length), true, false, out, size);
 }
 
-// One datagram to the syslog socket, in the form the C library's syslog sends:
-// "<priority>Mmm dd hh:mm:ss zoliv[pid]: text". Never waits: a full socket drops it.
+// One datagram to the syslog socket, "<priority>zoliv[pid]: text": the form of the C
+// library's syslog without its time stamp, which the syslog daemon adds (journald and
+// rsyslog take the time a line arrives at any rate); the local time would bring the time
+// zone code into the launcher, a seventh more resident memory under every program. Never
+// waits: a full socket drops it.
 void Send(const char* text) {
-  time_t now = time(nullptr);
-  tm local{};
-  char stamp[32] = "";
-  if (localtime_r(&now, &local)) strftime(stamp, sizeof stamp, "%b %e %H:%M:%S", &local);
-  const int n = std::snprintf(line, sizeof line, "<%d>%s zoliv[%d]: %s", kPriority, stamp,
+  const int n = std::snprintf(line, sizeof line, "<%d>zoliv[%d]: %s", kPriority,
                               static_cast<int>(getpid()), text);
   if (n <= 0) return;
   sockaddr_un to{};

@@ -497,15 +497,11 @@ class JournalRun : public LauncherRun {
     Lines lines;
     char buf[4096];
     for (ssize_t n; (n = recv(sock_, buf, sizeof buf, MSG_DONTWAIT)) > 0;) {
-      // "<86>Jan  4 02:34:59 zoliv[PID]: ", the form the C library's syslog sends.
+      // "<86>zoliv[PID]: ", the form the C library's syslog sends, without its time stamp.
       std::string line(buf, static_cast<size_t>(n));
-      const std::string stamp = line.substr(4, 16);
-      EXPECT_EQ(line.substr(0, 4), "<86>") << line;
-      EXPECT_TRUE(stamp.size() == 16 && stamp[3] == ' ' && stamp[6] == ' ' && stamp[9] == ':' &&
-                  stamp[12] == ':' && stamp[15] == ' ') << line;
       const size_t end = line.find("]: ");
-      EXPECT_EQ(line.substr(20, 6), "zoliv[") << line;
-      EXPECT_TRUE(end != line.npos && line.find_first_not_of("0123456789", 26) == end) << line;
+      EXPECT_EQ(line.substr(0, 10), "<86>zoliv[") << line;
+      EXPECT_TRUE(end != line.npos && line.find_first_not_of("0123456789", 10) == end) << line;
       lines.push_back(line.substr(std::min(line.size(), end + 3)));
     }
     return lines;
