@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "pc/settings.h"
 
@@ -21,10 +22,12 @@ int64_t IdleLogoutSetting(bool warn) {
     if (digits && seconds <= kMostSeconds) seconds = seconds * 10 + (*p - '0');
   }
   if (digits && seconds <= kMostSeconds) return seconds;
+  const bool negative =
+      *value == '-' && value[1] && !value[1 + std::strspn(value + 1, "0123456789")];
   if (warn)
-    SettingIgnored("TMOUT", digits ? "more seconds than 2147483647"
-                            : *value == '-' ? "a negative number of seconds"
-                                            : "not a number of seconds");
+    SettingIgnored("TMOUT", digits     ? "more seconds than 2147483647"
+                            : negative ? "a negative number of seconds"
+                                       : "not a number of seconds");
   return 0;
 }
 

@@ -456,6 +456,7 @@ TEST_F(LauncherRun, IdleTimeSetting) {
       {"2147483648", 0, "more seconds than 2147483647"},
       {"99999999999999999999999", 0, "more seconds than 2147483647"},
       {"-5", 0, "a negative number of seconds"},
+      {"-x", 0, "not a number of seconds"},
       {"5m", 0, "not a number of seconds"},
       {" 5", 0, "not a number of seconds"},
   };
