@@ -97,7 +97,8 @@ void JournalProgramEnded(int startError, uint16_t completion) {
   if (!on) return;
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  const long long ms = (now.tv_sec - started.tv_sec) * 1000LL + (now.tv_nsec - started.tv_nsec) / 1000000;
+  const long long ms =
+      (now.tv_sec - started.tv_sec) * 1000LL + (now.tv_nsec - started.tv_nsec) / 1000000;
   char how[32];
   if (startError != 0) std::snprintf(how, sizeof how, "error=%d", startError);
   else if (completion >> 8) std::snprintf(how, sizeof how, "signal=%u", completion & 0xFFu);

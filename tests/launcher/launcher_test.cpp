@@ -466,7 +466,8 @@ TEST_F(LauncherRun, IdleTimeSetting) {
     EXPECT_EQ(IdleLogoutSetting(false), c.seconds);
     Outcome o = Run({}, {});
     EXPECT_TRUE(EndedWithZero(o));
-    EXPECT_EQ(o.errors, c.why ? "zoliv: TMOUT=" + std::string(c.value) + " ignored: " + c.why + "\n" : "");
+    EXPECT_EQ(o.errors,
+              c.why ? "zoliv: TMOUT=" + std::string(c.value) + " ignored: " + c.why + "\n" : "");
   }
   unsetenv("TMOUT");
 }
@@ -535,7 +536,8 @@ TEST_F(JournalRun, OneLineAtTheStartAndOneAtTheEnd) {
   // A newline in a command cannot make a line of its own.
   JournalOpen(false);
   JournalProgramStarts(3, "C:\\BIN\\ECHO a\nzoliv[1]: forged\x7F\xE9");
-  EXPECT_EQ(Received(), Lines{who + " item=3 start: C:\\BIN\\ECHO a\\x0Azoliv[1]: forged\\x7F\\xE9"});
+  EXPECT_EQ(Received(),
+            Lines{who + " item=3 start: C:\\BIN\\ECHO a\\x0Azoliv[1]: forged\\x7F\\xE9"});
 }
 
 TEST_F(JournalRun, LoginShellsUnlessOff) {
