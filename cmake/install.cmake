@@ -19,6 +19,10 @@ install(FILES ${pkg}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
   COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${pkg}/zoliv.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
   RENAME zoliv COMPONENT debian EXCLUDE_FROM_ALL)
+# The directory of the menus shared by every account, with a README and no menus, so that
+# nothing changes until an administrator puts some there. Its README is a conffile.
+install(FILES ${pkg}/etc-README DESTINATION /etc/zoliv RENAME README
+  COMPONENT debian EXCLUDE_FROM_ALL)
 
 # The demo directory as it stands at install time (an installed zoliv finds the zolmenu
 # installed beside it). The scripts are programs that menu items run.
@@ -76,7 +80,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The demo's items run free, ps and uptime (procps) and ip (iproute2).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "procps, iproute2")
 # The package lists zoliv in /etc/shells while it is installed (a login shell, chsh -s).
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${pkg}/postinst ${pkg}/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${pkg}/postinst ${pkg}/postrm ${pkg}/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 # One package of everything installed and the package's own files.

@@ -23,6 +23,10 @@ struct DosName {
 // host path it would have, so that files can be created; a missing directory gives 3.
 DosName DosResolve(std::string_view dosName);
 
+// The host path of what a DOS name designates when that exists, of whatever kind (valid
+// until the next call); nullptr for a device name or a name of nothing there. No heap.
+const char* DosExistingFile(std::string_view dosName);
+
 // File attributes as DOS knows them.
 enum : uint8_t { kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrSystem = 0x04,
                  kAttrVolume = 0x08, kAttrDirectory = 0x10, kAttrArchive = 0x20 };

@@ -198,6 +198,16 @@ DosName DosResolve(std::string_view dosName) {
   return r;
 }
 
+const char* DosExistingFile(std::string_view dosName) {
+  static DosHostPath path;
+  DosDevice device;
+  struct stat st;
+  if (DosResolveTo(dosName, path, device) != 0 || device != DosDevice::None ||
+      lstat(path.text, &st) != 0)
+    return nullptr;
+  return path.text;
+}
+
 std::string DosCurrentDir() {
   DosHostPath cwd;
   HostCwd(cwd);

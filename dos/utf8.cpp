@@ -81,13 +81,44 @@ void Cp437AppendUtf8(uint8_t code, std::string& out) {
   AppendUtf8(out, Cp437ToUnicode(code));
 }
 
-std::string TerminalText(std::string_view text, bool cp437, bool utf8) {
-  std::string out;
-  char bytes[4];
+namespace {
+
+// TerminalText a piece at a time: put takes each piece (a byte, an escape, a character's
+// UTF-8) and answers whether there was room for it.
+template <class Put>
+void ForEachTerminalPiece(std::string_view text, bool cp437, bool utf8, Put put) {
   for (const char ch : text) {
     const auto c = static_cast<uint8_t>(ch);
-    if (cp437 && c >= 0x80 && utf8) Cp437AppendUtf8(c, out);
-    else out.append(bytes, TerminalByte(c, cp437 && c >= 0x80, bytes));
+    std::string piece;  // at most four bytes: never on the heap
+    if (cp437 && c >= 0x80 && utf8) {
+      Cp437AppendUtf8(c, piece);
+    } else {
+      char bytes[4];
+      piece.assign(bytes, TerminalByte(c, cp437 && c >= 0x80, bytes));
+    }
+    if (!put(std::string_view(piece))) return;
   }
+}
+
+}  // namespace
+
+std::string TerminalText(std::string_view text, bool cp437, bool utf8) {
+  std::string out;
+  ForEachTerminalPiece(text, cp437, utf8, [&](std::string_view piece) {
+    out += piece;
+    return true;
+  });
   return out;
+}
+
+size_t TerminalTextTo(std::string_view text, bool cp437, bool utf8, char* out, size_t size) {
+  size_t used = 0;
+  ForEachTerminalPiece(text, cp437, utf8, [&](std::string_view piece) {
+    if (used + piece.size() >= size) return false;
+    piece.copy(out + used, piece.size());
+    used += piece.size();
+    return true;
+  });
+  if (size > 0) out[used] = 0;
+  return used;
 }

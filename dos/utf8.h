@@ -37,3 +37,6 @@ void Cp437AppendUtf8(uint8_t code, std::string& out);
 // text in UTF-8 where the terminal takes it, else as \xNN too; those of a text in the
 // terminal's own character set (a name the user gave) as they are.
 std::string TerminalText(std::string_view text, bool cp437, bool utf8);
+// The same into a buffer of size bytes, without the heap: as much as fits of whole
+// characters and escapes, then a NUL. Its length.
+size_t TerminalTextTo(std::string_view text, bool cp437, bool utf8, char* out, size_t size);

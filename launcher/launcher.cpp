@@ -14,6 +14,9 @@
 
 #include "dos/exec.h"
 #include "launcher/handoff.h"
+#include "launcher/idle_setting.h"
+#include "launcher/journal.h"
+#include "launcher/menu_home.h"
 #include "launcher/say.h"
 #include "launcher/usage.h"
 #include "term/tty.h"
@@ -158,17 +161,20 @@ void NoNestedMenus() {
 
 void RunHandedBack(HandoffBlock& block) {
   block.ExecError = 0;
+  JournalProgramStarts(block.LastItem, block.Command);
   program = SplitProgramWord(block.Command);
   programTail = ProgramTail(block.Command, passOn);
   // DOS cuts the name and the tail to its own limits.
   TtyProgramScreen();  // the program starts on a clear screen; the menus draw their own
   block.ExecError = static_cast<uint8_t>(DosExec(program.view(), programTail.view()));
+  JournalProgramEnded(block.ExecError, DosExitCode());
   RecoverTerminal(true);
   TtyEndLine();
   if (block.WaitFlag & 1) {  // below the program's last line
     TtyGoToLastRow();
     TtyWrite(kWaitPrompt);
-    TtyReadKey();
+    // Left alone there as long as at the menus, the session ends as ESC in them ends it.
+    if (!TtyReadKey(IdleLogoutMs())) block.Command = kHandoffNoop;
     TtyEraseLine();  // what stays on the user's screen is the program's
   }
 }
@@ -238,7 +244,11 @@ int LauncherMain(int argc, const char* const* argv) {
     Say({"this account runs the ZOL IV menus only, no command given with -c"});
     return 1;
   }
-  if (argc >= 1 && argv[0][0] == '-') GoHome();
+  const bool login = argc >= 1 && argv[0][0] == '-';
+  if (login) GoHome();
+  FindMenuHome();
+  (void)IdleLogoutSetting(true);  // said once here; the menu program keeps the time
+  JournalOpen(login);
   uint16_t segment = 0;
   HandoffBlock* block = HandoffCreate(segment);
   if (!block) {  // no block, no menus

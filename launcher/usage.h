@@ -29,5 +29,8 @@ inline constexpr char kLauncherUsage[] =
     "  zoliv --help     this text\n"
     "  zoliv --version  the version\n"
     "\n" ZOL_USAGE_SETTINGS
+    "  ZOLIV_MENUS    the menus shared by the accounts without a zoliv.vrf (else /etc/zoliv)\n"
+    "  ZOLIV_LOG      syslog: a line for each program started and ended; off: none\n"
+    "                 (unset: syslog for a login shell)\n"
     "\n"
     "See zoliv(1), zolmenu(1), zoliv.vrf(5) and ZOLIV.HLP(5).\n";

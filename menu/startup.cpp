@@ -15,6 +15,7 @@
 #include "dos/runtime.h"
 #include "dos/textfile.h"
 #include "dos/utf8.h"
+#include "launcher/idle_setting.h"
 #include "menu/handback.h"
 #include "menu/menu_loop.h"
 #include "menu/resource_stop.h"
@@ -29,6 +30,7 @@
 #include "widgets/file_wait.h"
 #include "widgets/help.h"
 #include "win/cursor_mouse.h"
+#include "win/idle_logout.h"
 #include "win/info_lines.h"
 #include "win/screen.h"
 
@@ -133,6 +135,9 @@ void MenuStart(int argc, char** argv) {
   TermModeParentRedraws();  // the launcher's screen
   OpenMenuScreen(argc, argv);
   LoadMenus();
+  // Left alone for TMOUT seconds, the menus end as ESC in the main menu ends them: a login
+  // logs out. The launcher has said already when the setting is not taken.
+  WIdleLogout(IdleLogoutSetting(false), [] { HandBack(0, kHandoffNoop, ""); });
   if (Block->ExecError > 0) WNotify("[1][Error:||" + DosErrorText(Block->ExecError) + "][Okay]");
 }
 

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "pc/activity.h"
 #include "pc/bios_services.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -39,6 +40,7 @@ uint16_t TakeKey() {
 }  // namespace
 
 void KeyboardType(uint16_t biosKey) {
+  PcNoteUserInput();
   waiting.push_back(biosKey);
   KeyboardFeed();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "pc/activity.h"
 #include "pc/bios_services.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -19,6 +20,7 @@ struct Report {
 std::deque<Report> waiting;  // read from the terminal, taken at the end of the round
 constexpr size_t kMaxWaiting = 1024;
 bool readInRound = false;  // the program has read the mouse since the round began
+uint8_t reported = 0;      // the buttons down in the last report, for the user's presses
 
 void ClampPosition() {
   mouse.x = std::clamp(mouse.x, mouse.minX, mouse.maxX);
@@ -61,12 +63,15 @@ void Take(const Report& r) {
 MouseState& Mouse() { return mouse; }
 
 void MouseReport(int column, int row, uint8_t buttons) {
+  buttons &= 3;
+  if (buttons & ~reported) PcNoteUserInput();
+  reported = buttons;
   // A flood beyond what any hand sends is taken at once rather than kept.
   if (waiting.size() >= kMaxWaiting) {
     Take(waiting.front());
     waiting.pop_front();
   }
-  waiting.push_back({column, row, static_cast<uint8_t>(buttons & 3)});
+  waiting.push_back({column, row, buttons});
 }
 
 bool MouseEndRound(bool unread) {

@@ -20,12 +20,17 @@ std::string PcKeywordSetting(std::string_view name) {
 }
 
 void PcSettingIgnored(std::string_view name, std::string_view why) {
+  SettingIgnored("ZOLPC_" + std::string(name), why);
+}
+
+void SettingIgnored(std::string_view variable, std::string_view why) {
+  const std::string key(variable);
   // The value comes from outside: its control characters are shown, not sent.
   std::string value;
   char bytes[4];
-  for (const char c : PcSetting(name))
-    value.append(bytes, TerminalByte(static_cast<uint8_t>(c), false, bytes));
-  std::fprintf(stderr, "%s: ZOLPC_%.*s=%s ignored: %.*s\n", program_invocation_short_name,
-               static_cast<int>(name.size()), name.data(), value.c_str(),
-               static_cast<int>(why.size()), why.data());
+  if (const char* v = std::getenv(key.c_str()))
+    for (; *v; ++v) value.append(bytes, TerminalByte(static_cast<uint8_t>(*v), false, bytes));
+  std::fprintf(stderr, "%s: %s=%s ignored: %.*s
+", program_invocation_short_name, key.c_str(),
+               value.c_str(), static_cast<int>(why.size()), why.data());
 }

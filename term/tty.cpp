@@ -353,8 +353,8 @@ void TtyGoToLastRow() { TtyGotoXY(1, Size().ws_row); }
 
 void TtyEraseLine() { WriteAll("\r\x1b[K"); }
 
-void TtyReadKey() {
-  if (inFd < 0) return;  // no terminal: no key will ever come
+bool TtyReadKey(int timeoutMs) {
+  if (inFd < 0) return true;  // no terminal: no key will ever come
   termios savedMode;
   const bool terminal = tcgetattr(inFd, &savedMode) == 0;
   if (terminal) {
@@ -366,9 +366,11 @@ void TtyReadKey() {
     tcsetattr(inFd, TCSANOW, &raw);
   }
   unsigned char first = 0;
-  if (ReadByte(first, -1)) ReadRestOfKey(first);
+  const bool key = ReadByte(first, timeoutMs);
+  if (key) ReadRestOfKey(first);
   if (terminal) tcsetattr(inFd, TCSANOW, &savedMode);
   shownLength = 0;  // the prompt has had its answer
+  return key || timeoutMs < 0;
 }
 
 void TtyRecover(bool flush) {

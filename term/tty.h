@@ -51,8 +51,9 @@ void TtyEraseLine();
 // an escape sequence (function and cursor keys, with Alt also as ESC before the sequence)
 // or as a multi-byte character; keys typed after it are left unread. It waits also on a
 // terminal left non-blocking. The terminal mode is given back afterwards, also when a
-// signal ends the wait.
-void TtyReadKey();
+// signal ends the wait. With timeoutMs of 0 or more it waits that long at most: false when
+// no key came by then (or the terminal is gone), true otherwise.
+bool TtyReadKey(int timeoutMs = -1);
 
 // After a program, which may have left the terminal in modes of its own (raw, keypad
 // and cursor keys in application mode, mouse reporting, focus events, bracketed paste, a

@@ -12,6 +12,7 @@
 #include "widgets/alert.h"
 #include "widgets/edit_line.h"
 #include "widgets/write_centered.h"
+#include "win/idle_logout.h"
 #include "win/options.h"
 #include "win/screen.h"
 #include "win/windows.h"
@@ -218,10 +219,13 @@ void PrintDialog(const TMenuItems& lines, uint16_t count, const PString80& windo
     if (err == 0 && !ChooseWay(entry, target, job)) break;
     if (err == 0) err = OpenPrintOutput(out, job, entry);
     if (err == 0) {
+      // A print job is never cut short by the idle logout.
+      WIdleHold();
       err = fromFile ? PrintFile(out, viewed, sourceFault) : PrintLines(out, lines, count, unshown);
-      if (err == 0) err = TextWrite(out, "\f");
+      if (err == 0) err = TextWrite(out, "");
       const int closed = ClosePrintOutput(out, job, err == 0);
       if (err == 0) err = closed;
+      WIdleRelease();
     }
     FlushKeys();
     if (err != 0) {

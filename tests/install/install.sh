@@ -98,6 +98,10 @@ if command -v dpkg-deb > /dev/null && command -v dpkg-shlibdeps > /dev/null; the
       ./share/lintian/overrides/zoliv; } | sort > "$T/tree"
   (cd "$T/root/usr" && find . -type f | sort) > "$T/debtree"
   diff "$T/tree" "$T/debtree" || fail "the package's files under /usr differ from the installed tree"
+  # The directory of shared menus: a README, a conffile, and no menus.
+  [[ $(cd "$T/root" && find etc -type f) == etc/zoliv/README ]] \
+    || fail "files under /etc: $(cd "$T/root" && find etc)"
+  [[ $(dpkg-deb -I "$deb" conffiles) == /etc/zoliv/README ]] || fail "conffiles: $(dpkg-deb -I "$deb" conffiles)"
   for f in "$T"/root/usr/share/zoliv/demo/*.sh; do
     [[ -e $f ]] || continue
     [[ -x $f ]] || fail "packaged demo script ${f##*/} not executable"
@@ -120,12 +124,14 @@ if command -v dpkg-deb > /dev/null && command -v dpkg-shlibdeps > /dev/null; the
       || fail "lintian: $(cat "$T/lintian")"
     if grep -E '^[EWIP]: ' "$T/lintian"; then fail "lintian notes: $(cat "$T/lintian")"; fi
   fi
-  # Installed as root where no zoliv package is: listed in /etc/shells, and no more once
-  # purged.
+  # Installed as root where no zoliv package is: listed in /etc/shells, /etc/zoliv made with
+  # its README, and neither once purged.
   if [[ $EUID == 0 ]] && command -v dpkg > /dev/null && ! dpkg -s zoliv > /dev/null 2>&1; then
     dpkg -i "$deb" > "$T/dpkg.log" 2>&1 || { dpkg --purge zoliv > /dev/null 2>&1; fail "dpkg -i: $(cat "$T/dpkg.log")"; }
     listed=$(grep -cx /usr/bin/zoliv /etc/shells || true)
+    [[ -f /etc/zoliv/README && ! -e /etc/zoliv/zoliv.vrf ]] || { dpkg --purge zoliv > /dev/null 2>&1; fail "/etc/zoliv after the install"; }
     dpkg --purge zoliv > "$T/dpkg.log" 2>&1 || fail "dpkg --purge: $(cat "$T/dpkg.log")"
+    [[ ! -e /etc/zoliv ]] || fail "/etc/zoliv left after the purge"
     [[ $listed == 1 ]] || fail "/etc/shells after the install: $listed lines of /usr/bin/zoliv"
     ! grep -qx /usr/bin/zoliv /etc/shells || fail "/usr/bin/zoliv still in /etc/shells after the purge"
   fi

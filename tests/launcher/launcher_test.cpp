@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "launcher/idle_setting.h"
+#include "launcher/journal.h"
 #include "launcher/launcher.h"
 
 // Every allocation of this test program goes through here, so that a launcher run in a child
@@ -36,6 +40,13 @@ void* operator new(std::size_t n) {
 // Not inlined: the compiler would take the free of memory from operator new for a mismatch.
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+// The journal of a launcher run in this test program goes to a socket the test makes, in
+// place of /dev/log: this definition is taken before the library's.
+namespace {
+std::string journalSocket = "/nonexistent/zoliv-test-log";
+}  // namespace
+const char* JournalSocketPath() { return journalSocket.c_str(); }
 
 namespace {
 
@@ -407,6 +418,208 @@ TEST_F(LauncherRun, HandedBackProgramsDoNotGetTheBlock) {
   Outcome o = Run({}, {"0 0 1 probe fds"});
   EXPECT_EQ(o.log, (Lines{"menu [82] last=0 err=0 wait=0", "probe [fds] memory files: 0",
                           "menu [82] last=1 err=0 wait=0"}));
+}
+
+// Where the menus come from: the directory it starts in when it has a zoliv.vrf (in any
+// case, of any kind), else ZOLIV_MENUS; one that cannot be taken is said once, and the
+// menus stay where they were. Each run hands back a program that notes where it ran.
+TEST_F(LauncherRun, TheMenuDirectoryOwnElseShared) {
+  if (access("/etc/zoliv/zoliv.vrf", F_OK) == 0) GTEST_SKIP() << "this machine has shared menus";
+  const std::string shared = dir_ + "/shared", where = dir_ + "/where";
+  ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+  ASSERT_EQ(symlink((BuildDir() + "/test-programs/launcher_standin").c_str(),
+                    (shared + "/zolmenu").c_str()), 0);
+  std::ofstream(shared + "/Zoliv.Vrf") << "RESOURCE_BEGIN\n";
+  const std::string file = dir_ + "/a-file", empty = dir_ + "/empty", fifo = dir_ + "/fifo";
+  std::ofstream(file) << "x";
+  ASSERT_EQ(mkdir(empty.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(fifo.c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo((fifo + "/zoliv.vrf").c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string own;      // a file made where it starts, "fifo" a FIFO; empty for none
+    std::string menus;    // ZOLIV_MENUS
+    std::string ranIn;
+    std::string errors;
+  };
+  const std::string ignored = "zoliv: ZOLIV_MENUS=";
+  const Case cases[] = {
+      {"its own menus win", "ZOLIV.VRF", shared, dir_, ""},
+      {"its own menus win, a FIFO too", "fifo", shared, dir_, ""},
+      {"else ZOLIV_MENUS", "", shared, shared, ""},
+      {"none there, none set", "", "", dir_, ""},
+      {"missing", "", dir_ + "/none", dir_,
+       ignored + dir_ + "/none ignored: No such file or directory\n"},
+      {"not a directory", "", file, dir_, ignored + file + " ignored: Not a directory\n"},
+      {"no menus in it", "", empty, dir_, ignored + empty + " ignored: it holds no zoliv.vrf\n"},
+      {"a FIFO for menus", "", fifo, dir_,
+       ignored + fifo + " ignored: its zoliv.vrf is not a regular file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string own = dir_ + "/" + (c.own == "fifo" ? "zoliv.vrf" : c.own);
+    if (c.own == "fifo") ASSERT_EQ(mkfifo(own.c_str(), 0600), 0);
+    else if (!c.own.empty()) std::ofstream(own) << "RESOURCE_BEGIN\n";
+    setenv("ZOLIV_MENUS", c.menus.c_str(), 1);
+    Outcome o = Run({}, {"0 0 1 C:\\BIN\\SH -c \"pwd > " + where + "\""});
+    unsetenv("ZOLIV_MENUS");
+    if (!c.own.empty()) unlink(own.c_str());
+    EXPECT_TRUE(EndedWithZero(o));
+    EXPECT_EQ(ReadFile(where), c.ranIn + "\n");
+    EXPECT_EQ(o.errors, c.errors);
+    EXPECT_EQ(o.log.size(), 2u) << "the menu program runs again where it ran first";
+  }
+}
+
+// TMOUT as a shell reads it: whole seconds; none when unset, empty or 0, and one line on
+// standard error for a value that is no such number. The menu program keeps the time.
+TEST_F(LauncherRun, IdleTimeSetting) {
+  struct Case {
+    const char* value;
+    int64_t seconds;
+    const char* why;  // nullptr: nothing said
+  };
+  const Case cases[] = {
+      {"", 0, nullptr},
+      {"0", 0, nullptr},
+      {"300", 300, nullptr},
+      {"2147483647", 2147483647, nullptr},
+      {"2147483648", 0, "more seconds than 2147483647"},
+      {"99999999999999999999999", 0, "more seconds than 2147483647"},
+      {"-5", 0, "a negative number of seconds"},
+      {"-x", 0, "not a number of seconds"},
+      {"5m", 0, "not a number of seconds"},
+      {" 5", 0, "not a number of seconds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    setenv("TMOUT", c.value, 1);
+    EXPECT_EQ(IdleLogoutSetting(false), c.seconds);
+    Outcome o = Run({}, {});
+    EXPECT_TRUE(EndedWithZero(o));
+    EXPECT_EQ(o.errors,
+              c.why ? "zoliv: TMOUT=" + std::string(c.value) + " ignored: " + c.why + "\n" : "");
+  }
+  unsetenv("TMOUT");
+}
+
+// The journal: a syslog datagram (authpriv.info, "zoliv") when a program starts and one
+// when it has ended, for a login shell or with ZOLIV_LOG=syslog, read from a socket that
+// the test makes.
+class JournalRun : public LauncherRun {
+ protected:
+  void SetUp() override {
+    LauncherRun::SetUp();
+    inProcess_ = true;
+    journalSocket = dir_ + "/syslog";
+    sock_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    journalSocket.copy(at.sun_path, sizeof at.sun_path - 1);
+    ASSERT_EQ(bind(sock_, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    setenv("LOGNAME", "menus", 1);
+  }
+  void TearDown() override {
+    close(sock_);
+    journalSocket = "/nonexistent/zoliv-test-log";
+    unsetenv("ZOLIV_LOG");
+    LauncherRun::TearDown();
+  }
+  // The datagrams that came, their priority, time stamp and process taken off.
+  Lines Received() {
+    Lines lines;
+    char buf[4096];
+    for (ssize_t n; (n = recv(sock_, buf, sizeof buf, MSG_DONTWAIT)) > 0;) {
+      // "<86>zoliv[PID]: ", the form the C library's syslog sends, without its time stamp.
+      std::string line(buf, static_cast<size_t>(n));
+      const size_t end = line.find("]: ");
+      EXPECT_EQ(line.substr(0, 10), "<86>zoliv[") << line;
+      EXPECT_TRUE(end != line.npos && line.find_first_not_of("0123456789", 10) == end) << line;
+      lines.push_back(line.substr(std::min(line.size(), end + 3)));
+    }
+    return lines;
+  }
+  int sock_ = -1;
+};
+
+TEST_F(JournalRun, OneLineAtTheStartAndOneAtTheEnd) {
+  const std::string who = "user=menus uid=" + std::to_string(getuid()) + " tty=none";
+  setenv("ZOLIV_LOG", "syslog", 1);
+  Outcome o = Run({"/m"}, {"0 0 4 probe a\x1B[2J\tb\r", "0 0 2 NOSUCH.EXE",
+                           "0 0 7 C:\\BIN\\SH -c \"kill -9 $$\""});
+  EXPECT_TRUE(EndedWithZero(o));
+  Lines got = Received();
+  // How long each ran: seconds with three decimals.
+  for (std::string& l : got) {
+    const size_t at = l.find(" time="), end = l.find("s ", at);
+    if (at == l.npos || end == l.npos) continue;
+    const std::string t = l.substr(at + 6, end - at - 6);
+    EXPECT_TRUE(t.size() >= 5 && t[t.size() - 4] == '.') << l;
+    l.replace(at + 6, end - at - 5, "T");
+  }
+  EXPECT_EQ(got, (Lines{who + " item=4 start: probe a\\x1B[2J\\x09b\\x0D",
+                        who + " item=4 exit=7 time=T end: probe a\\x1B[2J\\x09b\\x0D",
+                        who + " item=2 start: NOSUCH.EXE",
+                        who + " item=2 error=2 time=T end: NOSUCH.EXE",
+                        who + " item=7 start: C:\\BIN\\SH -c \"kill -9 $$\"",
+                        who + " item=7 signal=9 time=T end: C:\\BIN\\SH -c \"kill -9 $$\""}));
+
+  // A newline in a command cannot make a line of its own.
+  JournalOpen(false);
+  JournalProgramStarts(3, "C:\\BIN\\ECHO a\nzoliv[1]: forged\x7F\xE9");
+  EXPECT_EQ(Received(),
+            Lines{who + " item=3 start: C:\\BIN\\ECHO a\\x0Azoliv[1]: forged\\x7F\\xE9"});
+}
+
+TEST_F(JournalRun, LoginShellsUnlessOff) {
+  struct Case {
+    const char* what;
+    const char* setting;  // nullptr for unset
+    bool login;
+    size_t lines;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"a login shell", nullptr, true, 2, ""},
+      {"a login shell, off", "off", true, 0, ""},
+      {"not a login", nullptr, false, 0, ""},
+      {"another word: as unset", "yes", true, 2,
+       std::string(program_invocation_short_name) + ": ZOLIV_LOG=yes ignored: not syslog or off\n"},
+  };
+  setenv("HOME", dir_.c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.setting) setenv("ZOLIV_LOG", c.setting, 1);
+    else unsetenv("ZOLIV_LOG");
+    argv0_ = c.login ? "-zoliv" : "";
+    Outcome o = Run({}, {"0 0 1 probe"});
+    EXPECT_TRUE(EndedWithZero(o));
+    EXPECT_EQ(o.errors, c.errors);
+    EXPECT_EQ(Received().size(), c.lines);
+  }
+  unsetenv("HOME");
+}
+
+TEST_F(JournalRun, NothingWaitsOnTheSocket) {
+  setenv("ZOLIV_LOG", "syslog", 1);
+  // A syslog that reads nothing: its socket full, the lines are dropped and the programs run.
+  const int writer = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_un at{};
+  at.sun_family = AF_UNIX;
+  journalSocket.copy(at.sun_path, sizeof at.sun_path - 1);
+  ASSERT_EQ(connect(writer, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  while (send(writer, "x", 1, 0) == 1) {
+  }
+  close(writer);
+  Outcome full = Run({}, {"0 0 1 probe", "0 0 2 probe"});
+  EXPECT_TRUE(EndedWithZero(full));
+  EXPECT_EQ(full.log.size(), 5u);
+  // No socket at all: nothing is written, and nothing is said.
+  journalSocket = dir_ + "/none";
+  Outcome none = Run({}, {"0 0 1 probe"});
+  EXPECT_TRUE(EndedWithZero(none));
+  EXPECT_EQ(none.log.size(), 3u);
+  EXPECT_EQ(none.errors, "");
 }
 
 TEST_F(LauncherRun, NoBlockSaysWhyAndFails) {

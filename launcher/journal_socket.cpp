@@ -1,0 +1,3 @@
+#include "launcher/journal.h"
+
+const char* JournalSocketPath() { return "/dev/log"; }
