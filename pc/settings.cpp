@@ -30,7 +30,6 @@ void SettingIgnored(std::string_view variable, std::string_view why) {
   char bytes[4];
   if (const char* v = std::getenv(key.c_str()))
     for (; *v; ++v) value.append(bytes, TerminalByte(static_cast<uint8_t>(*v), false, bytes));
-  std::fprintf(stderr, "%s: %s=%s ignored: %.*s
-", program_invocation_short_name, key.c_str(),
+  std::fprintf(stderr, "%s: %s=%s ignored: %.*s\n", program_invocation_short_name, key.c_str(),
                value.c_str(), static_cast<int>(why.size()), why.data());
 }

@@ -103,3 +103,13 @@ main_menu() {
     echo 'RESOURCE_END'
   } | crlf "$file"
 }
+# child_of <pid>: the process it runs now, waited for (up to 5 s).
+child_of() {
+  local p
+  for _ in $(seq 100); do
+    p=$(pgrep -P "$1" || true)
+    [ -n "$p" ] && { echo "$p"; return; }
+    sleep 0.05
+  done
+  fail "no process under $1 (line ${BASH_LINENO[0]})"
+}

@@ -78,16 +78,6 @@ start() {
   wait_file "$T/lpid"
   launcher=$(cat "$T/lpid")
 }
-# The menu program the launcher runs now.
-menu_pid() {
-  local p
-  for _ in $(seq 100); do
-    p=$(pgrep -P "$launcher" || true)
-    [ -n "$p" ] && { echo "$p"; return; }
-    sleep 0.05
-  done
-  fail "no menu program under the launcher"
-}
 # check_clean <way> <launcher exit code, or "fail" for any but 0>: the launcher ended with
 # it, and the terminal is as it was before.
 check_clean() {
@@ -111,7 +101,7 @@ for way in key:Escape:0 menu:TERM:143 menu:HUP:129 menu:INT:130 menu:KILL:137 \
   IFS=: read -r how what want <<< "$way"
   if [ "$how" = crash ]; then start "$T/crash" 80 25; else start "$M" 80 25; fi
   waitfor "Cooked item"
-  menu=$(menu_pid)
+  menu=$(child_of "$launcher")
   [ "$(flags)" = "1 0 1" ] || fail "$way: mouse reporting on, the cursor hidden, the alternate screen while the menus run: $(flags)"
   case $how in
     key | crash) keys "$what" ;;
@@ -125,7 +115,7 @@ done
 # while the menus run, it ends nothing; the menus go on, and ESC ends them.
 start "$M" 80 25
 waitfor "Cooked item"
-menu=$(menu_pid)
+menu=$(child_of "$launcher")
 kill -INT "$launcher"
 keys Down Down Down Enter
 waitfor "Sub entry"
@@ -136,7 +126,7 @@ check_clean "SIGINT to the launcher" 0
 # exit code.
 start "$T/bad" 80 25
 waitfor "FileText Error:"
-menu=$(menu_pid)
+menu=$(child_of "$launcher")
 keys Enter
 check_clean "fatal resource error" 1
 
@@ -190,9 +180,9 @@ screen | grep -q "echo after" || fail "the pane's terminal does not echo after t
 # order before the menus come again, so that they give it back as it was at the end.
 start "$M" 80 25
 waitfor "Raw item"
-first=$(menu_pid)
+first=$(child_of "$launcher")
 keys Down Down Down Down Down Enter
-for _ in $(seq 100); do menu=$(menu_pid); [ "$menu" != "$first" ] && break; sleep 0.05; done
+for _ in $(seq 100); do menu=$(child_of "$launcher"); [ "$menu" != "$first" ] && break; sleep 0.05; done
 [ "$menu" != "$first" ] || fail "the menus did not come again after the killed program"
 waitfor "Raw item"
 sleep 0.3

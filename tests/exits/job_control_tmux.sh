@@ -35,15 +35,6 @@ wait_flags() {
   for _ in $(seq 40); do [ "$(flags)" = "$1" ] && return; sleep 0.05; done
   fail "flags $(flags), not $1 (line ${BASH_LINENO[0]})"
 }
-child_of() {
-  local p
-  for _ in $(seq 100); do
-    p=$(pgrep -P "$1" || true)
-    [ -n "$p" ] && { echo "$p"; return; }
-    sleep 0.05
-  done
-  fail "no process under $1 (line ${BASH_LINENO[0]})"
-}
 # The shell echoes and runs what is typed: the terminal is its own again. (Typed before the
 # shell reads its line, the keys could go with the flush of its line editor's start.)
 shell_types() {

@@ -9,24 +9,8 @@ source "$ZOL_SOURCE_DIR/tests/tmux.bash"
 
 M=$T/menus
 mkdir "$M"
-{
-  echo 'RESOURCE_BEGIN'
-  echo 'SECTION_BEGIN "DOS"'
-  echo 'SECTION_BEGIN "ENGLISH"'
-  echo 'MENU "Main Menu.text"'
-  echo '"Sleep item"'
-  echo '"True item"'
-  echo '"Wait item"'
-  echo 'MENU_END'
-  echo 'MENU "Main Menu.info"'
-  echo '"RUN C:\BIN\SLEEP 5"'
-  echo '"RUN C:\BIN\TRUE"'
-  echo '"WAIT C:\BIN\TRUE"'
-  echo 'MENU_END'
-  echo 'SECTION_END'
-  echo 'SECTION_END'
-  echo 'RESOURCE_END'
-} | crlf "$M/zoliv.vrf"
+main_menu "$M/zoliv.vrf" "Sleep item" 'RUN C:\BIN\SLEEP 5' "True item" 'RUN C:\BIN\TRUE' \
+  "Wait item" 'WAIT C:\BIN\TRUE'
 printf '/P:"Main Menu",1\r\nHelp.\r\n<EOP>\r\n' > "$M/ZOLIV.HLP"
 
 # zoliv with TMOUT in the menu directory, then its exit code.
