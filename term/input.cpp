@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pc/cp437.h"
+#include "pc/keys.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ uint16_t AsciiKey(uint8_t c) {
     case 0x08: case 0x7F: return 0x0E08;
     case 0x09: return 0x0F09;
     case 0x0A: return 0x1C0A;
-    case 0x0D: return 0x1C0D;
-    case 0x1B: return 0x011B;
+    case 0x0D: return kKeyWordEnter;
+    case 0x1B: return kKeyWordEsc;
     case 0x1C: return 0x2B1C;
     case 0x1D: return 0x1B1D;
     case 0x1E: return 0x071E;
@@ -273,7 +274,7 @@ Parse ParseSs3(std::vector<TermEvent>& out, std::string_view s, size_t& n, bool 
   if (special >= 0) {
     SpecialKey(out, special, alt ? Alt : mod);
   } else if (final == 'M') {
-    Key(out, 0x1C0D);  // keypad Enter
+    Key(out, kKeyWordEnter);  // keypad Enter
   } else if (final >= 'j' && final <= 'y') {  // keypad in application mode
     static constexpr char kPad[] = "*+,-./0123456789";
     Key(out, AsciiKey(static_cast<uint8_t>(kPad[final - 'j'])));
@@ -299,7 +300,7 @@ Parse ParseAltSequence(std::vector<TermEvent>& out, std::string_view s, size_t& 
   }
   mouseButtons = buttons;
   n = 1;
-  Key(out, 0x011B);
+  Key(out, kKeyWordEsc);
   return Parse::Done;
 }
 
@@ -321,7 +322,7 @@ Parse ParseEscape(std::vector<TermEvent>& out, std::string_view s, size_t& n) {
     n = 2;
     Key(out, alt);
   } else {
-    Key(out, 0x011B);  // ESC before another ESC or a control byte: both keys count
+    Key(out, kKeyWordEsc);  // ESC before another ESC or a control byte: both keys count
   }
   return Parse::Done;
 }
@@ -402,11 +403,11 @@ void TermInputFeed(std::string_view bytes, int64_t nowMs, std::vector<TermEvent>
 void TermInputExpire(int64_t nowMs, bool force, std::vector<TermEvent>& out) {
   if (pending.empty() || (!force && nowMs - lastByteMs < cfg.escDelayMs)) return;
   if (pending.size() >= 2 && pending[0] == 0x1B && pending[1] == 0x1B) {
-    Key(out, 0x011B);  // an ESC that no sequence followed
+    Key(out, kKeyWordEsc);  // an ESC that no sequence followed
     pending.erase(0, 1);
   }
   if (pending == "\x1b") {
-    Key(out, 0x011B);
+    Key(out, kKeyWordEsc);
   } else if (pending.size() == 2 && pending[0] == 0x1B) {
     Key(out, AltKey(static_cast<uint8_t>(pending[1])));  // ESC [ or ESC O alone
   }
