@@ -1,11 +1,10 @@
 // The terminal's settings for the renderer: its colour depth, frame corners, erasing in
 // colour, the Linux console, and the locale's character set.
-#include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "pc/settings.h"
 #include "term/render.h"
 #include "term/terminfo.h"
@@ -34,9 +33,7 @@ bool LegacyCornersSetting() {
   const std::string v = PcKeywordSetting("CORNERS");
   if (v == "legacy") return true;
   if (v == "brackets") return false;
-  if (!v.empty() && v != "auto")
-    std::fprintf(stderr, "ZOLPC_CORNERS=%s ignored: not legacy, brackets or auto\n",
-                 PcSetting("CORNERS").c_str());
+  if (!v.empty() && v != "auto") PcSettingIgnored("CORNERS", "not legacy, brackets or auto");
   // The terminals that draw these characters themselves, whatever the font: kitty, konsole
   // and VTE's. Elsewhere they come from a font, if one has them, and may not meet.
   for (const char* name : {"KITTY_WINDOW_ID", "KONSOLE_VERSION", "VTE_VERSION"})
@@ -48,8 +45,7 @@ bool LocaleIsUtf8() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* v = std::getenv(name);
     if (v == nullptr || *v == '\0') continue;
-    std::string s(v);
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string s = AsciiLower(v);
     return s.find("utf-8") != std::string::npos || s.find("utf8") != std::string::npos;
   }
   return false;

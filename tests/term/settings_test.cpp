@@ -130,7 +130,9 @@ TEST(Settings, LegacyCornersWhereTheTerminalDrawsThemOrAsSet) {
     EXPECT_EQ(LegacyCornersSetting(), c.legacy) << (c.setting ? c.setting : "-") << " "
                                                 << (c.variable ? c.variable : "-");
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said.empty(), std::string(c.setting ? c.setting : "") != "round") << said;
+    const bool bad = std::string(c.setting ? c.setting : "") == "round";
+    EXPECT_EQ(said, bad ? "term_tests: ZOLPC_CORNERS=round ignored: not legacy, brackets or auto\n"
+                        : "");
   }
   for (const char* v : {"KITTY_WINDOW_ID", "KONSOLE_VERSION", "VTE_VERSION", "ZOLPC_CORNERS"})
     Set(v, nullptr);
