@@ -5,6 +5,8 @@
 // the procedure its turns. Given up, the read stays with the helper, which drops what it
 // reads, closes its copy and ends; the next read gets a new helper.
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -84,12 +86,18 @@ int ByHelper(int fd, int64_t offset, void* buffer, uint16_t count, uint16_t& don
   std::shared_ptr<Helper>& h = Current();
   const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (copy >= 0 && !h) {
+    // The helper takes no signal: a stop, a resize or an end is the program's, handled on its
+    // own thread (the helper starts with the mask it is made with).
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
     try {
       h = std::make_shared<Helper>();
       std::thread(Serve, h).detach();
     } catch (const std::system_error&) {
       h.reset();
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
   if (copy < 0 || !h) {  // no descriptor or no thread left: the read blocks
     if (copy >= 0) close(copy);

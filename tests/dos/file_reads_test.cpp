@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +74,26 @@ TEST_F(DosTree, FilesThatCannotBeReadAtOnceReadAsWithoutAWait) {
   EXPECT_EQ(ReadAll(name).back(), "caf\x82");
   EXPECT_EQ(ReadAll("C:\\PROC\\SELF\\MEM"), std::vector<std::string>{"<error 30>"});
   unlink(shm);
+}
+
+// The helper that made those reads takes no signal: a stop, a resize, a hangup or an end is
+// handled on the program's own thread, which draws and owns the terminal.
+TEST_F(DosTree, TheReadingHelperTakesNoSignal) {
+  const WaitProc wait(KeepOn);
+  (void)ReadAll("C:\\PROC\\SELF\\STATUS");
+  int helpers = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == std::to_string(getpid())) continue;
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("SigBlk:", 0) != 0) continue;
+      ++helpers;
+      const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
+      for (const int sig : {SIGHUP, SIGTERM, SIGTSTP, SIGCONT, SIGWINCH, SIGUSR1})
+        EXPECT_TRUE(blocked >> (sig - 1) & 1) << "signal " << sig << " in " << line;
+    }
+  }
+  EXPECT_GT(helpers, 0) << "no helper made the read";
 }
 
 TEST_F(DosTree, ALongReadingGivesTheWaitProcedureTurns) {
