@@ -54,10 +54,3 @@ uint8_t WButtonHit(std::span<const TButton> buttons) {
   return WButtonHit(buttons, static_cast<int16_t>(col - (VCRTWinMin & 0xFF)),
                     static_cast<int16_t>(row - (VCRTWinMin >> 8)));
 }
-
-uint8_t WButtonHitScreen(std::span<const TButton> buttons) {
-  if (buttons.empty()) return kNoButton;
-  uint16_t bits = 0, col = 0, row = 0;
-  WMouseRead(bits, col, row);
-  return WButtonHit(buttons, static_cast<int16_t>(col), static_cast<int16_t>(row));
-}

@@ -27,5 +27,3 @@ void WSetButton(TButton& button, uint8_t style, uint8_t column, uint8_t row, int
 uint8_t WButtonHit(std::span<const TButton> buttons, int16_t x, int16_t y);
 // The same at the mouse pointer, relative to the current window (the alerts' form).
 uint8_t WButtonHit(std::span<const TButton> buttons);
-// The same at the mouse pointer's screen cell (the title and status lines' form).
-uint8_t WButtonHitScreen(std::span<const TButton> buttons);

@@ -135,17 +135,15 @@ TEST_F(ButtonTest, FirstRecordWinsAndKeyMarksAreHitOnTheirRowOnly) {
   EXPECT_EQ(WButtonHit({&mark, 1}, 4, 26), kNoButton);
 }
 
-TEST_F(ButtonTest, MouseFormsWindowRelativeAndScreen) {
+TEST_F(ButtonTest, MouseFormIsWindowRelative) {
   Mouse().present = true;
   WSettings.WMouseOn = true;
   TButton b;
   WSetButton(b, 1, 3, 2, 0, 7, "OK");  // window cells 3..6 x 2..4
   HeadlessMouse(6, 4, 1);              // screen cell (7, 5) = window cell (6, 4)
   EXPECT_EQ(WButtonHit({&b, 1}), 1);
-  EXPECT_EQ(WButtonHitScreen({&b, 1}), kNoButton);
-  HeadlessMouse(2, 1, 1);              // screen cell (3, 2)
-  EXPECT_EQ(WButtonHitScreen({&b, 1}), 1);
+  EXPECT_EQ(WButtonHit({&b, 0}), kNoButton);
+  HeadlessMouse(2, 1, 1);              // screen cell (3, 2): the label's cells as the screen's
   EXPECT_EQ(WButtonHit({&b, 1}), kNoButton);
-  EXPECT_EQ(WButtonHitScreen({&b, 0}), kNoButton);
   WSettings.WMouseOn = false;
 }
