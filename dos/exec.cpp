@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <iterator>
 
 #include "base/ending_signals.h"
 #include "dos/files.h"
@@ -185,13 +184,10 @@ void AwaitEnd(pid_t pid) {
   }
 }
 
-// Starts programPath with the tail and waits for it; only a start with handArea gets the
-// launcher's data area (its descriptor is closed on exec otherwise).
 // The signals as a start takes them while its program runs, and what it gives back after.
 struct TStartSignals {
   struct sigaction passOn {};  // passes a signal on to the program; its mask, all of them
-  sigset_t defaults;           // the child's defaults
-  sigset_t changed;            // the signals whose actions were changed here
+  sigset_t defaults;           // the child's defaults: the signals whose actions changed here
   sigset_t before;             // the caller's mask
 };
 
@@ -209,7 +205,6 @@ void TakeSignals(TStartSignals& s) {
   sigaddset(&s.passOn.sa_mask, SIGTSTP);
   passOnStop.sa_mask = s.passOn.sa_mask;
   sigemptyset(&s.defaults);
-  sigemptyset(&s.changed);
   ending = 0;
   sigprocmask(SIG_BLOCK, &s.passOn.sa_mask, &s.before);
   auto take = [&](int sig, const struct sigaction& mine) {
@@ -219,7 +214,6 @@ void TakeSignals(TStartSignals& s) {
       return;
     }
     sigaddset(&s.defaults, sig);
-    sigaddset(&s.changed, sig);
   };
   ForEachEndingSignal([&](int sig) { take(sig, KeyboardSignal(sig) ? ignore : s.passOn); });
   take(SIGTSTP, passOnStop);
@@ -227,7 +221,7 @@ void TakeSignals(TStartSignals& s) {
 
 void GiveSignalsBack(const TStartSignals& s) {
   for (int sig = 1; sig < _NSIG; ++sig)
-    if (sigismember(&s.changed, sig) == 1) sigaction(sig, &old[sig], nullptr);
+    if (sigismember(&s.defaults, sig) == 1) sigaction(sig, &old[sig], nullptr);
   sigprocmask(SIG_SETMASK, &s.before, nullptr);
 }
 
@@ -269,6 +263,8 @@ void RunProgram(pid_t pid, const TStartSignals& s) {
   lastCompletion = CompletionCode(status);
 }
 
+// Starts programPath with the tail and waits for it; only a start with handArea gets the
+// launcher's data area (its descriptor is closed on exec otherwise).
 int Start(std::string_view tail, bool handArea) {
   tail = tail.substr(0, kTailMax);
   argv[0] = programPath.text;

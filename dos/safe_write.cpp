@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
+#include <utility>
 
 #include "dos/internal.h"
 
@@ -63,11 +63,9 @@ int DosCreateWhole(std::string_view name, DosWholeFile& f) {
   const std::string dir = f.target.substr(0, std::max<size_t>(slash, 1));
   const std::string base = f.target.substr(slash + 1, 200);
   std::string tmpl = (dir == "/" ? "" : dir) + "/." + base + "-XXXXXX";
-  std::vector<char> temp(tmpl.begin(), tmpl.end());
-  temp.push_back('\0');
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  const int fd = mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return DosErrorFromErrno(errno);
-  f.temp = temp.data();
+  f.temp = std::move(tmpl);
   // The owner first: a change of owner clears the set-id bits that the mode then gives back.
   if (f.existed && (st.st_uid != geteuid() || st.st_gid != getegid()))
     (void)!fchown(fd, st.st_uid, st.st_gid);

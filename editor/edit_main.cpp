@@ -12,10 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii.h"
+#include "check/check.h"
 #include "dos/runtime.h"
 #include "editor/edit_screen.h"
 #include "editor/session.h"
-#include "check/check.h"
 #include "menu/startup.h"
 #include "resource/index.h"
 #include "win/screen.h"
@@ -28,8 +29,7 @@ int Refuse(const std::string& file, const std::string& why) {
 }
 
 bool IsSwitch(std::string_view word) {
-  std::string lower;
-  for (const char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = AsciiLower(word);
   return lower == "/m" || lower == "/ng";
 }
 

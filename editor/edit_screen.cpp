@@ -210,9 +210,6 @@ void OpenSubmenu(TEditSession& s, const PString80& name) {
   Top() = {name, 1, 1};
 }
 
-// Asks before the changes go: true when the editor may end.
-bool MayLeave(TEditSession& s);
-
 void Save(TEditSession& s, PString& note) {
   std::string why;
   switch (EditSave(s, why)) {
@@ -285,8 +282,7 @@ void EditHelp() {
   const int16_t chosen = WScrollView(0, TMenuItems(lines), -1, kCount, 70, kCount, left, top);
   WDispose(kWindow);
   WRestoreState();
-  WSetHelpProc(EditHelp);
-  if (chosen == 1) WHelp();
+  if (chosen == 1) WHelp();  // which sets itself as the help procedure
   WSetHelpProc(EditHelp);
 }
 

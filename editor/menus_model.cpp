@@ -350,29 +350,32 @@ TEditError EditAddItem(TEditDoc& doc, const PString& menu, int after, const PStr
   return Commit(doc, next);
 }
 
-TEditError EditSetText(TEditDoc& doc, const PString& menu, int item, const PString& text) {
+namespace {
+
+// Item item's line of the menu's .text entry, or with info of its .info entry (the action
+// lines before it made first where they are missing).
+TEditError SetItemLine(TEditDoc& doc, const PString& menu, int item, const PString& text,
+                       bool info) {
   TEditDoc next = doc;
   TEditMenu* m = Find(next, menu);
   if (!m) return NoMenu(menu);
   if (auto e = NoItem(*m, item); !e.empty()) return e;
   if (auto e = Unchangeable(*m); !e.empty()) return e;
   if (auto e = EditTextProblem(text); !e.empty()) return e;
-  SetLine(next, m->text.items[item - 1], text);
-  m->texts[item - 1] = Held(text);
+  if (info) PadActions(next, *m, item);
+  SetLine(next, (info ? m->info : m->text).items[item - 1], text);
+  (info ? m->actions : m->texts)[item - 1] = Held(text);
   return Commit(doc, next);
 }
 
+}  // namespace
+
+TEditError EditSetText(TEditDoc& doc, const PString& menu, int item, const PString& text) {
+  return SetItemLine(doc, menu, item, text, false);
+}
+
 TEditError EditSetAction(TEditDoc& doc, const PString& menu, int item, const PString& action) {
-  TEditDoc next = doc;
-  TEditMenu* m = Find(next, menu);
-  if (!m) return NoMenu(menu);
-  if (auto e = NoItem(*m, item); !e.empty()) return e;
-  if (auto e = Unchangeable(*m); !e.empty()) return e;
-  if (auto e = EditTextProblem(action); !e.empty()) return e;
-  PadActions(next, *m, item);
-  SetLine(next, m->info.items[item - 1], action);
-  m->actions[item - 1] = Held(action);
-  return Commit(doc, next);
+  return SetItemLine(doc, menu, item, action, true);
 }
 
 TEditError EditRemoveItem(TEditDoc& doc, const PString& menu, int item) {

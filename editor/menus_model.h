@@ -12,11 +12,13 @@
 
 #include "base/pstring.h"
 #include "editor/vrf_text.h"
+#include "menu/startup.h"
+#include "resource/menus.h"
 
 // The limits of the menus.
-constexpr int kEditItemsMax = 26;      // items a menu
+constexpr int kEditItemsMax = kFTMenuItems;     // items a menu
 constexpr int kEditTextMax = 79;       // characters between an item's two double quotes
-constexpr int kEditLinesMax = 200;     // non-empty lines from RESOURCE_BEGIN on
+constexpr int kEditLinesMax = kMenuFileLines;  // non-empty lines from RESOURCE_BEGIN on
 constexpr int kEditMenuNameMax = 62;   // "\DOS\ENGLISH\" + name + ".TEXT" in 80
 
 // What stops the menus from being edited, or a change from being made; empty when nothing.

@@ -10,21 +10,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/write_whole.h"
+#include "check/check.h"
 #include "dos/runtime.h"
 #include "editor/vrf_text.h"
-#include "check/check.h"
 
 namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
 
 // What the checker says of an error, without the place and the numbers in it.
 std::string ErrorKey(std::string_view line) {
@@ -43,7 +34,7 @@ bool KeepPrevious(const std::string& name, mode_t mode, const std::string& bytes
   if (link(name.c_str(), made.c_str()) == 0) return true;
   const int fd = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
   if (fd < 0) return false;
-  const bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+  const bool ok = WriteWhole(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
   return close(fd) == 0 && ok;
 }
 
@@ -85,7 +76,7 @@ TCheckRun EditCheckStart(const std::string& name) {
     try {
       std::string out;
       code = CheckMenus(name, out);
-      if (!WriteAll(fds[1], out)) code = 2;
+      if (!WriteWhole(fds[1], out.data(), out.size())) code = 2;
     } catch (...) {
     }
     _exit(code);
@@ -159,7 +150,7 @@ TSaveResult EditSaveFile(const std::string& name, const std::string& bytes, TDis
 
   if (fault() || (fd = mkstemp(temp.data())) < 0) return failed(Why("making a new file"));
   if (done()) return TSaveResult::Failed;
-  if (fault() || !WriteAll(fd, bytes)) return failed(Why("writing"));
+  if (fault() || !WriteWhole(fd, bytes.data(), bytes.size())) return failed(Why("writing"));
   if (done()) return TSaveResult::Failed;
   struct stat old {};
   if (stat(name.c_str(), &old) == 0) {

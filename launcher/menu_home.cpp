@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "dos/files.h"
+#include "launcher/say.h"
 #include "pc/settings.h"
 
 namespace {
@@ -70,5 +70,5 @@ void FindMenuHome() {
   }
   const Tried t = TryMenus(kSharedMenus);
   if (*t.why && !t.absent)
-    std::fprintf(stderr, "zoliv: the menus of %s not used: %s\n", kSharedMenus, t.why);
+    Say({"the menus of ", kSharedMenus, " not used: ", t.why});
 }

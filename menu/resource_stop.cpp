@@ -1,6 +1,5 @@
 #include "menu/resource_stop.h"
 
-#include "dos/runtime.h"
 #include "util/strings.h"
 #include "widgets/alert.h"
 #include "win/screen.h"
@@ -11,14 +10,13 @@ namespace {
 // end a line ("|") or the text part ("]") of an alert description: they are shown as a
 // vertical line (B3h) and a parenthesis, so that the whole message stands on its line.
 PString AlertLine(const PString& message) {
-  return ReplaceText(ReplaceText(SubText(message, 1, 80), "|", "\xB3"), "]", ")");
+  return ReplaceText(ReplaceText(message, "|", "\xB3"), "]", ")");
 }
 
 }  // namespace
 
+// The message comes cut to 80.
 void MenuResourceStop(const PString& message) {
-  const PString80 line = SubText(message, 1, 80);
-  WNotify("[3][FileText Error:||" + AlertLine(line) + "|][Okay ]");
+  WNotify("[3][FileText Error:||" + AlertLine(message) + "|][Okay ]");
   WPopScreen();
-  DosExit(1, line.view());
 }

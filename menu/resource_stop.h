@@ -3,6 +3,6 @@
 
 #include "base/pstring.h"
 
-// Shows the message in the stop alert "FileText Error:", closes the menu screen and exits
-// with code 1.
-[[noreturn]] void MenuResourceStop(const PString& message);
+// Shows the message in the stop alert "FileText Error:" and closes the menu screen; the
+// resource parser's stop (FTFatal) then ends the program with code 1.
+void MenuResourceStop(const PString& message);

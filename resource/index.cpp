@@ -75,8 +75,7 @@ struct TLoading {
     line = TrimText(ReplaceText(line, "\t", " "), 1, ' ');
     atEnd = TextEof(file);
     if (err == 0) return true;
-    const bool beyond = file.bytesIn > file.readBound;
-    return !quiet && Note(beyond ? FTNoteKind::BeyondBound : FTNoteKind::ReadError, err);
+    return !quiet && Note(err == kTextBeyondBound ? FTNoteKind::BeyondBound : FTNoteKind::ReadError, err);
   }
 };
 

@@ -19,7 +19,6 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
-#include "term/terminfo.h"
 
 namespace {
 
@@ -38,7 +37,6 @@ pid_t parentPid = 0;
 // What leaves the parent's screen (the alternate screen) and enters it again, for when the
 // parent cannot.
 char leaveParent[64], enterParent[64];
-constexpr char kClearScreen[] = "\x1b[H\x1b[2J";
 bool lostForGood = false;  // out of the foreground, and a stop that would wait for fg discarded
 volatile sig_atomic_t held = 0;
 int64_t heldUntilNs = 0;
@@ -86,7 +84,7 @@ void RawModes(bool sendMouse) {
 void LeaveTheParentsScreen(std::string_view why, pid_t foreground) {
   // Without an alternate screen the launcher leaves a clear one, as the menus draw it.
   if (leaveParent[0]) WriteAll(leaveParent, std::strlen(leaveParent));
-  else WriteAll(kClearScreen, sizeof kClearScreen - 1);
+  else WriteAll(kTermClear, sizeof kTermClear - 1);
   WriteAll(why.data(), why.size());
   if (foreground > 0 && foreground != getpgrp()) kill(-foreground, SIGWINCH);
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 
 // Turns off every mouse reporting mode the front end turns on.
+// The whole screen cleared, the cursor home.
+inline constexpr char kTermClear[] = "\x1b[H\x1b[2J";
 inline constexpr char kTermMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 // Every mode a program may leave set, reset: bracketed paste, focus events, the mouse
 // reporting modes, application cursor keys and keypad, insert mode (each character drawn

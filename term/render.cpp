@@ -112,20 +112,6 @@ void FindDamagedRows(const Layout& l) {
   }
 }
 
-// Of the changed rows, the first whose first change the attributes in force show, unless the
-// first row's does; rows.size() when there is none to put first.
-size_t FirstRowInForce(const Layout& l, const std::vector<int>& rows) {
-  if (!termPen.known) return rows.size();
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const Cell* now = &cells[size_t(rows[i]) * l.cols];
-    const Cell* was = &shadow[size_t(rows[i]) * l.cols];
-    int c = 0;
-    while (LookAlike(now[c], was[c])) ++c;
-    if (PenShows(now[c])) return i == 0 ? rows.size() : i;
-  }
-  return rows.size();
-}
-
 // Reaching changed cell c of terminal row y: the unchanged cells between the cursor and it
 // are written again where that is cheaper than a cursor move and needs no attribute change.
 void RewriteShortGap(std::string& out, const Cell* now, int c, int y) {
@@ -141,8 +127,8 @@ void RewriteShortGap(std::string& out, const Cell* now, int c, int y) {
     for (int k = termPen.x - originX; k < c; ++k) PutCell(out, now[k]);
 }
 
-// Sends the changed cells of row r. The shadow is left as it is, so that the row can be sent
-// again in another order; the frame takes the row into it once sent.
+// Sends the changed cells of row r. The shadow is left as it is: the frame takes the changed
+// rows into it once they are all sent.
 void SendRowChanges(std::string& out, const Layout& l, int r, bool toLineEnd) {
   const int y = originY + TerminalRowOf(l, r);
   const Cell* now = &cells[size_t(r) * l.cols];
@@ -161,23 +147,10 @@ void SendRowChanges(std::string& out, const Layout& l, int r, bool toLineEnd) {
   }
 }
 
-// The changed rows' cells. A row whose first change is in the attributes in force goes first
-// where that is shorter: a bar moved down would otherwise have its menu's colours set for the
-// row it left, then the bar's again, which were in force.
+// The changed rows' cells, in order.
 std::string SendDamagedRows(const Layout& l, bool toLineEnd) {
-  const size_t first = FirstRowInForce(l, damaged);
-  const Pen start = termPen;
   std::string rows;
   for (const int r : damaged) SendRowChanges(rows, l, r, toLineEnd);
-  if (first < damaged.size()) {
-    const Pen inOrder = termPen;
-    std::rotate(damaged.begin(), damaged.begin() + first, damaged.begin() + first + 1);
-    termPen = start;
-    std::string reordered;
-    for (const int r : damaged) SendRowChanges(reordered, l, r, toLineEnd);
-    if (reordered.size() < rows.size()) rows.swap(reordered);
-    else termPen = inOrder;
-  }
   return rows;
 }
 
@@ -255,9 +228,8 @@ void RenderResize(int termCols, int termRows) {
   fullRedraw = true;
   lastKey.clear();
   // Whatever the terminal went through (a resize, a stop and fg, another program in
-  // between), nothing is known of its cursor or attributes any more.
-  termPen.x = termPen.y = -1;
-  termPen.known = false;
+  // between), nothing is known of its cursor's look any more (its place and attributes are
+  // forgotten at every frame).
   cursorShown = cursorStyle = -1;
   ForgetConsolePalette();
 }

@@ -58,8 +58,6 @@ void WriteRepeated(char c, int count) {
     WriteAll(run, std::min(static_cast<size_t>(count), sizeof run));
 }
 
-constexpr char kClear[] = "\x1b[H\x1b[2J";
-
 // The terminal's size now; 80x25 where it does not say.
 winsize Size() {
   winsize ws{};
@@ -309,7 +307,7 @@ void TtySuspend(int child) {
 // a program never starts over the menus' picture, and none is left behind at the end.
 void TtyClearScreen() {
   shownLength = 0;
-  WriteAll(kClear);
+  WriteAll(kTermClear);
 }
 
 namespace {

@@ -222,7 +222,7 @@ void PrintDialog(const TMenuItems& lines, uint16_t count, const PString80& windo
       // A print job is never cut short by the idle logout.
       WIdleHold();
       err = fromFile ? PrintFile(out, viewed, sourceFault) : PrintLines(out, lines, count, unshown);
-      if (err == 0) err = TextWrite(out, "");
+      if (err == 0) err = TextWrite(out, "\f");
       const int closed = ClosePrintOutput(out, job, err == 0);
       if (err == 0) err = closed;
       WIdleRelease();

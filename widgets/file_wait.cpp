@@ -3,12 +3,12 @@
 
 #include "console/console.h"
 #include "devices/in_chain.h"
+#include "pc/keys.h"
 #include "util/strings.h"
 #include "win/screen.h"
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
 constexpr int kNameShown = 50;  // the rest of the line is the key mark's
 TFileWaitSign* current = nullptr;
 

@@ -26,8 +26,8 @@ bool NameMatches(const TInRequest* request, const TWinKDData* data) {
   return request->name && *request->name == data->name;
 }
 
-}  // namespace
-
+// The keys a left click on screen cell (column, row) stands for: a key mark of the message,
+// status or help line, else F10 on the top-left cell; empty when the click is no key.
 PString WClickKeys(uint16_t column, uint16_t row) {
   for (const THotSpotTable* table :
        {&WSettings.WMessageSpots, &WSettings.WStatusSpots, &WSettings.WHelpSpots}) {
@@ -41,6 +41,8 @@ PString WClickKeys(uint16_t column, uint16_t row) {
   }
   return PString();
 }
+
+}  // namespace
 
 bool WClickIsKey(uint16_t column, uint16_t row) {
   const PString keys = WClickKeys(column, row);

@@ -8,9 +8,6 @@
 
 // Registered as "VWinKD 1.0" on the input chain.
 void VWinKD(TInRequest* request);
-// The keys a left click on screen cell (column, row) stands for: a key mark of the message,
-// status or help line, else F10 on the top-left cell; empty when the click is no key.
-PString WClickKeys(uint16_t column, uint16_t row);
 // A widget that reads the mouse itself and finds the left button down on (column, row): when
 // the click is a key, the key goes to the pending keys, to be read next, and the answer is
 // true; the widget then leaves the click alone. (The input driver turns the clicks it reads
