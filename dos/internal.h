@@ -79,9 +79,6 @@ bool DosHandleIsDevice(uint16_t handle);
 // the DOS layer opened itself (an ordinary file), which DosClose then closes.
 int DosHandleFd(uint16_t handle);
 [[nodiscard]] int DosAdoptFd(int fd, uint16_t& handle);
-// Where DOS appends to an open file: before a Ctrl-Z in its last 128 bytes, else at its end.
-// The handle is left there, and mark says what is there (see DosAppendMark).
-[[nodiscard]] int DosSeekAppendPoint(uint16_t handle, DosAppendMark& mark);
 // write(2) on a pipe or device without the signal that a pipe without a reader raises: the
 // write fails with EPIPE instead, and the program goes on.
 ssize_t DosHostWrite(int fd, const void* buffer, size_t count);

@@ -32,6 +32,25 @@ int PutInPlace(const DosWholeFile& f) {
   return 0;
 }
 
+// Where DOS appends to an open file: before a Ctrl-Z in its last 128 bytes, else at its end.
+// The handle is left there, and mark says what is there (see DosAppendMark).
+int SeekAppendPoint(uint16_t handle, DosAppendMark& mark) {
+  mark = {};
+  int64_t pos = 0;
+  if (int err = DosSeek(handle, 0, SEEK_END, mark.size)) return err;
+  mark.at = mark.size;
+  if (mark.size == 0) return 0;
+  const int64_t start = std::max<int64_t>(0, mark.size - 128);
+  uint8_t tail[128];
+  uint16_t got = 0;
+  if (int err = DosReadAt(handle, start, tail, sizeof tail, got)) return err;
+  const uint8_t* z = std::find(tail, tail + got, kCtrlZ);
+  if (z == tail + got) return 0;
+  mark.at = start + (z - tail);
+  mark.tail.assign(reinterpret_cast<const char*>(z), static_cast<size_t>(tail + got - z));
+  return DosSeek(handle, mark.at, SEEK_SET, pos);
+}
+
 }  // namespace
 
 int DosCreateWhole(std::string_view name, DosWholeFile& f) {
@@ -98,28 +117,11 @@ void DosDropWhole(DosWholeFile& f) {
   unlink(f.temp.c_str());
 }
 
-int DosSeekAppendPoint(uint16_t handle, DosAppendMark& mark) {
-  mark = {};
-  int64_t pos = 0;
-  if (int err = DosSeek(handle, 0, SEEK_END, mark.size)) return err;
-  mark.at = mark.size;
-  if (mark.size == 0) return 0;
-  const int64_t start = std::max<int64_t>(0, mark.size - 128);
-  uint8_t tail[128];
-  uint16_t got = 0;
-  if (int err = DosReadAt(handle, start, tail, sizeof tail, got)) return err;
-  const uint8_t* z = std::find(tail, tail + got, kCtrlZ);
-  if (z == tail + got) return 0;
-  mark.at = start + (z - tail);
-  mark.tail.assign(reinterpret_cast<const char*>(z), static_cast<size_t>(tail + got - z));
-  return DosSeek(handle, mark.at, SEEK_SET, pos);
-}
-
 int DosOpenAppend(std::string_view name, uint16_t& handle, DosAppendMark& mark) {
   mark = {};
   if (int err = DosOpen(name, 2, handle)) return err;
   if (DosHandleIsDevice(handle)) return 0;  // nothing there to keep
-  if (int err = DosSeekAppendPoint(handle, mark)) {
+  if (int err = SeekAppendPoint(handle, mark)) {
     (void)DosClose(handle);
     return err;
   }

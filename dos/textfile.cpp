@@ -48,14 +48,6 @@ int StdWrite(TextFile& f) {
 
 int StdClose(TextFile& f) { return f.handle > 2 ? DosClose(f.handle) : 0; }
 
-// Appending continues at the end of the file, before a Ctrl-Z in its last 128 bytes, which
-// goes, with what follows it.
-int SeekForAppend(uint16_t h) {
-  DosAppendMark mark;
-  if (int err = DosSeekAppendPoint(h, mark)) return err;
-  return mark.at < mark.size ? DosTruncateHere(h) : 0;
-}
-
 int StdOpen(TextFile& f) {
   bool input = f.mode == TFileMode::Input;
   int err = 0;
@@ -66,8 +58,11 @@ int StdOpen(TextFile& f) {
   } else if (f.mode == TFileMode::Output) {
     err = DosCreate(f.name, f.handle);
   } else {
-    err = DosOpen(f.name, 2, f.handle);
-    if (err == 0 && !DosHandleIsDevice(f.handle) && (err = SeekForAppend(f.handle)) != 0)
+    // Appending continues at the end of the file, before a Ctrl-Z in its last 128 bytes,
+    // which goes, with what follows it.
+    DosAppendMark mark;
+    err = DosOpenAppend(f.name, f.handle, mark);
+    if (err == 0 && mark.at < mark.size && (err = DosTruncateHere(f.handle)) != 0)
       (void)DosClose(f.handle);
   }
   if (err) return err;

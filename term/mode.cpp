@@ -34,9 +34,18 @@ volatile sig_atomic_t continued = 0;  // a SIGCONT came since the stop was raise
 // or until heldUntilNs at the latest.
 bool parentRedraws = false;
 pid_t parentPid = 0;
-// What leaves the parent's screen (the alternate screen) and enters it again, for when the
-// parent cannot.
-char leaveParent[64], enterParent[64];
+// The terminal's screen strings: what leaves the parent's screen (the alternate screen) and
+// enters it again, for when the parent cannot, and what a repaint sets again. Read once, at
+// the start under the launcher or at the first repaint, before any signal handler sends them.
+TerminfoScreen screen;
+bool screenRead = false;
+const TerminfoScreen& Screen() {
+  if (!screenRead) {
+    screenRead = true;
+    TerminfoScreenRead(std::getenv("TERM"), screen);
+  }
+  return screen;
+}
 bool lostForGood = false;  // out of the foreground, and a stop that would wait for fg discarded
 volatile sig_atomic_t held = 0;
 int64_t heldUntilNs = 0;
@@ -83,7 +92,7 @@ void RawModes(bool sendMouse) {
 // draw it again.
 void LeaveTheParentsScreen(std::string_view why, pid_t foreground) {
   // Without an alternate screen the launcher leaves a clear one, as the menus draw it.
-  if (leaveParent[0]) WriteAll(leaveParent, std::strlen(leaveParent));
+  if (screen.leaveAlt[0]) WriteAll(screen.leaveAlt, std::strlen(screen.leaveAlt));
   else WriteAll(kTermClear, sizeof kTermClear - 1);
   WriteAll(why.data(), why.size());
   if (foreground > 0 && foreground != getpgrp()) kill(-foreground, SIGWINCH);
@@ -214,12 +223,7 @@ std::string TermModeTakeOwed() {
 
 void TermModeRepaint() {
   if (!active) return;
-  static TerminfoScreen screen;
-  static bool read = false;
-  if (!read) {
-    read = true;
-    TerminfoScreenRead(std::getenv("TERM"), screen);
-  }
+  Screen();
   repaintOwed = "\x18\x1b(B\x0f\x1b[r\x1b[?6l";
   repaintOwed += kTermModesOff;
   repaintOwed += screen.colorsReset;
@@ -275,15 +279,7 @@ extern "C" void __ubsan_on_report() { TermModeRestore(); }
 void TermModeParentRedraws() {
   parentRedraws = true;
   parentPid = getppid();
-  static TerminfoEntry entry;
-  if (!TerminfoRead(std::getenv("TERM"), entry)) return;
-  const char* leave = TerminfoGet(entry, kExitCaMode);
-  const char* enter = TerminfoGet(entry, kEnterCaMode);
-  if (!leave || !enter || std::strlen(leave) >= sizeof leaveParent ||
-      std::strlen(enter) >= sizeof enterParent)
-    return;
-  std::strcpy(leaveParent, leave);
-  std::strcpy(enterParent, enter);
+  Screen();
 }
 
 void TermModeCheckForeground() {
@@ -298,7 +294,7 @@ void TermModeCheckForeground() {
   LeaveTheParentsScreen("zolmenu: the launcher was stopped, and the menus with it\r\n", foreground);
   TermStopJob(inputFd, continued);
   if (!continued) lostForGood = true;  // discarded: nothing will continue the job
-  WriteAll(enterParent, std::strlen(enterParent));
+  WriteAll(screen.enterAlt, std::strlen(screen.enterAlt));
   held = 0;
   TermModeResume();
   redraw = 1;

@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include "base/search_list.h"
 
 namespace {
 
@@ -81,23 +84,18 @@ bool Find(const char* term, TerminfoEntry& e) {
     }
   }
   static const char* const kSystem[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
-  if (const char* dirs = std::getenv("TERMINFO_DIRS")) {
-    for (const char* d = dirs;; ++d) {
-      const char* end = std::strchr(d, ':');
-      const size_t n = end ? static_cast<size_t>(end - d) : std::strlen(d);
-      if (n == 0) {  // an empty entry stands for the system's directories
-        for (const char* s : kSystem)
-          if (LoadFrom(s, term, e)) return true;
-      } else if (LoadFrom(d, n, term, e)) {
-        return true;
-      }
-      if (!end) break;
-      d = end;
-    }
-  }
-  for (const char* s : kSystem)
-    if (LoadFrom(s, term, e)) return true;
-  return false;
+  auto system = [&] {
+    for (const char* s : kSystem)
+      if (LoadFrom(s, term, e)) return true;
+    return false;
+  };
+  const char* dirs = std::getenv("TERMINFO_DIRS");
+  // An empty entry stands for the system's directories.
+  if (dirs && FindInSearchList(dirs, ':', [&](std::string_view d) {
+        return d.empty() ? system() : LoadFrom(d.data(), d.size(), term, e);
+      }))
+    return true;
+  return system();
 }
 
 }  // namespace
