@@ -34,8 +34,6 @@ constexpr char kAskWindow[] = "Edit";
 
 enum class TKey { Esc, Enter, Add, Remove, Text, Action, Separator, Rename, Up, Down, Undo, Save };
 
-TMenuLevel& Top() { return MenuStack[MenuLevel]; }
-
 // A text of the menus or a name in an alert, where "[", "]" and "|" would end its parts and
 // lines: the box line stands for the bar, round brackets for the square ones.
 PString AlertSafe(std::string_view text) {
@@ -149,29 +147,28 @@ bool Change(TEditSession& s, const std::function<TEditError(TEditDoc&)>& change)
 }
 
 // A MENU action on the fifth level opens nothing, unless it goes back to a menu open below.
+constexpr char kFifthLevel[] =
+    "Menus nest five deep at most: a MENU item on the fifth level opens nothing";
 TEditError LevelProblem(const PString80& action) {
   const TItemAction a = ItemAction(action);
   if (a.kind != TMenuAction::Menu || MenuLevel < kMenuLevels || MenuOpenLevel(SubmenuName(a.argument)))
     return "";
-  return "Menus nest five deep at most: a MENU item on the fifth level opens nothing";
+  return kFifthLevel;
 }
 
 // The action, with the menu it names made when there is none of that name.
 void SetAction(TEditSession& s, int item, const PString80& action) {
   if (const TEditError why = LevelProblem(action); !why.empty()) return Refused(why);
-  const TItemAction a = ItemAction(action);
-  const PString80 name = a.kind == TMenuAction::Menu ? SubmenuName(a.argument) : PString80();
   Change(s, [&](TEditDoc& d) {
-    if (!name.Empty() && !EditFindMenu(d, name))
-      if (TEditError why = EditAddMenu(d, name); !why.empty()) return why;
-    return EditSetAction(d, Top().name, item, action);
+    if (TEditError why = EditAddMenuFor(d, action); !why.empty()) return why;
+    return EditSetAction(d, MenuTop().name, item, action);
   });
 }
 
 // Why an item cannot be added to the top menu, told before anything is asked.
 TEditError NoRoom(const TEditSession& s) {
   TEditDoc trial = s.doc;
-  return EditAddItem(trial, Top().name, 0, "~", "");
+  return EditAddItem(trial, MenuTop().name, 0, "~", "");
 }
 
 void AddItem(TEditSession& s, const TEditMenu& m) {
@@ -179,35 +176,29 @@ void AddItem(TEditSession& s, const TEditMenu& m) {
   PString80 text, action;
   if (!AskText(" The text of the new item:", text, ItemTextProblem) || !AskAction(action)) return;
   if (const TEditError why = LevelProblem(action); !why.empty()) return Refused(why);
-  const int after = m.texts.empty() ? 0 : Top().selected;
-  const TItemAction a = ItemAction(action);
-  const PString80 name = a.kind == TMenuAction::Menu ? SubmenuName(a.argument) : PString80();
+  const int after = m.texts.empty() ? 0 : MenuTop().selected;
   if (Change(s, [&](TEditDoc& d) {
-        if (!name.Empty() && !EditFindMenu(d, name))
-          if (TEditError why = EditAddMenu(d, name); !why.empty()) return why;
-        return EditAddItem(d, Top().name, after, text, action);
+        if (TEditError why = EditAddMenuFor(d, action); !why.empty()) return why;
+        return EditAddItem(d, MenuTop().name, after, text, action);
       }))
-    Top().selected = static_cast<int16_t>(after + 1);
+    MenuTop().selected = static_cast<int16_t>(after + 1);
 }
 
 // Opens the submenu of a MENU item as the menus do: a menu open below is gone back to.
 void OpenSubmenu(TEditSession& s, const PString80& name) {
   if (const int open = MenuOpenLevel(name)) {
-    while (MenuLevel > open) {
-      WDispose(Top().name);
-      --MenuLevel;
-    }
+    MenuCloseTo(open);
     return;
   }
   if (MenuLevel == kMenuLevels)
-    return Refused("Menus nest five deep at most: a MENU item on the fifth level opens nothing");
+    return Refused(kFifthLevel);
   if (!EditFindMenu(s.doc, name)) {
     if (WAlert("[2][|There is no menu \"" + AlertSafe(name.view()) + "\".||Make it?][Make|Cancel][MC]") != 1)
       return;
     if (!Change(s, [&](TEditDoc& d) { return EditAddMenu(d, name); })) return;
   }
   ++MenuLevel;
-  Top() = {name, 1, 1};
+  MenuTop() = {name, 1, 1};
 }
 
 void Save(TEditSession& s, PString& note) {
@@ -227,10 +218,7 @@ void Save(TEditSession& s, PString& note) {
       TEditSession again;
       if (const TEditError error = EditOpen(again, s.name); !error.empty())
         return Refused(s.name + " cannot be read again: " + error);
-      while (MenuLevel > 1) {
-        WDispose(Top().name);
-        --MenuLevel;
-      }
+      MenuCloseTo(1);
       s = std::move(again);
       note = " Read " + s.name + " again";
       return;
@@ -302,12 +290,12 @@ TKey NextKey(const TMenuItems& items, int16_t count, int16_t visible) {
       key = WGetKey();
       if (key == 0) scan = WGetKey();
     } else {
-      const int16_t was = Top().selected;
+      const int16_t was = MenuTop().selected;
       WEventsOn();
       PickMenuItem(items, count, visible);
       WEventsOff();
-      if (Top().selected == -1) {
-        Top().selected = was;
+      if (MenuTop().selected == -1) {
+        MenuTop().selected = was;
         return TKey::Esc;
       }
       key = WLastKey;
@@ -354,8 +342,8 @@ TKey NextKey(const TMenuItems& items, int16_t count, int16_t visible) {
 
 // After undo or a reload, the menus open are those that are still there.
 void KeepOpenMenus(const TEditSession& s) {
-  while (MenuLevel > 1 && !EditFindMenu(s.doc, Top().name)) {
-    WDispose(Top().name);
+  while (MenuLevel > 1 && !EditFindMenu(s.doc, MenuTop().name)) {
+    WDispose(MenuTop().name);
     --MenuLevel;
   }
 }
@@ -371,27 +359,27 @@ void EditMenus(TEditSession& s) {
   PString note;
   for (;;) {
     KeepOpenMenus(s);
-    const TEditMenu* m = EditFindMenu(s.doc, Top().name);
+    const TEditMenu* m = EditFindMenu(s.doc, MenuTop().name);
     PString80 texts[kEditItemsMax];
     const auto count = static_cast<int16_t>(std::min<size_t>(m->texts.size(), kEditItemsMax));
     std::copy_n(m->texts.begin(), count, texts);
     const int16_t visible = MenuVisibleRows(count);
-    if (shown[MenuLevel] != visible && WFind(Top().name)) WDispose(Top().name);
+    if (shown[MenuLevel] != visible && WFind(MenuTop().name)) WDispose(MenuTop().name);
     shown[MenuLevel] = visible;
     ShowMenuWindow(visible);
     VCRTClrScr();
-    if (Top().selected > count) Top().selected = std::max<int16_t>(count, 1);
+    if (MenuTop().selected > count) MenuTop().selected = std::max<int16_t>(count, 1);
     WSetStatusLine(PString(EditUnsaved(s) ? "Changed  " : "") + kEditStatusLine, 15, 1);
     WSetMessageLine(note.Empty() ? PString(kEditKeysLine) : note, 1, 3);
     note = "";
     const TKey key = NextKey(TMenuItems(texts), count, visible);
-    const int item = Top().selected;
+    const int item = MenuTop().selected;
     const bool onItem = count > 0 && item >= 1 && item <= count;
     const PString80 action = onItem && item <= static_cast<int>(m->actions.size()) ? m->actions[item - 1] : PString80();
     switch (key) {
       case TKey::Esc:
         if (MenuLevel > 1) {
-          WDispose(Top().name);
+          WDispose(MenuTop().name);
           shown[MenuLevel] = 0;
           --MenuLevel;
         } else if (MayLeave(s)) {
@@ -415,19 +403,19 @@ void EditMenus(TEditSession& s) {
       }
       case TKey::Add: AddItem(s, *m); break;
       case TKey::Separator:
-        if (Change(s, [&](TEditDoc& d) { return EditAddItem(d, Top().name, count ? item : 0, "~", ""); }))
-          Top().selected = static_cast<int16_t>(count ? item + 1 : 1);
+        if (Change(s, [&](TEditDoc& d) { return EditAddItem(d, MenuTop().name, count ? item : 0, "~", ""); }))
+          MenuTop().selected = static_cast<int16_t>(count ? item + 1 : 1);
         break;
       case TKey::Remove:
         if (!onItem) break;
         if (WAlert("[2][|Remove the item|\"" + AlertSafe(texts[item - 1].view()) + "\"?|][Remove|Cancel][RC]") == 1)
-          Change(s, [&](TEditDoc& d) { return EditRemoveItem(d, Top().name, item); });
+          Change(s, [&](TEditDoc& d) { return EditRemoveItem(d, MenuTop().name, item); });
         break;
       case TKey::Text: {
         if (!onItem) break;
         PString80 text = texts[item - 1];
         if (AskText(" The text of the item:", text, ItemTextProblem))
-          Change(s, [&](TEditDoc& d) { return EditSetText(d, Top().name, item, text); });
+          Change(s, [&](TEditDoc& d) { return EditSetText(d, MenuTop().name, item, text); });
         break;
       }
       case TKey::Action: {
@@ -439,19 +427,19 @@ void EditMenus(TEditSession& s) {
       case TKey::Rename: {
         PString80 name = m->stem;
         if (!AskText(" The new name of this menu:", name, EditNameProblem)) break;
-        const PString80 old = Top().name;
+        const PString80 old = MenuTop().name;
         if (Change(s, [&](TEditDoc& d) { return EditRenameMenu(d, old, name); })) {
           WDispose(old);
           shown[MenuLevel] = 0;
-          Top().name = name;
+          MenuTop().name = name;
         }
         break;
       }
       case TKey::Up:
       case TKey::Down: {
         const int by = key == TKey::Up ? -1 : 1;
-        if (onItem && Change(s, [&](TEditDoc& d) { return EditMoveItem(d, Top().name, item, by); }))
-          Top().selected = static_cast<int16_t>(item + by);
+        if (onItem && Change(s, [&](TEditDoc& d) { return EditMoveItem(d, MenuTop().name, item, by); }))
+          MenuTop().selected = static_cast<int16_t>(item + by);
         break;
       }
       case TKey::Undo: {
@@ -461,12 +449,12 @@ void EditMenus(TEditSession& s) {
           note = " Nothing to undo since the file was read or saved";
           break;
         }
-        if (MenuLevel > 1 && !EditFindMenu(s.doc, Top().name))
+        if (MenuLevel > 1 && !EditFindMenu(s.doc, MenuTop().name))
           for (const TEditMenu& was : s.doc.menus)
             if (was.text.header == header) {
-              WDispose(Top().name);
+              WDispose(MenuTop().name);
               shown[MenuLevel] = 0;
-              Top().name = was.stem;
+              MenuTop().name = was.stem;
             }
         break;
       }

@@ -449,6 +449,13 @@ TEditError EditAddMenu(TEditDoc& doc, const PString& name) {
   return Commit(doc, next);
 }
 
+TEditError EditAddMenuFor(TEditDoc& doc, const PString& action) {
+  const TItemAction a = ItemAction(action);
+  if (a.kind != TMenuAction::Menu) return "";
+  const PString80 name = SubmenuName(a.argument);
+  return name.Empty() || EditFindMenu(doc, name) ? "" : EditAddMenu(doc, name);
+}
+
 TEditError EditRenameMenu(TEditDoc& doc, const PString& menu, const PString& name) {
   TEditDoc next = doc;
   TEditMenu* m = Find(next, menu);

@@ -76,6 +76,9 @@ TEditError EditRemoveItem(TEditDoc& doc, const PString& menu, int item);
 TEditError EditMoveItem(TEditDoc& doc, const PString& menu, int item, int by);
 // A new menu: its two entries, empty, after the last entry of the menus' directory.
 TEditError EditAddMenu(TEditDoc& doc, const PString& name);
+// The menu a MENU action names, made (EditAddMenu) when there is none of that name; nothing
+// for any other action.
+TEditError EditAddMenuFor(TEditDoc& doc, const PString& action);
 // The menu's two entries and every MENU action that names it, together.
 TEditError EditRenameMenu(TEditDoc& doc, const PString& menu, const PString& name);
 

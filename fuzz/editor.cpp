@@ -79,11 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const PString menu = doc.menus[a % doc.menus.size()].stem;
       const int item = b % 8;
       // As the editor does it: a MENU action that names no menu makes it.
-      auto madeFor = [&](const PString& action) {
-        const PString name = SubText(action, 6, 80);
-        return !action.view().starts_with("MENU ") || EditFindMenu(doc, name) ||
-               EditAddMenu(doc, name).empty();
-      };
+      auto madeFor = [&](const PString& action) { return EditAddMenuFor(doc, action).empty(); };
       switch (op % 8) {
         case 0:
           if (madeFor(Pick(kActions, b >> 3)))

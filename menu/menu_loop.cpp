@@ -26,8 +26,6 @@ struct TLevelColors {
 constexpr TLevelColors kOddLevel{1, 3, 11, 1};
 constexpr TLevelColors kEvenLevel{3, 1, 1, 15};
 
-TMenuLevel& Top() { return MenuStack[MenuLevel]; }
-
 // A menu without items would make the pick lists return at once, again and again: its
 // empty window waits for ESC (or the right button) instead.
 int16_t WaitForEscape() {
@@ -45,13 +43,19 @@ int16_t WaitForEscape() {
 
 }  // namespace
 
+TMenuLevel& MenuTop() { return MenuStack[MenuLevel]; }
+
+void MenuCloseTo(int level) {
+  for (; MenuLevel > level; --MenuLevel) WDispose(MenuTop().name);
+}
+
 int16_t MenuVisibleRows(int16_t count) {
   if (MenuLevel + count - 1 > WSettings.WScreenRows - 8) return WSettings.WScreenRows - 7 - MenuLevel;
   return count;
 }
 
 void ShowMenuWindow(int16_t visible) {
-  const TMenuLevel& level = Top();
+  const TMenuLevel& level = MenuTop();
   if (WFind(level.name)) {
     if (!WSettings.WCurrentWin || !(WSettings.WCurrentWin->Name == level.name)) WSelect(level.name);
     return;
@@ -68,7 +72,7 @@ int MenuOpenLevel(const PString80& name) {
 }
 
 void PickMenuItem(const TMenuItems& items, int16_t count, int16_t visible) {
-  TMenuLevel& level = Top();
+  TMenuLevel& level = MenuTop();
   VCRTGotoXY(2, 2);
   if (count == 0) level.selected = WaitForEscape();
   else if (count <= visible) WMenuPick(items, count, 1, count, "", level.selected);
@@ -85,15 +89,15 @@ void MenuLoop() {
     PString80 texts[kFTMenuItems];
     const TMenuItems items(texts);
     TFTMenu menu;
-    FTReadMenu(Top().name + kTextEntry, items, menu);
+    FTReadMenu(MenuTop().name + kTextEntry, items, menu);
     const int16_t visible = MenuVisibleRows(menu.count);
     ShowMenuWindow(visible);
     WSetStatusLine("Select a program to run, <ESC> to exit|<F1> Help", 15, 1);
     PickMenuItem(items, menu.count, visible);
-    CurItem = Top().selected;
+    CurItem = MenuTop().selected;
     RunMenuItem(CurItem);
     if (CurItem == -1 && MenuLevel > 1) {
-      WDispose(Top().name);
+      WDispose(MenuTop().name);
       --MenuLevel;
       CurItem = 1;
     }
@@ -104,7 +108,7 @@ void RunMenuItem(int16_t item) {
   PString80 lines[kFTMenuItems];
   const TMenuItems actions(lines);
   TFTMenu info;
-  FTReadMenu(Top().name + kInfoEntry, actions, info);
+  FTReadMenu(MenuTop().name + kInfoEntry, actions, info);
   if (item < 1 || item > info.count) return;
   const TItemAction action = ItemAction(actions[item]);
   const auto handedItem = static_cast<uint8_t>(CurItem);
@@ -121,20 +125,17 @@ void RunMenuItem(int16_t item) {
       // A menu that is already open lower down is gone back to: its window is there, and a
       // second level of the same name would draw into it and dispose of it. Its own menu
       // is pushed once more, on its window, which is on top.
-      const int open = name == Top().name ? 0 : MenuOpenLevel(name);
+      const int open = name == MenuTop().name ? 0 : MenuOpenLevel(name);
       if (open) {
-        while (MenuLevel > open) {
-          WDispose(Top().name);
-          --MenuLevel;
-        }
+        MenuCloseTo(open);
         break;
       }
       // The stack holds five levels: a MENU on the fifth does nothing.
       if (MenuLevel == kMenuLevels) return;
       // On its own window a long menu shows a row less one level up: no row of it stays.
-      if (name == Top().name) VCRTClrScr();
+      if (name == MenuTop().name) VCRTClrScr();
       ++MenuLevel;
-      Top() = {name, 1, 1};
+      MenuTop() = {name, 1, 1};
       break;
     }
     case TMenuAction::None:

@@ -23,6 +23,10 @@ constexpr char kInfoEntry[] = ".info";
 extern TMenuLevel MenuStack[kMenuLevels + 1];  // levels 1..5; level 1 is "Main Menu"
 extern uint8_t MenuLevel;
 extern int16_t CurItem;
+// The level on top of the stack.
+TMenuLevel& MenuTop();
+// Closes the menus above the level: their windows go, from the top down.
+void MenuCloseTo(int level);
 
 // The rows shown of the top menu of count items: a long menu's window ends on row
 // WScreenRows - 3 at every level, and its items scroll.
