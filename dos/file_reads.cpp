@@ -101,8 +101,7 @@ int ByHelper(int fd, int64_t offset, void* buffer, uint16_t count, uint16_t& don
   }
   if (copy < 0 || !h) {  // no descriptor or no thread left: the read blocks
     if (copy >= 0) close(copy);
-    const ssize_t n = HostRead(fd, offset, buffer, count);
-    return Result(n, errno, done);
+    return DosHostRead(fd, offset, buffer, count, done);
   }
   std::unique_lock lock(h->m);
   h->fd = copy;
@@ -134,11 +133,15 @@ int ByHelper(int fd, int64_t offset, void* buffer, uint16_t count, uint16_t& don
 
 }  // namespace
 
+int DosHostRead(int fd, int64_t offset, void* buffer, uint16_t count, uint16_t& done) {
+  const ssize_t n = HostRead(fd, offset, buffer, count);
+  return Result(n, errno, done);
+}
+
 int DosReadFile(int fd, int64_t offset, void* buffer, uint16_t count, uint16_t& done) {
   done = 0;
   if (!DosWaitProcInstalled()) {
-    const ssize_t n = HostRead(fd, offset, buffer, count);
-    return Result(n, errno, done);
+    return DosHostRead(fd, offset, buffer, count, done);
   }
   if (!DosBusyTurn()) return kDosGivenUp;
   // What the page cache holds comes at once, on the program's own thread.

@@ -133,12 +133,7 @@ int DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t& done) {
     if (!DosBusyTurn()) return kDosGivenUp;
     if (int err = DosWaitReady(e->fd, POLLIN, 0)) return err;
   }
-  ssize_t n;
-  while ((n = read(e->fd, buffer, count)) < 0 && errno == EINTR) {
-  }
-  if (n < 0) return errno == EIO ? 30 : DosErrorFromErrno(errno);
-  done = static_cast<uint16_t>(n);
-  return 0;
+  return DosHostRead(e->fd, -1, buffer, count, done);
 }
 
 int DosReadAt(uint16_t handle, int64_t offset, void* buffer, uint16_t count, uint16_t& done) {

@@ -103,6 +103,9 @@ bool DosWaitProcInstalled();
 // procedure has its turns; given up, the read is left to the helper (which drops what it
 // reads) and fails with kDosGivenUp.
 int DosReadFile(int fd, int64_t offset, void* buffer, uint16_t count, uint16_t& done);
+// A plain read of any descriptor (a pipe too), which blocks until it is answered; errors as
+// DOS codes.
+int DosHostRead(int fd, int64_t offset, void* buffer, uint16_t count, uint16_t& done);
 // How long one step of a wait lasts.
 constexpr int kDosWaitStepMs = 20;
 // Milliseconds of the host's monotonic clock, for the bounds of waits.
