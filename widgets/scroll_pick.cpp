@@ -136,7 +136,7 @@ void RepeatDelay(const TScrollList& l, int& heldSteps) {
     heldSteps = 0;
     return;
   }
-  if (WMouseWaitReleaseFor(heldSteps++ == 0 ? kFirstRepeatMs : kRepeatMs)) heldSteps = 0;
+  WMouseRepeatWait(heldSteps, kFirstRepeatMs, kRepeatMs);
 }
 
 uint8_t ScreenChar(uint16_t x, uint16_t y) {

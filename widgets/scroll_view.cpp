@@ -179,8 +179,7 @@ int16_t WScrollView(uint16_t flags, const TMenuItems& lines, int16_t textWidth, 
           const int top = v.top, left = v.left;
           if (Click(v, vBar, hBar, col, row) && (v.top != top || v.left != left)) {
             show();
-            const bool released = WMouseWaitReleaseFor(gHeldSteps++ == 0 ? kFirstRepeatMs : kRepeatMs);
-            if (released) gHeldSteps = 0;
+            WMouseRepeatWait(gHeldSteps, kFirstRepeatMs, kRepeatMs);
           } else {
             gHeldSteps = 0;
           }

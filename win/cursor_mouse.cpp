@@ -89,6 +89,12 @@ bool WMouseWaitReleaseFor(uint16_t ms) {
   return false;
 }
 
+bool WMouseRepeatWait(int& steps, uint16_t firstMs, uint16_t everyMs) {
+  const bool released = WMouseWaitReleaseFor(steps++ == 0 ? firstMs : everyMs);
+  if (released) steps = 0;
+  return released;
+}
+
 bool WMouseReset() {
   Registers r;
   return MouseCall(0, r) == 0xFFFF;
